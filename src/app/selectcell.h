@@ -1,0 +1,21 @@
+#pragma once
+
+struct EditingState;
+class Toolkit;
+
+// The select-cell step, run before the grid's current row changes to `row`: commits the
+// target pane into the row being left, brings UntranslatedCount up to date and shows
+// `row` decoded in the two panes. Does nothing while the main window is hidden.
+void WideGridEditorSelectCell(EditingState &state, Toolkit &toolkit, int row);
+
+// The commit of the select-cell step alone: when a row is shown, its target cell takes the
+// encoded pane text, TargetModified and UntranslatedCount follow, and status panel 1 shows
+// the count. Commands that change the table as a whole commit this way first.
+void CommitShownRow(EditingState &state, Toolkit &toolkit);
+
+// The status panel 1 text for an untranslated count.
+#include <QString>
+inline QString StillToTranslateText(int count)
+{
+    return QString::number(count) + QStringLiteral(" still to translate");
+}

@@ -1,0 +1,405 @@
+#include "inifile.h"
+
+#include "fileerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isTrimmable(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+QByteArray headerKey(const QByteArray &section)
+{
+    return (QByteArray("[") + section + ']').toLower();
+}
+
+// Decimal, or hexadecimal after "$" (also after a leading "x" or "X"); optional leading
+// blanks and sign. Anything else does not convert.
+bool toInt32(const QByteArray &text, qint32 &result)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
+    if (i >= n)
+        return false;
+    qint64 value = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        value = value * base + digit;
+        // Hexadecimal may fill all 32 bits (e.g. $FFFFFFFF = -1); decimal must fit.
+        if (value > (base == 16 ? 0xFFFFFFFFLL : 0x80000000LL))
+            return false;
+    }
+    if (base == 10) {
+        if (negative)
+            value = -value;
+        if (value > 0x7FFFFFFFLL)
+            return false;
+        result = qint32(value);
+    } else {
+        qint32 v = qint32(quint32(value));
+        result = negative ? qint32(0u - quint32(v)) : v;
+    }
+    return true;
+}
+
+} // namespace
+
+TIniFile32::TIniFile32(const QString &fileName) : m_fileName(fileName)
+{
+    m_blocks.emplace_back();
+    if (QFileInfo::exists(fileName))
+        LoadFromFile();
+}
+
+QByteArray TIniFile32::Trim(const QByteArray &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmable(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmable(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QByteArray TIniFile32::GetName(const QByteArray &line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return {};
+    return Trim(line.left(eq));
+}
+
+QByteArray TIniFile32::GetValue(const QByteArray &line, const QByteArray &key)
+{
+    if (line.isEmpty() || key.isEmpty())
+        return {};
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return {};
+    const qsizetype at = line.indexOf(key);
+    if (at < 0 || at >= eq)
+        return {};
+    return Trim(line.mid(eq + 1));
+}
+
+bool TIniFile32::IsSection(const QByteArray &line)
+{
+    const QByteArray t = Trim(line);
+    return !t.isEmpty() && t.front() == '[' && t.back() == ']';
+}
+
+void TIniFile32::LoadFromFile()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(m_fileName, file.errorString()));
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2")
+                            .arg(m_fileName, file.errorString()));
+    }
+    const qsizetype nul = data.indexOf('\0');
+    if (nul >= 0) {
+        data.truncate(nul);
+        m_truncatedAtNul = true;
+    }
+
+    // Lines end at CR LF, a lone LF or a lone CR.
+    const char *p = data.constData();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && p[i] != '\r' && p[i] != '\n')
+            ++i;
+        AppendLine(QByteArray(p + start, i - start));
+        if (i < n && p[i] == '\r')
+            ++i;
+        if (i < n && p[i] == '\n')
+            ++i;
+    }
+}
+
+void TIniFile32::AppendLine(const QByteArray &line)
+{
+    if (IsSection(line)) {
+        m_blocks.emplace_back();
+        m_blocks.back().lines.append(line);
+        m_sectionBlock.insert(line.toLower(), int(m_blocks.size()) - 1); // keeps the first
+        return;
+    }
+    Block &block = m_blocks.back();
+    block.lines.append(line);
+    if (block.keysIndexed) {
+        const QByteArray name = GetName(line);
+        if (!name.isEmpty() && !block.keyLine.contains(name))
+            block.keyLine.insert(name, int(block.lines.size()) - 1);
+    }
+}
+
+void TIniFile32::Reindex()
+{
+    m_sectionBlock.clear();
+    for (size_t b = 1; b < m_blocks.size(); ++b) {
+        const QByteArray key = m_blocks[b].lines.front().toLower();
+        if (!m_sectionBlock.contains(key))
+            m_sectionBlock.insert(key, int(b));
+    }
+}
+
+int TIniFile32::FindBlock(const QByteArray &section) const
+{
+    return m_sectionBlock.value(headerKey(section), -1);
+}
+
+int TIniFile32::FindKeyLine(const Block &block, const QByteArray &key) const
+{
+    if (!block.keysIndexed) {
+        block.keyLine.clear();
+        for (qsizetype i = 1; i < block.lines.size(); ++i) {
+            const QByteArray name = GetName(block.lines[i]);
+            if (!name.isEmpty() && !block.keyLine.contains(name))
+                block.keyLine.insert(name, int(i));
+        }
+        block.keysIndexed = true;
+    }
+    return block.keyLine.value(key, -1);
+}
+
+QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,
+                                  const QByteArray &defaultValue) const
+{
+    if (key.isEmpty())
+        return defaultValue;
+    const int b = FindBlock(section);
+    if (b < 0)
+        return defaultValue;
+    const Block &block = m_blocks[size_t(b)];
+    const int line = FindKeyLine(block, key);
+    if (line < 0)
+        return defaultValue;
+    const QByteArray value = GetValue(block.lines[line], key);
+    return value.isEmpty() ? defaultValue : value;
+}
+
+qint32 TIniFile32::ReadInteger(const QByteArray &section, const QByteArray &key,
+                               qint32 defaultValue) const
+{
+    QByteArray text = ReadString(section, key, QByteArray());
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = '$' + text.mid(2);
+    qint32 value;
+    return toInt32(text, value) ? value : defaultValue;
+}
+
+bool TIniFile32::ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QByteArrayList TIniFile32::ReadSection(const QByteArray &section) const
+{
+    QByteArrayList keys;
+    const int b = FindBlock(section);
+    if (b < 0)
+        return keys;
+    const Block &block = m_blocks[size_t(b)];
+    for (qsizetype i = 1; i < block.lines.size(); ++i) {
+        QByteArray name = GetName(block.lines[i]);
+        if (!name.isEmpty())
+            keys.append(std::move(name));
+    }
+    return keys;
+}
+
+QByteArrayList TIniFile32::ReadSections() const
+{
+    QByteArrayList names;
+    for (size_t b = 1; b < m_blocks.size(); ++b) {
+        const QByteArray t = Trim(m_blocks[b].lines.front());
+        names.append(Trim(t.mid(1, t.size() - 2)));
+    }
+    return names;
+}
+
+QByteArrayList TIniFile32::ReadSectionValues(const QByteArray &section) const
+{
+    QByteArrayList values;
+    const int b = FindBlock(section);
+    if (b < 0)
+        return values;
+    const Block &block = m_blocks[size_t(b)];
+    for (qsizetype i = 1; i < block.lines.size(); ++i) {
+        const QByteArray name = GetName(block.lines[i]);
+        if (!name.isEmpty())
+            values.append(name + '=' + GetValue(block.lines[i], name));
+    }
+    return values;
+}
+
+void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
+                             const QByteArray &value)
+{
+    const int b = FindBlock(section);
+    if (b < 0) {
+        AppendLine(QByteArray());
+        AppendLine('[' + section + ']');
+        if (!key.isEmpty())
+            AppendLine(key + '=' + value);
+    } else if (!key.isEmpty()) {
+        Block &block = m_blocks[size_t(b)];
+        const int line = FindKeyLine(block, key);
+        if (line >= 0) {
+            block.lines[line] = key + '=' + value;
+        } else {
+            block.lines.append(key + '=' + value);
+            block.keyLine.insert(key, int(block.lines.size()) - 1);
+        }
+    }
+    Changed();
+}
+
+void TIniFile32::WriteInteger(const QByteArray &section, const QByteArray &key, qint32 value)
+{
+    WriteString(section, key, QByteArray::number(value));
+}
+
+void TIniFile32::WriteBool(const QByteArray &section, const QByteArray &key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile32::DeleteKey(const QByteArray &section, const QByteArray &key)
+{
+    const int b = FindBlock(section);
+    if (b < 0 || key.isEmpty())
+        return;
+    Block &block = m_blocks[size_t(b)];
+    const int line = FindKeyLine(block, key);
+    if (line < 0)
+        return;
+    block.lines.removeAt(line);
+    block.keysIndexed = false;
+    Changed();
+}
+
+void TIniFile32::EraseSection(const QByteArray &section)
+{
+    const int b = FindBlock(section);
+    if (b < 0)
+        return;
+    const bool wasFirstLine = b == 1 && m_blocks[0].lines.isEmpty();
+    m_blocks.erase(m_blocks.begin() + b);
+    if (!wasFirstLine) {
+        m_blocks[size_t(b) - 1].lines.append(QByteArray());
+        m_blocks[size_t(b) - 1].keysIndexed = false;
+    }
+    Reindex();
+    Changed();
+}
+
+QByteArray TIniFile32::Content() const
+{
+    qsizetype size = 0;
+    for (const Block &block : m_blocks)
+        for (const QByteArray &line : block.lines)
+            size += line.size() + 2;
+    QByteArray out;
+    out.reserve(size);
+    for (const Block &block : m_blocks) {
+        for (const QByteArray &line : block.lines) {
+            out += line;
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+void TIniFile32::Changed()
+{
+    if (m_batchDepth > 0 && !m_truncatedAtNul) {
+        m_pendingWrite = true;
+        return;
+    }
+    SaveToFile();
+}
+
+void TIniFile32::SaveToFile()
+{
+    if (m_truncatedAtNul) {
+        throw FileError(
+            QStringLiteral("Cannot write file \"%1\". It holds a NUL byte (it may be a UTF-16 "
+                           "file); writing it back would lose everything after that byte.")
+                .arg(m_fileName));
+    }
+    // Root ignores permission bits; a file the user marked read-only stays untouched all the same.
+    const QFileInfo info(m_fileName);
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(m_fileName));
+    }
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+    }
+    const QByteArray content = Content();
+    if (file.write(content) != content.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, reason));
+    }
+}
+
+TIniFile32::WriteBatch::WriteBatch(TIniFile32 &store) : m_store(&store)
+{
+    ++m_store->m_batchDepth;
+}
+
+void TIniFile32::WriteBatch::commit()
+{
+    if (!m_store)
+        return;
+    TIniFile32 *store = m_store;
+    m_store = nullptr;
+    if (--store->m_batchDepth == 0 && store->m_pendingWrite) {
+        store->m_pendingWrite = false;
+        store->SaveToFile();
+    }
+}
+
+TIniFile32::WriteBatch::~WriteBatch()
+{
+    // Without commit() (the caller's operation failed) nothing is written.
+    if (m_store)
+        --m_store->m_batchDepth;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// The INI document store: one instance stands for one file for the length of one task.
+//
+// The document is kept as a list of byte lines. Texts are bytes; nothing is converted.
+// Lookups go through an index (section name -> block, key -> first line of its block),
+// so reading and writing N keys costs O(N).
+//
+// Every write replaces the file atomically. Writes made inside a WriteBatch are
+// collected and written once when the outermost batch ends; the bytes equal those
+// that the same single writes would have left.
+//
+// A file whose reading stopped at a NUL byte is never written back: any write fails
+// with a FileError, so the unread tail is never lost.
+class TIniFile32
+{
+public:
+    // Reads the file when it exists; throws FileError when it exists but cannot be read.
+    explicit TIniFile32(const QString &fileName);
+    TIniFile32(const TIniFile32 &) = delete;
+    TIniFile32 &operator=(const TIniFile32 &) = delete;
+
+    const QString &FileName() const { return m_fileName; }
+    // True when reading stopped at a NUL byte; such a store refuses every write.
+    bool TruncatedAtNul() const { return m_truncatedAtNul; }
+
+    QByteArray ReadString(const QByteArray &section, const QByteArray &key,
+                          const QByteArray &defaultValue) const;
+    qint32 ReadInteger(const QByteArray &section, const QByteArray &key, qint32 defaultValue) const;
+    bool ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const;
+    // The section's keys in file order (repeated keys as often as they occur).
+    QByteArrayList ReadSection(const QByteArray &section) const;
+    // The names of all header lines in file order (repeated headers too).
+    QByteArrayList ReadSections() const;
+    // key=value for every key line of the section.
+    QByteArrayList ReadSectionValues(const QByteArray &section) const;
+
+    // The writes throw FileError when the file cannot be written; the change stays in
+    // memory but not on disk, and the file on disk is left as it was.
+    void WriteString(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    void WriteInteger(const QByteArray &section, const QByteArray &key, qint32 value);
+    void WriteBool(const QByteArray &section, const QByteArray &key, bool value);
+    void DeleteKey(const QByteArray &section, const QByteArray &key);
+    void EraseSection(const QByteArray &section);
+
+    // The document as it would be written: every line followed by CR LF.
+    QByteArray Content() const;
+
+    // Groups writes: the file is written once, when the outermost batch ends.
+    class WriteBatch
+    {
+    public:
+        explicit WriteBatch(TIniFile32 &store);
+        // A batch that ends without commit() writes nothing; the changes stay in memory.
+        ~WriteBatch();
+        // Ends the batch and, when it is the outermost one, writes the file if anything
+        // changed. Throws FileError when the file cannot be written.
+        void commit();
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+
+    private:
+        TIniFile32 *m_store;
+    };
+
+    // Line-level helpers, public for tests.
+    static QByteArray Trim(const QByteArray &text);
+    static QByteArray GetName(const QByteArray &line);
+    static QByteArray GetValue(const QByteArray &line, const QByteArray &key);
+    static bool IsSection(const QByteArray &line);
+
+private:
+    // Lines from a header up to the next header. Block 0 holds the lines before the
+    // first header and has no header.
+    struct Block
+    {
+        QByteArrayList lines; // lines[0] is the header line (except for block 0)
+        mutable QHash<QByteArray, int> keyLine; // key -> first line in `lines`
+        mutable bool keysIndexed = false;
+    };
+
+    void LoadFromFile();
+    void SaveToFile();
+    void Changed();
+    void Reindex();
+    int FindBlock(const QByteArray &section) const; // -1 when missing
+    int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
+    void AppendLine(const QByteArray &line);
+
+    QString m_fileName;
+    std::vector<Block> m_blocks;
+    QHash<QByteArray, int> m_sectionBlock; // lower-cased exact header line -> first block
+    bool m_truncatedAtNul = false;
+    int m_batchDepth = 0;
+    bool m_pendingWrite = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct EditingState;
+class Toolkit;
+
+// Merges a source and a target language file into the editing state: one row per distinct
+// source text, the key index, the counters, the [General] values, the header and the panes,
+// then shows row 1 through the select-cell step.
+//
+// An empty target path means a new target language: TargetLangID and TargetLangName keep
+// the values the caller set. The caller sets SourceFileName and TargetFileName itself.
+//
+// Returns false when the user declined the version warning. Throws FileError when a file
+// cannot be read or the source yields no phrase row. In both cases nothing of the editing
+// state has changed.
+bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
+                       const QString &targetPath);
+
+// True when the target's host version is newer than the source's. Versions compare as
+// decimal fractions of their leading run of digits and points ("3.10" reads as 3.1).
+bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVersion);
+
+// The file-name part of a path (after its last "/"), without the part from its last ".".
+QString LangNameFromFileName(const QString &path);
+
+// The folder, with a "/" added unless it ends in one, followed by the name with a leading
+// "/" dropped.
+QString JoinPath(const QString &folder, const QString &name);
+
+// The file-name part of a path: what follows its last "/".
+QString FileNamePart(const QString &path);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// The two-column table of stored phrase texts. Row 0 is the header (source and target
+// language names); rows 1..N hold one distinct source text each (column 0) beside its
+// target text (column 1). A hash from source text to row finds the first equal row in O(1);
+// the header row never takes part in it.
+class PhraseTable
+{
+public:
+    PhraseTable() : m_rows(1) {}
+
+    int rowCount() const { return int(m_rows.size()); }
+    int phraseCount() const { return rowCount() - 1; }
+
+    // A cell never written, also one past the last row, reads as empty.
+    QString cell(int column, int row) const;
+    const QString &source(int row) const { return m_rows[size_t(row)].source; }
+    const QString &target(int row) const { return m_rows[size_t(row)].target; }
+    void setTarget(int row, const QString &text) { m_rows[size_t(row)].target = text; }
+
+    void setHeader(const QString &sourceName, const QString &targetName);
+
+    // Drops every phrase row; the header stays.
+    void clearPhrases();
+    // Appends a phrase row and returns its row number.
+    int appendPhrase(const QString &source, const QString &target);
+    // The first phrase row whose source equals `source` exactly, or -1.
+    int findSource(const QString &source) const { return m_bySource.value(source, -1); }
+    void reserve(int phrases);
+
+    void swap(PhraseTable &other) noexcept
+    {
+        m_rows.swap(other.m_rows);
+        m_bySource.swap(other.m_bySource);
+    }
+
+private:
+    struct Row
+    {
+        QString source;
+        QString target;
+    };
+    std::vector<Row> m_rows;
+    QHash<QString, int> m_bySource;
+};
+
+// One entry per source key that yields a phrase: section and key, bound to a phrase number
+// (row - 1). Section and key are kept apart, so a ":" in either never misplaces a write.
+struct PhraseKey
+{
+    QByteArray section;
+    QByteArray key;
+    int phrase = 0;
+    QByteArray text() const { return section + ':' + key; }
+};
+using PhraseKeyIndex = std::vector<PhraseKey>;

@@ -1,0 +1,98 @@
+#include "savetargetlanguage.h"
+
+#include "app/toolkit.h"
+#include "editingstate.h"
+#include "fileerror.h"
+#include "inifile.h"
+#include "loadlanguagefiles.h"
+#include "phrasecodec.h"
+#include "utf8.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString proposedPath(const EditingState &state, Toolkit &toolkit)
+{
+    if (!state.TargetFileName.isEmpty())
+        return state.TargetFileName;
+    QString name = toolkit.englishLanguageName(state.TargetLangID).left(255);
+    if (name.isEmpty()) {
+        // No English name in the locale data: fall back to the language's own name.
+        name = state.TargetLangName;
+        name.remove(QLatin1Char('/'));
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    return state.ProgramFolder + name + QStringLiteral(".lng");
+}
+
+// Runs the save dialog until the user picks a path (confirming an existing file) or cancels.
+bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
+{
+    QString path = proposedPath(state, toolkit);
+    for (;;) {
+        const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+        const QString initialDir = slash < 0 ? QString() : path.left(slash + 1);
+        QString fileName = path.mid(slash + 1);
+        if (!toolkit.runSaveDialog(initialDir, fileName))
+            return false;
+        path = fileName;
+        if (!QFileInfo::exists(path))
+            break;
+        if (toolkit.messageBox(QStringLiteral("Language File already exists.\n\nOverwrite?"),
+                               MessageBox::YesNoDefaultNoQuestion) == MessageBox::Yes)
+            break;
+    }
+    chosen = path;
+    return true;
+}
+
+void writeTargetFile(const EditingState &state)
+{
+    TIniFile32 store(state.TargetFileName);
+    TIniFile32::WriteBatch batch(store);
+    store.WriteString("General", "Glossmith", state.EditorVersion);
+    store.WriteString("General", "Tellora", state.HostVersion);
+    store.WriteString("General", "LangName", EncodeUtf8(state.TargetLangName));
+    store.WriteInteger("General", "LangID", state.TargetLangID);
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
+        const PhraseKey &entry = state.PhraseKeyIndex[i];
+        const QString &text = state.PhraseTable.target(entry.phrase + 1);
+        // An untranslated key whose value we could not read keeps that value.
+        if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
+            continue;
+        store.WriteString(entry.section, entry.key, EncodeUtf8(text));
+    }
+    batch.commit();
+}
+
+} // namespace
+
+bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
+{
+    if (state.TargetFileName.isEmpty() || saveAs) {
+        QString chosen;
+        if (!chooseFile(state, toolkit, chosen))
+            return false;
+        state.TargetFileName = chosen;
+    }
+
+    if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
+        state.TargetModified = true;
+        state.PhraseTable.setTarget(state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
+        toolkit.setTargetPaneModified(false);
+        toolkit.rowChanged(state.CurrentRow);
+    }
+
+    BusyCursor busy(toolkit);
+    toolkit.processMessages();
+    try {
+        writeTargetFile(state);
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+    state.TargetModified = false;
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "utf8.h"
+
+QByteArray EncodeUtf8(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            out.append(char(c));
+        } else if (c < 0x800) {
+            out.append(char(0xC0 | (c >> 6)));
+            out.append(char(0x80 | (c & 0x3F)));
+        } else {
+            out.append(char(0xE0 | (c >> 12)));
+            out.append(char(0x80 | ((c >> 6) & 0x3F)));
+            out.append(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+QString DecodeUtf8(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype n = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    auto isContinuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            dst[n++] = b;
+            i += 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            if (i + 1 >= size || !isContinuation(p[i + 1]))
+                return {};
+            dst[n++] = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            if (i + 2 >= size || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]))
+                return {};
+            dst[n++] = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            // A stray continuation byte or the lead of a 4-byte (or longer) sequence.
+            return {};
+        }
+    }
+    out.truncate(n);
+    return out;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The UTF-8 form that the host application reads and writes: every UTF-16 unit becomes
+// one sequence of 1 to 3 bytes, so the two halves of a surrogate pair become two 3-byte
+// sequences.
+QByteArray EncodeUtf8(const QString &text);
+
+// Sequences of 1 to 3 bytes become one UTF-16 unit each. A sequence cut short, a missing
+// continuation byte, a stray continuation byte or a 4-byte lead makes the whole text
+// decode to the empty text.
+QString DecodeUtf8(const QByteArray &bytes);
+
+// True when `bytes` is empty or decodes to a non-empty text.
+inline bool IsWellFormedUtf8(const QByteArray &bytes)
+{
+    return bytes.isEmpty() || !DecodeUtf8(bytes).isEmpty();
+}
