@@ -1,1 +1,157 @@
-int main() { return 0; }
+// lngbench: generates language files and times the editor's own load and save code on them.
+//
+//   lngbench gen N DIR                 writes DIR/German.lng (N phrase keys) and DIR/English.lng
+//   lngbench load-save SOURCE TARGET   loads the pair (Yes to the version question), saves the
+//                                      target in place, prints the time of each phase
+//
+// Further commands are added by the other benchmarks of this folder.
+
+#include "benchtoolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/fileerror.h"
+#include "langfiles/loadlanguagefiles.h"
+#include "langfiles/savetargetlanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+const char *const Words[] = {"Datei",  "öffnen",   "speichern", "Fenster", "schließen",
+                             "Größe",  "Ansicht",  "Einfügen",  "Löschen", "Bild",
+                             "Suchen", "Ersetzen", "Drucken",   "Hilfe",   "Über",
+                             "Zeile",  "Spalte",   "Tabelle",   "Wert",    "Einstellung"};
+const char *const English[] = {"File",   "open",   "save",    "Window", "close",   "Size",   "View",
+                               "Insert", "Delete", "Picture", "Find",   "Replace", "Print",  "Help",
+                               "About",  "Line",   "Column",  "Table",  "Value",   "Setting"};
+
+// Deterministic phrase number i: a few words, sometimes with a line break, an "=" or a path.
+QByteArray phrase(const char *const *words, quint32 i, bool withEscapes)
+{
+    QRandomGenerator rng(i * 2654435761u + 17);
+    QByteArray text;
+    const int count = 2 + int(rng.bounded(6));
+    for (int w = 0; w < count; ++w) {
+        if (w)
+            text += ' ';
+        text += words[rng.bounded(20)];
+    }
+    text += ' ' + QByteArray::number(i);
+    if (withEscapes) {
+        switch (i % 10) {
+        case 3:
+            text += "\\nZeile 2";
+            break;
+        case 5:
+            text += " \\~ 5";
+            break;
+        case 7:
+            text += " C:\\\\Programme";
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+int generate(int n, const QString &dir)
+{
+    QDir().mkpath(dir);
+    QByteArray german = "[General]\r\nTellora=3.5\r\nLangID=1031\r\nLangName=Deutsch\r\n";
+    QByteArray english = "[General]\r\nTellora=3.5\r\nLangID=1033\r\nLangName=English\r\n";
+    const int sections = std::max(1, n / 500);
+    int key = 0;
+    for (int s = 0; s < sections; ++s) {
+        const QByteArray header = "\r\n[Section" + QByteArray::number(s) + "]\r\n";
+        german += header;
+        english += header;
+        const int keys = n / sections + (s < n % sections ? 1 : 0);
+        for (int k = 0; k < keys; ++k, ++key) {
+            // Every 20th key repeats an earlier text, as shared texts do.
+            const quint32 textNo = (key % 20 == 19) ? quint32(key / 2) : quint32(key);
+            const QByteArray name = "Key" + QByteArray::number(key);
+            german += name + '=' + phrase(Words, textNo, true) + "\r\n";
+            // About two thirds translated.
+            if (key % 3 != 2)
+                english += name + '=' + phrase(English, textNo, true) + "\r\n";
+        }
+    }
+    if (!writeFile(QDir(dir).filePath("German.lng"), german) ||
+        !writeFile(QDir(dir).filePath("English.lng"), english))
+        return 1;
+    std::printf("wrote %d keys: German.lng %lld bytes, English.lng %lld bytes\n", n,
+                static_cast<long long>(german.size()), static_cast<long long>(english.size()));
+    return 0;
+}
+
+long peakRssKiB()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int loadSave(const QString &source, const QString &target)
+{
+    EditingState state;
+    BenchToolkit toolkit(state, MessageBox::Yes);
+    state.SourceFileName = source;
+    state.TargetFileName = target;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        if (!LoadLanguageFiles(state, toolkit, source, target)) {
+            std::fprintf(stderr, "load declined\n");
+            return 1;
+        }
+    } catch (const FileError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const qint64 loadNs = timer.nsecsElapsed();
+    timer.restart();
+    if (!SaveTargetLanguage(state, toolkit, false))
+        return 1;
+    const qint64 saveNs = timer.nsecsElapsed();
+    std::printf("phrases %d keys %zu load %.1f ms save %.1f ms peak RSS %ld MiB\n",
+                state.PhraseTable.phraseCount(), state.PhraseKeyIndex.size(), loadNs / 1e6,
+                saveNs / 1e6, peakRssKiB() / 1024);
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: lngbench gen N DIR | load-save SOURCE TARGET\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "gen")
+        return generate(args[1].toInt(), args[2]);
+    if (args.size() == 3 && args[0] == "load-save")
+        return loadSave(args[1], args[2]);
+    return usage();
+}

@@ -13,6 +13,17 @@ bool isTrimmable(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmable(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmable(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 QByteArray headerKey(const QByteArray &section)
 {
     return (QByteArray("[") + section + ']').toLower();
@@ -79,13 +90,7 @@ TIniFile32::TIniFile32(const QString &fileName) : m_fileName(fileName)
 
 QByteArray TIniFile32::Trim(const QByteArray &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmable(text[begin]))
-        ++begin;
-    while (end > begin && isTrimmable(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return trimmed(text).toByteArray();
 }
 
 QByteArray TIniFile32::GetName(const QByteArray &line)
@@ -93,7 +98,7 @@ QByteArray TIniFile32::GetName(const QByteArray &line)
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return {};
-    return Trim(line.left(eq));
+    return trimmed(QByteArrayView(line).first(eq)).toByteArray();
 }
 
 QByteArray TIniFile32::GetValue(const QByteArray &line, const QByteArray &key)
@@ -106,12 +111,12 @@ QByteArray TIniFile32::GetValue(const QByteArray &line, const QByteArray &key)
     const qsizetype at = line.indexOf(key);
     if (at < 0 || at >= eq)
         return {};
-    return Trim(line.mid(eq + 1));
+    return trimmed(QByteArrayView(line).sliced(eq + 1)).toByteArray();
 }
 
 bool TIniFile32::IsSection(const QByteArray &line)
 {
-    const QByteArray t = Trim(line);
+    const QByteArrayView t = trimmed(line);
     return !t.isEmpty() && t.front() == '[' && t.back() == ']';
 }
 
@@ -119,13 +124,13 @@ void TIniFile32::LoadFromFile()
 {
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
     }
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw FileError(QStringLiteral("Cannot read file \"%1\". %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
     }
     const qsizetype nul = data.indexOf('\0');
     if (nul >= 0) {
@@ -154,7 +159,11 @@ void TIniFile32::AppendLine(const QByteArray &line)
     if (IsSection(line)) {
         m_blocks.emplace_back();
         m_blocks.back().lines.append(line);
-        m_sectionBlock.insert(line.toLower(), int(m_blocks.size()) - 1); // keeps the first
+        const QByteArray key = line.toLower();
+        if (!m_sectionBlock.contains(key)) { // only the first header of a name is reached
+            m_sectionBlock.insert(key, int(m_blocks.size()) - 1);
+            m_lastSectionValid = false;
+        }
         return;
     }
     Block &block = m_blocks.back();
@@ -168,6 +177,7 @@ void TIniFile32::AppendLine(const QByteArray &line)
 
 void TIniFile32::Reindex()
 {
+    m_lastSectionValid = false;
     m_sectionBlock.clear();
     for (size_t b = 1; b < m_blocks.size(); ++b) {
         const QByteArray key = m_blocks[b].lines.front().toLower();
@@ -178,7 +188,13 @@ void TIniFile32::Reindex()
 
 int TIniFile32::FindBlock(const QByteArray &section) const
 {
-    return m_sectionBlock.value(headerKey(section), -1);
+    // Callers ask for the same section many times in a row.
+    if (m_lastSectionValid && section == m_lastSection)
+        return m_lastBlock;
+    m_lastSection = section;
+    m_lastBlock = m_sectionBlock.value(headerKey(section), -1);
+    m_lastSectionValid = true;
+    return m_lastBlock;
 }
 
 int TIniFile32::FindKeyLine(const Block &block, const QByteArray &key) const

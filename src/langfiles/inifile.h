@@ -81,7 +81,7 @@ private:
     // first header and has no header.
     struct Block
     {
-        QByteArrayList lines; // lines[0] is the header line (except for block 0)
+        QByteArrayList lines;                   // lines[0] is the header line (except for block 0)
         mutable QHash<QByteArray, int> keyLine; // key -> first line in `lines`
         mutable bool keysIndexed = false;
     };
@@ -90,13 +90,16 @@ private:
     void SaveToFile();
     void Changed();
     void Reindex();
-    int FindBlock(const QByteArray &section) const; // -1 when missing
+    int FindBlock(const QByteArray &section) const;                   // -1 when missing
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
     void AppendLine(const QByteArray &line);
 
     QString m_fileName;
     std::vector<Block> m_blocks;
     QHash<QByteArray, int> m_sectionBlock; // lower-cased exact header line -> first block
+    mutable QByteArray m_lastSection;      // the last section looked up, and its block
+    mutable int m_lastBlock = -1;
+    mutable bool m_lastSectionValid = false;
     bool m_truncatedAtNul = false;
     int m_batchDepth = 0;
     bool m_pendingWrite = false;

@@ -33,7 +33,8 @@ QString readLangName(const TIniFile32 &store, const QString &path)
 bool leadingNumber(const QByteArray &version, double &number)
 {
     qsizetype end = 0;
-    while (end < version.size() && ((version[end] >= '0' && version[end] <= '9') || version[end] == '.'))
+    while (end < version.size() &&
+           ((version[end] >= '0' && version[end] <= '9') || version[end] == '.'))
         ++end;
     const QByteArray run = version.left(end);
     if (run.isEmpty() || run.count('.') > 1 || run == ".")
@@ -130,7 +131,8 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
             if (text.isEmpty())
                 continue;
 
-            const QByteArray targetValue = target ? target->ReadString(section, key, {}) : QByteArray();
+            const QByteArray targetValue =
+                target ? target->ReadString(section, key, {}) : QByteArray();
             const QString translation = DecodeUtf8(targetValue);
             if (!targetValue.isEmpty() && translation.isEmpty())
                 malformedTargetKeys.insert(int(index.size()));
@@ -151,8 +153,8 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     }
 
     if (table.phraseCount() == 0) {
-        throw FileError(
-            QStringLiteral("The source file \"%1\" holds no text phrase to translate.").arg(sourcePath));
+        throw FileError(QStringLiteral("The source file \"%1\" holds no text phrase to translate.")
+                            .arg(sourcePath));
     }
 
     table.setHeader(general.sourceLangName, general.targetLangName);

@@ -23,7 +23,8 @@ int PhraseTable::appendPhrase(const QString &source, const QString &target)
 {
     const int row = rowCount();
     m_rows.push_back({source, target});
-    m_bySource.insert(source, row);
+    if (!m_bySource.contains(source))
+        m_bySource.insert(source, row);
     return row;
 }
 

@@ -11,4 +11,3 @@ class Toolkit;
 // a failed write is shown to the user, leaves the file on disk as it was and keeps
 // TargetModified set.
 bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs);
-

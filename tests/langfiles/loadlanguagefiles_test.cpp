@@ -1,1 +1,265 @@
+#include "faketoolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/fileerror.h"
+#include "langfiles/loadlanguagefiles.h"
+#include "testfiles.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+struct Editor
+{
+    EditingState state;
+    FakeToolkit toolkit{state};
+
+    bool load(const QString &source, const QString &target)
+    {
+        state.SourceFileName = source;
+        state.TargetFileName = target;
+        return LoadLanguageFiles(state, toolkit, source, target);
+    }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int r = 1; r < state.PhraseTable.rowCount(); ++r)
+            texts << state.PhraseTable.cell(c, r);
+        return texts;
+    }
+    QStringList index() const
+    {
+        QStringList entries;
+        for (const PhraseKey &k : state.PhraseKeyIndex)
+            entries << QString::fromUtf8(k.text()) + QStringLiteral("=") +
+                           QString::number(k.phrase);
+        return entries;
+    }
+};
+
+const QByteArray German = CrLfLines({
+    "[General]",
+    "Tellora=3.5",
+    "LangID=1031",
+    "LangName=Deutsch",
+    "[Menu]",
+    "Open=Öffnen",
+    "Save=Speichern",
+    "Again=Öffnen", // shared with Menu:Open
+    "Blank=",       // no row
+    "Case=öffnen",  // differs in case only: own row
+    "Name=Deutsch", // equals the header text: own row
+    "[Dialog]",
+    "Title=Speichern", // shared across sections
+    "Lines=Zeile 1\\nZeile 2",
+});
+
+const QByteArray English = CrLfLines({
+    "[General]",
+    "Tellora=3.5",
+    "LangID=1033",
+    "LangName=English",
+    "[Menu]",
+    "Open=Open",
+    "Again=Open again", // not read: the row takes the first key's text
+    "Case=open",
+    "[Dialog]",
+    "Title=Title only", // fills the untranslated shared row
+    "OnlyHere=kept",
+});
+
+} // namespace
+
+TEST(LoadLanguageFiles, MergesSourceAndTarget)
+{
+    TestFolder dir;
+    Editor e;
+    ASSERT_TRUE(e.load(dir.write("German.lng", German), dir.write("English.lng", English)));
+
+    EXPECT_EQ(e.column(0),
+              (QStringList{"Öffnen", "Speichern", "öffnen", "Deutsch", "Zeile 1\\nZeile 2"}));
+    EXPECT_EQ(e.column(1), (QStringList{"Open", "Title only", "open", "", ""}));
+    EXPECT_EQ(e.index(), (QStringList{"Menu:Open=0", "Menu:Save=1", "Menu:Again=0", "Menu:Case=2",
+                                      "Menu:Name=3", "Dialog:Title=1", "Dialog:Lines=4"}));
+    EXPECT_EQ(e.state.UntranslatedCount, 2);
+    EXPECT_EQ(e.state.PhraseTable.cell(0, 0), "Deutsch");
+    EXPECT_EQ(e.state.PhraseTable.cell(1, 0), "English");
+    EXPECT_EQ(e.state.HostVersion, "3.5");
+    EXPECT_EQ(e.state.SourceLangID, 1031);
+    EXPECT_EQ(e.state.TargetLangID, 1033);
+    EXPECT_FALSE(e.state.TargetModified);
+
+    // The window side: panels, captions, menu items, row 1 shown with the caret at its end.
+    EXPECT_EQ(e.toolkit.status[0], "5 text phrases");
+    EXPECT_EQ(e.toolkit.status[1], "2 still to translate");
+    EXPECT_EQ(e.toolkit.status[2], "");
+    EXPECT_EQ(e.toolkit.sourceCaption, "Deutsch");
+    EXPECT_EQ(e.toolkit.targetCaption, "English");
+    EXPECT_TRUE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);
+    EXPECT_FALSE(e.toolkit.menuEnabled[MenuItem::GermanFrench]);
+    EXPECT_EQ(e.state.CurrentRow, 1);
+    EXPECT_EQ(e.toolkit.sourcePane, "Öffnen");
+    EXPECT_EQ(e.toolkit.targetPane, "Open");
+    EXPECT_EQ(e.toolkit.caret, 4);
+    EXPECT_EQ(e.toolkit.targetTag, 4);
+    EXPECT_EQ(e.toolkit.busyDepth, 0);
+    EXPECT_GE(e.toolkit.processMessagesCalls, 1);
+    EXPECT_TRUE(e.toolkit.questions.empty());
+}
+
+TEST(LoadLanguageFiles, GeneralSectionAnywhereAndInAnyCase)
+{
+    TestFolder dir;
+    Editor first, late;
+    ASSERT_TRUE(first.load(
+        dir.write("a.lng", CrLfLines({"[General]", "LangName=Src", "[S]", "k=v"})), QString()));
+    ASSERT_TRUE(late.load(
+        dir.write("b.lng", CrLfLines({"[S]", "k=v", "[gEnErAl]", "LangName=Src"})), QString()));
+    EXPECT_EQ(late.column(0), first.column(0));
+    EXPECT_EQ(late.state.SourceLangName, "Src");
+    EXPECT_EQ(late.index(), QStringList{"S:k=0"});
+}
+
+TEST(LoadLanguageFiles, NewTargetKeepsCallersLanguage)
+{
+    TestFolder dir;
+    Editor e;
+    e.state.TargetLangID = 1036;
+    e.state.TargetLangName = QStringLiteral("français [French]");
+    ASSERT_TRUE(e.load(dir.write("German.lng", German), QString()));
+    EXPECT_EQ(e.state.TargetLangID, 1036);
+    EXPECT_EQ(e.state.TargetLangName, "français [French]");
+    EXPECT_EQ(e.state.UntranslatedCount, e.state.PhraseTable.phraseCount());
+    EXPECT_TRUE(e.toolkit.menuEnabled[MenuItem::GermanFrench]);
+}
+
+TEST(LoadLanguageFiles, MissingTargetFileAndDefaultNames)
+{
+    TestFolder dir;
+    Editor e;
+    ASSERT_TRUE(
+        e.load(dir.write("German.lng", CrLfLines({"[S]", "k=v"})), dir.path("English.lng")));
+    EXPECT_EQ(e.state.TargetLangID, 0);
+    EXPECT_EQ(e.state.TargetLangName, "English");
+    EXPECT_EQ(e.state.SourceLangName, "German");
+    EXPECT_EQ(e.state.UntranslatedCount, 1);
+    EXPECT_FALSE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);
+}
+
+TEST(LoadLanguageFiles, VersionQuestion)
+{
+    TestFolder dir;
+    const QString source = dir.write("German.lng", German);
+    const QString target =
+        dir.write("English.lng", CrLfLines({"[General]", "Tellora=4", "[Menu]", "Open=Open"}));
+    Editor e;
+    e.toolkit.answers = {MessageBox::No};
+    EXPECT_FALSE(e.load(source, target));
+    ASSERT_EQ(e.toolkit.questions.size(), 1u);
+    EXPECT_EQ(e.toolkit.questions[0].text,
+              "Version of target file is newer.\nSome text phrases could get lost.\n\nContinue "
+              "anyway?");
+    EXPECT_EQ(e.toolkit.questions[0].flags, 0x104);
+    EXPECT_EQ(e.state.PhraseTable.rowCount(), 1); // nothing loaded
+    EXPECT_EQ(e.state.CurrentRow, -1);
+    EXPECT_EQ(e.toolkit.busyDepth, 0);
+
+    e.toolkit.answers = {MessageBox::Yes};
+    EXPECT_TRUE(e.load(source, target));
+    EXPECT_EQ(e.column(1).first(), "Open");
+}
+
+TEST(CompareVersions, DecimalFractions)
+{
+    struct Case
+    {
+        const char *source, *target;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"3.5", "4", true},         {"3.5", "3.10", false}, {"3.5", "3.5.1", false},
+        {"", "9", false},           {"9", "", false},       {"3.5", "3.6 beta", true},
+        {"3.5 beta", "3.5", false}, {"3", "3.01", true},    {"abc", "4", false},
+        {"3.5", ".", false},        {"2", "10", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CompareVersions(c.source, c.target), c.newer) << c.source << " vs " << c.target;
+}
+
+TEST(LangNameFromFileName, Paths)
+{
+    EXPECT_EQ(LangNameFromFileName("/opt/tellora/German.lng"), "German");
+    EXPECT_EQ(LangNameFromFileName("German"), "German");
+    EXPECT_EQ(LangNameFromFileName("/x/.lng"), "");
+    EXPECT_EQ(LangNameFromFileName("/x/a.b.lng"), "a.b");
+    EXPECT_EQ(LangNameFromFileName("/x:y/C:French.lng"), "C:French"); // ":" is ordinary here
+    EXPECT_EQ(JoinPath("/a/", "/b.lng"), "/a/b.lng");
+    EXPECT_EQ(JoinPath("/a", "b.lng"), "/a/b.lng");
+}
+
+// A load never carries [General] values over from the pair loaded before.
+TEST(LoadLanguageFilesMends, CleanGeneralValuesOnEveryLoad)
+{
+    TestFolder dir;
+    Editor e;
+    ASSERT_TRUE(e.load(dir.write("German.lng", German), dir.write("English.lng", English)));
+    const QString bare = dir.write("Bare.lng", CrLfLines({"[S]", "k=v"}));
+    const QString french = dir.write(
+        "French.lng", CrLfLines({"[General]", "LangID=1036", "LangName=Français", "[S]", "k=f"}));
+    ASSERT_TRUE(e.load(bare, french));
+    EXPECT_EQ(e.state.HostVersion, "");
+    EXPECT_EQ(e.state.SourceLangID, 0);
+    EXPECT_EQ(e.state.SourceLangName, "Bare");
+    EXPECT_EQ(e.state.TargetLangID, 1036);
+    EXPECT_EQ(e.state.TargetLangName, "Français");
+    EXPECT_FALSE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);
+}
+
+// A source without any phrase fails with the file's name and changes nothing.
+TEST(LoadLanguageFilesMends, SourceWithoutPhrasesFails)
+{
+    TestFolder dir;
+    Editor e;
+    ASSERT_TRUE(e.load(dir.write("German.lng", German), dir.write("English.lng", English)));
+    const QString empty =
+        dir.write("Empty.lng", CrLfLines({"[General]", "LangID=1031", "[S]", "k="}));
+    for (const QString &source : {empty, dir.path("Missing.lng")}) {
+        try {
+            LoadLanguageFiles(e.state, e.toolkit, source, dir.path("English.lng"));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &error) {
+            EXPECT_TRUE(error.message().contains(source)) << error.message().toStdString();
+        }
+        EXPECT_EQ(e.state.PhraseTable.phraseCount(), 5);
+        EXPECT_EQ(e.state.SourceLangID, 1031);
+        EXPECT_EQ(e.state.CurrentRow, 1);
+        EXPECT_EQ(e.toolkit.busyDepth, 0);
+    }
+}
+
+// The first key of a shared text without translation takes a later key's translation.
+TEST(LoadLanguageFilesMends, LaterKeyFillsSharedRow)
+{
+    TestFolder dir;
+    Editor e;
+    ASSERT_TRUE(
+        e.load(dir.write("German.lng", CrLfLines({"[A]", "one=Datei", "two=Datei", "three=Neu"})),
+               dir.write("English.lng", CrLfLines({"[A]", "two=File", "three=New"}))));
+    EXPECT_EQ(e.column(1), (QStringList{"File", "New"}));
+    EXPECT_EQ(e.state.UntranslatedCount, 0);
+}
+
+TEST(LoadLanguageFilesMends, MalformedTargetValuesAreReported)
+{
+    TestFolder dir;
+    Editor e;
+    const QString target =
+        dir.write("English.lng", CrLfLines({"[A]", "one=bad\xC3", "two=Fine", "three=\xFF"}));
+    ASSERT_TRUE(e.load(
+        dir.write("German.lng", CrLfLines({"[A]", "one=Eins", "two=Zwei", "three=Drei"})), target));
+    EXPECT_EQ(e.column(1), (QStringList{"", "Fine", ""}));
+    EXPECT_EQ(e.state.UntranslatedCount, 2);
+    ASSERT_EQ(e.toolkit.messages.size(), 1);
+    const QString message = e.toolkit.messages[0];
+    EXPECT_TRUE(message.contains(target) && message.contains("2 value") && message.contains("one"))
+        << message.toStdString();
+}

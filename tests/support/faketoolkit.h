@@ -20,9 +20,9 @@ public:
     explicit FakeToolkit(EditingState &state) : m_state(state) {}
 
     // Scripting.
-    std::deque<int> answers;                // messageBox results, in order
-    std::deque<QString> saveDialogAnswers;  // chosen paths; an empty string cancels
-    QHash<int, QString> englishNames;       // langId -> English name
+    std::deque<int> answers;               // messageBox results, in order
+    std::deque<QString> saveDialogAnswers; // chosen paths; an empty string cancels
+    QHash<int, QString> englishNames;      // langId -> English name
     bool visible = true;
 
     // Recording.
