@@ -4,16 +4,26 @@
 
 // Message box flags and results, as the logic asks its questions.
 namespace MessageBox {
-enum Flags : int {
+enum Flags : int
+{
     YesNoCancelQuestion = 0x23, // Yes, No, Cancel; question icon
     YesNoDefaultNo = 0x104,     // Yes, No; No is the default
     YesNoDefaultNoQuestion = 0x124,
 };
-enum Result : int { Yes = 6, No = 7, Cancel = 2 };
+enum Result : int
+{
+    Yes = 6,
+    No = 7,
+    Cancel = 2
+};
 } // namespace MessageBox
 
 // Menu items whose state the logic sets.
-enum class MenuItem { GermanEnglish, GermanFrench };
+enum class MenuItem
+{
+    GermanEnglish,
+    GermanFrench
+};
 
 // Everything the window-free logic needs from the windows: the phrase grid, the two panes,
 // the status bar, the menus, message boxes, the busy cursor and the save dialog. The main
