@@ -4,6 +4,9 @@
 //   lngbench load-save SOURCE TARGET   loads the pair (Yes to the version question), saves the
 //                                      target in place, prints the time of each phase
 //
+//   lngbench update-all DIR [--newer yes|no]   see updateallbench.h
+//   lngbench export-po DIR OUT                 see updateallbench.h
+//
 // Further commands are added by the other benchmarks of this folder.
 
 #include "benchtoolkit.h"
@@ -11,6 +14,7 @@
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
+#include "updateallbench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,5 +157,9 @@ int main(int argc, char *argv[])
         return generate(args[1].toInt(), args[2]);
     if (args.size() == 3 && args[0] == "load-save")
         return loadSave(args[1], args[2]);
+    if (!args.isEmpty() && args[0] == "update-all")
+        return UpdateAllBench(args.mid(1));
+    if (!args.isEmpty() && args[0] == "export-po")
+        return ExportPoBench(args.mid(1));
     return usage();
 }

@@ -17,6 +17,10 @@ void CommitShownRow(EditingState &state, Toolkit &toolkit)
         --state.UntranslatedCount;
     else if (shown > 0 && paneText.isEmpty())
         ++state.UntranslatedCount;
+    // The row may stay on show (Replace All, a translation run): from now on the pane
+    // counts against what was just committed, so a second commit does not count it again.
+    toolkit.setShownTargetLength(int(paneText.size()));
+    toolkit.setTargetPaneModified(false);
     toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
 }
 

@@ -10,7 +10,9 @@ void WideGridEditorSelectCell(EditingState &state, Toolkit &toolkit, int row);
 
 // The commit of the select-cell step alone: when a row is shown, its target cell takes the
 // encoded pane text, TargetModified and UntranslatedCount follow, and status panel 1 shows
-// the count. Commands that change the table as a whole commit this way first.
+// the count. The pane then counts as freshly shown (its length becomes ShownTargetLength,
+// its modified flag is cleared), so the row may stay on show. Commands that change the
+// table as a whole commit this way first.
 void CommitShownRow(EditingState &state, Toolkit &toolkit);
 
 // The status panel 1 text for an untranslated count.
