@@ -1,0 +1,18 @@
+#pragma once
+
+struct EditingState;
+class Toolkit;
+class TFindForm;
+class TReplaceForm;
+
+// The Search menu's commands, for the main window to call from its menu items.
+
+// Find... (Ctrl+F): shows the Find dialog; when it is closed with Find Next, searches.
+void SearchClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm);
+// Find Next (F3): searches with the Find dialog's text and Match case; opens the dialog
+// instead while its find text is empty.
+void SearchNextClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm);
+// Find Next Empty (F9).
+void NextEmpty1Click(EditingState &state, Toolkit &toolkit);
+// Replace... (Ctrl+H): shows the Replace dialog modally over the state and grid.
+void ReplaceClick(EditingState &state, Toolkit &toolkit, TReplaceForm &replaceForm);
