@@ -1,0 +1,144 @@
+// firstpaintbench: times the editor window on a large language pair.
+//
+//   firstpaintbench DIR     DIR holds German.lng and English.lng (see "lngbench gen N DIR")
+//
+// Starts the real main window with DIR as its program folder (a glossmith.ini naming the pair
+// and a help file are written there), and prints: the time from show() to the first paint of
+// the filled grid, the jump to the last row, paging by key release and scrolling, each with a
+// synchronous repaint. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/mainwindow.h"
+#include "app/toolkit.h"
+#include "app/widgettoolkit.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// Notes when the grid first paints with rows in it.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QTableView *grid, const QElapsedTimer &clock) : m_grid(grid), m_clock(clock) {}
+    qint64 tableReset = -1;
+    qint64 paintStart = -1;
+    qint64 idleAfterPaint = -1;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paintStart < 0 && m_grid->model()->rowCount() > 0) {
+            paintStart = m_clock.elapsed();
+            // Runs once the paint and everything queued behind it is done.
+            QTimer::singleShot(0, [this] { idleAfterPaint = m_clock.elapsed(); });
+        }
+        return false;
+    }
+
+private:
+    QTableView *m_grid;
+    const QElapsedTimer &m_clock;
+};
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+long MaxRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: firstpaintbench DIR\n");
+        return 64;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    if (!QFile::exists(dir + QStringLiteral("German.lng")) ||
+        !QFile::exists(dir + QStringLiteral("English.lng"))) {
+        std::fprintf(stderr, "%s lacks German.lng or English.lng (run: lngbench gen N DIR)\n",
+                     argv[1]);
+        return 66;
+    }
+    if (!WriteFile(dir + QStringLiteral("glossmith.ini"),
+                   "[General]\r\nSourceFile=German.lng\r\nTargetFile=English.lng\r\n") ||
+        !WriteFile(dir + QStringLiteral("Glossmith.html"), "<html></html>")) {
+        std::fprintf(stderr, "cannot write into %s\n", argv[1]);
+        return 73;
+    }
+
+    TMainForm window(dir + QStringLiteral("glossmith"));
+    QTableView *grid = window.WideGridEditor;
+    QElapsedTimer clock;
+    FirstPaint firstPaint(grid, clock);
+    grid->viewport()->installEventFilter(&firstPaint);
+    // The loader hands the filled table to the grid with a model reset.
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, &firstPaint,
+                     [&] { firstPaint.tableReset = clock.elapsed(); });
+
+    clock.start();
+    window.show();
+    while (firstPaint.idleAfterPaint < 0 && clock.elapsed() < 600000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const int phrases = grid->model()->rowCount();
+    std::printf("phrases                      %d\n", phrases);
+    std::printf("show -> table handed to grid %lld ms (reading and merging the files)\n",
+                firstPaint.tableReset);
+    std::printf("show -> first grid paint     %lld ms\n", firstPaint.paintStart);
+    std::printf("show -> idle after paint     %lld ms\n", firstPaint.idleAfterPaint);
+    std::printf("table handed -> idle         %lld ms (the window's share)\n",
+                firstPaint.idleAfterPaint - firstPaint.tableReset);
+    std::printf("max RSS after first paint    %ld MB\n", MaxRssMb());
+    if (phrases < 2)
+        return 1;
+
+    Toolkit &toolkit = window.toolkit();
+    QElapsedTimer step;
+    step.start();
+    window.FormKeyUp(Qt::Key_End, Qt::ControlModifier);
+    grid->viewport()->repaint();
+    std::printf("Ctrl+End to row %-7d      %.2f ms\n", toolkit.gridRow(),
+                step.nsecsElapsed() / 1e6);
+
+    const int pages = std::min(1000, phrases - 1);
+    window.FormKeyUp(Qt::Key_Home, Qt::ControlModifier);
+    step.restart();
+    for (int i = 0; i < pages; ++i) {
+        window.FormKeyUp(Qt::Key_PageDown, Qt::NoModifier);
+        grid->viewport()->repaint();
+    }
+    std::printf("PageDown + repaint, mean     %.3f ms (%d steps)\n",
+                step.nsecsElapsed() / 1e6 / pages, pages);
+
+    QScrollBar *bar = grid->verticalScrollBar();
+    const int positions = 200;
+    step.restart();
+    for (int i = 0; i <= positions; ++i) {
+        bar->setValue(int(qint64(bar->maximum()) * i / positions));
+        grid->viewport()->repaint();
+    }
+    std::printf("scroll + repaint, mean       %.3f ms (%d positions over the table)\n",
+                step.nsecsElapsed() / 1e6 / (positions + 1), positions + 1);
+    std::printf("max RSS                      %ld MB\n", MaxRssMb());
+    return 0;
+}

@@ -1,0 +1,286 @@
+#include "app/mainwindow.h"
+
+#include "app/helpwindow.h"
+#include "app/infoform.h"
+#include "app/messagebox.h"
+#include "app/selectcell.h"
+#include "app/settings.h"
+#include "app/widgettoolkit.h"
+#include "langfiles/fileerror.h"
+#include "langfiles/loadlanguagefiles.h"
+#include "langfiles/savetargetlanguage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+
+namespace {
+const QString HelpFileName = QStringLiteral("Glossmith.html");
+constexpr int HintHidePause = 8000; // ms
+} // namespace
+
+TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    m_state.ProgramFolder = FolderPart(programFile);
+    m_settingsFile = SettingsFilePath(programFile);
+
+    CreateControls();
+    CreateMenus();
+
+    WidgetToolkit::Widgets widgets;
+    widgets.mainWindow = this;
+    widgets.grid = WideGridEditor;
+    widgets.model = m_gridModel;
+    widgets.selection = m_gridSelection;
+    widgets.sourceFrame = Lang1GroupBox;
+    widgets.targetFrame = Lang2GroupBox;
+    widgets.sourcePane = WideMemoLang1;
+    widgets.targetPane = WideMemoLang2;
+    widgets.statusPanels = StatusPanels;
+    widgets.germanEnglish = GermanEnglish1;
+    widgets.germanFrench = GermanFrench1;
+    widgets.saveDialog = SaveDialog;
+    m_toolkit = std::make_unique<WidgetToolkit>(widgets);
+
+    resize(629, 480);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // FormCreate.
+    setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
+    WideMemoLang2->setToolTip(QStringLiteral(
+        "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
+    WideMemoLang2->setToolTipDuration(HintHidePause);
+
+    // The window sees every key before the focused control.
+    qApp->installEventFilter(this);
+
+    m_helpWindow = new THelpWindow(this);
+    m_helpFile = JoinPath(m_state.ProgramFolder, HelpFileName);
+    if (!QFileInfo(m_helpFile).isFile()) {
+        Help->setEnabled(false);
+        RunMessageBox(this, QStringLiteral("Glossmith"),
+                      QStringLiteral("Help file not found!\n\n") + m_helpFile,
+                      MessageBoxFlags::Information);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+Toolkit &TMainForm::toolkit()
+{
+    return *m_toolkit;
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_formShowStarted)
+        return;
+    m_formShowStarted = true;
+    // Runs once the window is on screen, so the questions of a load stand in front of it.
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+}
+
+void TMainForm::FormShow()
+{
+    Settings settings;
+    settings.SourceFileName = settings.TargetFileName = m_state.ProgramFolder;
+    try {
+        settings = ReadSettings(m_settingsFile, m_state.ProgramFolder);
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+    }
+    m_state.SourceFileName = settings.SourceFileName;
+    m_state.TargetFileName = settings.TargetFileName;
+    Translate1->menuAction()->setVisible(settings.Translate);
+
+    bool loaded = false;
+    if (!m_state.SourceFileName.isEmpty() && !m_state.TargetFileName.isEmpty() &&
+        QFileInfo(m_state.SourceFileName).isFile() && QFileInfo(m_state.TargetFileName).isFile())
+        loaded = LoadPair(m_state.SourceFileName, m_state.TargetFileName);
+    if (!loaded && !SelectLanguages()) {
+        // Nothing to edit: end without the closing steps, so the settings stay as they were.
+        m_endedAtStartup = true;
+        emit startupEnded();
+    }
+    m_formShowDone = true;
+}
+
+bool TMainForm::LoadPair(const QString &sourcePath, const QString &targetPath)
+{
+    try {
+        return LoadLanguageFiles(m_state, *m_toolkit, sourcePath, targetPath);
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+        return false;
+    }
+}
+
+bool TMainForm::SaveTarget(bool saveAs)
+{
+    try {
+        return SaveTargetLanguage(m_state, *m_toolkit, saveAs);
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+        return false;
+    }
+}
+
+void TMainForm::SaveTargetLanguage1Click()
+{
+    SaveTarget(false);
+}
+
+void TMainForm::SaveTargetLanguageas1Click()
+{
+    SaveTarget(true);
+}
+
+void TMainForm::Quit1Click()
+{
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_endedAtStartup && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (!m_endedAtStartup)
+        FormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_state.TargetModified && !m_toolkit->targetPaneModified())
+        return true;
+    switch (m_toolkit->messageBox(QStringLiteral("Save Target Language?"),
+                                  MessageBox::YesNoCancelQuestion)) {
+    case MessageBox::Yes:
+        // A save that did not complete (dialog cancelled, write failed) keeps the window
+        // open with the edits in it.
+        return SaveTarget(false);
+    case MessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::FormClose()
+{
+    try {
+        WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+    } catch (const FileError &error) {
+        // The pair is only not remembered; that is no reason to keep the user from quitting.
+        m_toolkit->showError(error.message());
+    }
+    m_helpWindow->close();
+}
+
+void TMainForm::WideGridEditorSelectCell(int row)
+{
+    ::WideGridEditorSelectCell(m_state, *m_toolkit, row);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Only the release of a key press counts; a held key does not page on.
+        if (!key->isAutoRepeat() && FormKeyUp(key->key(), key->modifiers()))
+            return true;
+    }
+    if (watched == Panel3 && event->type() == QEvent::Resize) {
+        const QMargins border = Panel3->layout()->contentsMargins();
+        Panel3Resize(static_cast<QResizeEvent *>(event)->size().width() - border.left() -
+                     border.right());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int row = m_toolkit->gridRow();
+    const int last = m_toolkit->gridRowCount() - 1;
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        if (key == Qt::Key_Home) {
+            m_toolkit->setGridRow(1);
+            return true;
+        }
+        if (key == Qt::Key_End) {
+            m_toolkit->setGridRow(last);
+            return true;
+        }
+    }
+    if (key == Qt::Key_PageUp) {
+        if (row > 1)
+            m_toolkit->setGridRow(row - 1);
+        return true;
+    }
+    if (key == Qt::Key_PageDown) {
+        if (row >= 1 && row < last)
+            m_toolkit->setGridRow(row + 1);
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    // The two sides share the width evenly and the panes the height; a dragged splitter
+    // position is given up.
+    const QList<int> sides = MainSplitter->sizes();
+    const int width = sides.value(0) + sides.value(1);
+    MainSplitter->setSizes({width / 2, width - width / 2});
+    const int height = LangPanel->height();
+    LangPanel->setSizes({height / 2, height - LangPanel->handleWidth() - height / 2});
+}
+
+void TMainForm::Panel3Resize(int gridWidth)
+{
+    // Both columns take half the grid's outer width, also one whose border was dragged.
+    QHeaderView *columns = WideGridEditor->horizontalHeader();
+    const int half = gridWidth / 2;
+    columns->setDefaultSectionSize(half);
+    columns->resizeSection(0, half);
+    columns->resizeSection(1, half);
+}
+
+void TMainForm::HelpClick()
+{
+    if (!QFileInfo(m_helpFile).isFile()) {
+        m_toolkit->showError(QStringLiteral("Help file not found!\n\n") + m_helpFile);
+        return;
+    }
+    m_helpWindow->showHelp(m_helpFile);
+}
+
+void TMainForm::About1Click()
+{
+    if (InfoForm)
+        InfoForm->exec();
+}

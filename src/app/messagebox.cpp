@@ -1,0 +1,66 @@
+#include "messagebox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+struct ButtonChoice
+{
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+std::vector<ButtonChoice> ButtonsFor(int flags)
+{
+    switch (flags & 0xF) {
+    case 1:
+        return {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+    case 3:
+        return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+    case 4:
+        return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    default:
+        return {{QMessageBox::Ok, 1}};
+    }
+}
+
+QMessageBox::Icon IconFor(int flags)
+{
+    switch (flags & 0xF0) {
+    case 0x10:
+        return QMessageBox::Critical;
+    case 0x20:
+        return QMessageBox::Question;
+    case 0x30:
+        return QMessageBox::Warning;
+    case 0x40:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+} // namespace
+
+int RunMessageBox(QWidget *parent, const QString &title, const QString &text, int flags)
+{
+    const std::vector<ButtonChoice> buttons = ButtonsFor(flags);
+    QMessageBox box(IconFor(flags), title, text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    QMessageBox::StandardButtons set;
+    for (const ButtonChoice &choice : buttons)
+        set |= choice.button;
+    box.setStandardButtons(set);
+    const size_t defaultIndex = std::min(size_t((flags >> 8) & 0xF), buttons.size() - 1);
+    box.setDefaultButton(buttons[defaultIndex].button);
+    // Without a Cancel button Esc and the close box answer No (or OK).
+    const bool hasCancel = set.testFlag(QMessageBox::Cancel);
+    box.setEscapeButton(hasCancel ? QMessageBox::Cancel : buttons.back().button);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (const ButtonChoice &choice : buttons)
+        if (clicked == box.button(choice.button))
+            return choice.result;
+    return hasCancel ? 2 : buttons.back().result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The editor's settings file: section "General" with "SourceFile", "TargetFile" and
+// "Translate". Only the file names are remembered; they are looked for in the program folder
+// on the next start.
+struct Settings
+{
+    QString SourceFileName; // full path as it will be used
+    QString TargetFileName;
+    bool Translate = false;
+};
+
+// The settings file of a program file: its extension replaced by ".ini", or ".ini" appended
+// when the name has no extension ("glossmith" -> "glossmith.ini").
+QString SettingsFilePath(const QString &programFile);
+
+// The folder part of a path, ending in "/".
+QString FolderPart(const QString &path);
+
+// Reads the settings. A value without "/" (an empty one too) gets the program folder put in
+// front of it; a value with "/" is used unchanged. Missing file or keys give the defaults.
+// Throws FileError when the file exists but cannot be read.
+Settings ReadSettings(const QString &settingsFile, const QString &programFolder);
+
+// Writes the file-name parts of the two paths ("SourceFile" first). "Translate" is never
+// written, so a value set by hand survives. Throws FileError when the file cannot be written.
+void WriteSettings(const QString &settingsFile, const QString &sourceFileName,
+                   const QString &targetFileName);
