@@ -1,5 +1,5 @@
 #include "app/appicon.h"
-#include "app/infoform.h"
+#include "app/applicationwindows.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -34,9 +34,7 @@ int main(int argc, char *argv[])
     // The windows, each created once, in this order; the main window's closing ends the
     // program. Its EditingState starts with EditorVersion "1.3" and empty texts.
     TMainForm mainForm(QCoreApplication::applicationFilePath());
-    mainForm.InfoForm = new TInfoForm(mainForm.state().EditorVersion, &mainForm);
-    // FindForm, ReplaceForm, SelectLangForm, PropertiesForm and DoneForm are created here,
-    // in that order, by their subsystems.
+    CreateApplicationWindows(mainForm);
 
     // Ends the message loop only: closing would write the settings.
     QObject::connect(&mainForm, &TMainForm::startupEnded, &app, [] { QCoreApplication::exit(0); });

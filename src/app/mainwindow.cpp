@@ -9,6 +9,10 @@
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
+#include "languages/iculocaleprovider.h"
+#include "languages/languagecatalogue.h"
+#include "webtranslate/translaterun.h"
+#include "webtranslate/twebdata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +55,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     widgets.germanFrench = GermanFrench1;
     widgets.saveDialog = SaveDialog;
     m_toolkit = std::make_unique<WidgetToolkit>(widgets);
+    m_toolkit->setEnglishNameProvider(
+        [](int langId) { return EnglishLanguageName(SystemLocaleProvider(), langId); });
+    m_webData = std::make_unique<TWebData>();
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -157,6 +164,12 @@ void TMainForm::Quit1Click()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (m_webData->Collecting()) {
+        // The run's event loop is still on the stack: stop it, and close once it returned.
+        m_closeAfterRun = AskStopRunForClose(*m_toolkit, *m_webData);
+        event->ignore();
+        return;
+    }
     if (!m_endedAtStartup && !FormCloseQuery()) {
         event->ignore();
         return;
@@ -201,6 +214,11 @@ void TMainForm::WideGridEditorSelectCell(int row)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_webData && m_webData->Collecting() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_webData->Stop(); // requests not yet sent are dropped; answers written stay
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);

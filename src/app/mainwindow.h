@@ -17,8 +17,14 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTableView;
+class TDoneForm;
+class TFindForm;
 class TInfoForm;
 class THelpWindow;
+class TPropertiesForm;
+class TReplaceForm;
+class TSelectLangForm;
+class TWebData;
 class Toolkit;
 class WidgetToolkit;
 
@@ -51,8 +57,14 @@ public:
 
     // The program's other windows, created once at start (see main.cpp).
     TInfoForm *InfoForm = nullptr;
-    // Added by their subsystems: FindForm, ReplaceForm, SelectLangForm, PropertiesForm,
-    // DoneForm.
+    TFindForm *FindForm = nullptr;
+    TReplaceForm *ReplaceForm = nullptr;
+    TSelectLangForm *SelectLangForm = nullptr;
+    TPropertiesForm *PropertiesForm = nullptr;
+    TDoneForm *DoneForm = nullptr;
+
+    // The page fetcher of machine translation runs.
+    TWebData &WebData1() { return *m_webData; }
 
     // Loads a pair; a file error is shown and counts as not loaded.
     bool LoadPair(const QString &sourcePath, const QString &targetPath);
@@ -100,7 +112,9 @@ private:
     void CreateMenus();
     QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
                      const QKeySequence &shortcut, void (TMainForm::*handler)());
-    void NotAvailableYet(const QString &command);
+    // Runs a machine translation run with the commands that would change the table held off.
+    void RunTranslation(void (*command)(EditingState &, Toolkit &, class WebFetcher &,
+                                        const QString &));
 
     void FormShow();
     bool FormCloseQuery();
@@ -156,4 +170,6 @@ private:
     GridSelectionModel *m_gridSelection = nullptr;
     THelpWindow *m_helpWindow = nullptr;
     std::unique_ptr<WidgetToolkit> m_toolkit;
+    std::unique_ptr<TWebData> m_webData;
+    bool m_closeAfterRun = false; // the user chose to close during a translation run
 };

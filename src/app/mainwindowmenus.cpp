@@ -2,9 +2,20 @@
 #include "app/mainwindow.h"
 #include "app/widgettoolkit.h"
 
+#include "languages/doneform.h"
+#include "languages/propertiesform.h"
+#include "languages/selectlangform.h"
+#include "languages/updateall.h"
+#include "search/searchmenu.h"
+#include "webtranslate/translatecommands.h"
+#include "webtranslate/twebdata.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+
+#include <iterator>
 
 namespace {
 QMenu *AddMenu(QMenuBar *bar, const char *name, const QString &caption)
@@ -85,65 +96,76 @@ void TMainForm::CreateMenus()
     About1 = AddItem(N1, "About1", QStringLiteral("About..."), none, &TMainForm::About1Click);
 }
 
-// Commands whose windows come from other subsystems. Each is wired to its subsystem's entry
-// point here.
-
-void TMainForm::NotAvailableYet(const QString &command)
-{
-    m_toolkit->showMessage(command + QStringLiteral(" is not available yet."));
-}
+// Commands whose windows and logic live in the other subsystems.
 
 void TMainForm::SelectLanguage1Click()
 {
-    NotAvailableYet(QStringLiteral("Select Languages"));
-}
-
-void TMainForm::Properties1Click()
-{
-    NotAvailableYet(QStringLiteral("Properties"));
-}
-
-void TMainForm::SearchClick()
-{
-    NotAvailableYet(QStringLiteral("Find"));
-}
-
-void TMainForm::SearchNextClick()
-{
-    NotAvailableYet(QStringLiteral("Find Next"));
-}
-
-void TMainForm::ReplaceClick()
-{
-    NotAvailableYet(QStringLiteral("Replace"));
-}
-
-void TMainForm::NextEmpty1Click()
-{
-    NotAvailableYet(QStringLiteral("Find Next Empty"));
-}
-
-void TMainForm::GermanEnglish1Click()
-{
-    NotAvailableYet(QStringLiteral("Translation German -> English"));
-}
-
-void TMainForm::GermanFrench1Click()
-{
-    NotAvailableYet(QStringLiteral("Translation German -> French"));
-}
-
-void TMainForm::UpdateallLNGfile1Click()
-{
-    NotAvailableYet(QStringLiteral("Update all LNG file"));
+    ::SelectLanguage1Click(m_state, *m_toolkit, *SelectLangForm);
 }
 
 bool TMainForm::SelectLanguages()
 {
-    m_toolkit->showMessage(
-        QStringLiteral("No language files could be loaded, and Select Languages is not "
-                       "available yet.\n\nName a source and a target language file as "
-                       "SourceFile and TargetFile in section [General] of\n") +
-        m_settingsFile);
-    return false;
+    return ::SelectLanguages(m_state, *m_toolkit, *SelectLangForm);
+}
+
+void TMainForm::Properties1Click()
+{
+    ::Properties1Click(*PropertiesForm);
+}
+
+void TMainForm::SearchClick()
+{
+    ::SearchClick(m_state, *m_toolkit, *FindForm);
+}
+
+void TMainForm::SearchNextClick()
+{
+    ::SearchNextClick(m_state, *m_toolkit, *FindForm);
+}
+
+void TMainForm::ReplaceClick()
+{
+    ::ReplaceClick(m_state, *m_toolkit, *ReplaceForm);
+}
+
+void TMainForm::NextEmpty1Click()
+{
+    ::NextEmpty1Click(m_state, *m_toolkit);
+}
+
+void TMainForm::GermanEnglish1Click()
+{
+    RunTranslation(&::GermanEnglish1Click);
+}
+
+void TMainForm::GermanFrench1Click()
+{
+    RunTranslation(&::GermanFrench1Click);
+}
+
+void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFetcher &,
+                                               const QString &))
+{
+    if (m_webData->Collecting())
+        return;
+    // While pages arrive the window handles input; nothing may change the table's shape.
+    QAction *const heldOff[] = {SelectLanguage1, Properties1,   Replace,
+                                GermanEnglish1,  GermanFrench1, UpdateallLNGfile1};
+    bool wasEnabled[std::size(heldOff)];
+    for (size_t i = 0; i < std::size(heldOff); ++i) {
+        wasEnabled[i] = heldOff[i]->isEnabled();
+        heldOff[i]->setEnabled(false);
+    }
+    command(m_state, *m_toolkit, *m_webData, m_settingsFile);
+    for (size_t i = 0; i < std::size(heldOff); ++i)
+        heldOff[i]->setEnabled(wasEnabled[i]);
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TMainForm::UpdateallLNGfile1Click()
+{
+    UpdateAllLanguageFiles(m_state, *m_toolkit, [this] { DoneForm->exec(); });
 }

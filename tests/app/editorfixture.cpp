@@ -1,5 +1,7 @@
 #include "editorfixture.h"
 
+#include "app/applicationwindows.h"
+
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@ void EditorTest::TearDown()
 void EditorTest::start()
 {
     window = std::make_unique<TMainForm>(programFile());
+    CreateApplicationWindows(*window);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(WaitUntil([this] { return window->formShowDone(); }));

@@ -274,11 +274,10 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
     // Not asked for by the settings file.
     EXPECT_FALSE(window->Translate1->menuAction()->isVisible());
 
-    // A command whose subsystem is not wired yet says so, through its shortcut.
-    modals.answer(QMessageBox::Ok);
+    // A shortcut reaches its command: F9 moves to the next untranslated phrase.
     QTest::keyClick(window->WideMemoLang2, Qt::Key_F9);
-    ASSERT_TRUE(WaitUntil([&] { return modals.done(); }));
-    EXPECT_EQ(modals.seen.back().text, QStringLiteral("Find Next Empty is not available yet."));
+    EXPECT_EQ(window->toolkit().gridRow(), 2);
+    EXPECT_EQ(state().CurrentRow, 2);
 }
 
 TEST_F(EditorTest, HelpOpensTheDocumentInItsOwnWindowWhichClosesWithTheEditor)

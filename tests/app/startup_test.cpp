@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -23,11 +24,14 @@ TEST_F(EditorTest, NoLoadablePairAsksForLanguagesAndEndsWithoutTouchingTheSettin
         QFile::remove(dir.path(QStringLiteral("glossmith.ini")));
         if (!c.settings.isEmpty())
             dir.write(QStringLiteral("glossmith.ini"), c.settings);
-        modals.answer(QMessageBox::Ok);
+        QString opened;
+        modals.then([&](QWidget *modal) {
+            opened = modal->objectName();
+            static_cast<QDialog *>(modal)->reject();
+        });
         start();
         EXPECT_TRUE(window->endedAtStartup());
-        ASSERT_EQ(modals.seen.size(), 1u);
-        EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("Select Languages")));
+        EXPECT_EQ(opened, QStringLiteral("SelectLangForm"));
         modals.seen.clear();
         EXPECT_EQ(state().CurrentRow, -1);
         // Ending there runs none of the closing steps.
