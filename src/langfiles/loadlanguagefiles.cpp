@@ -116,6 +116,9 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     PhraseKeyIndex index;
     QSet<int> malformedTargetKeys;
     int untranslated = 0;
+    // Every source line may be a phrase key.
+    index.reserve(size_t(source.LineCount()));
+    table.reserve(int(source.LineCount()));
     for (const QByteArray &section : source.ReadSections()) {
         if (section.compare(General, Qt::CaseInsensitive) == 0) {
             general.hostVersion = source.ReadString(General, "Tellora", {});
