@@ -2,9 +2,15 @@
 
 #include "fileerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +85,57 @@ bool toInt32(const QByteArray &text, qint32 &result)
     return true;
 }
 
+// A save writes a temporary file beside the target and renames it over the target, so the
+// target is always either the old or the new content. The temporary's name says whose it is:
+// one left behind by a save that was killed is removed by the next save of the same file.
+const QString TemporaryMark = QStringLiteral(".glossmith-save-");
+
+void RemoveStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    QDir folder = info.absoluteDir();
+    const QString prefix = info.fileName() + TemporaryMark;
+    const QStringList names =
+        folder.entryList({QLatin1Char('*') + TemporaryMark + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.startsWith(prefix)) // the file's name may hold wildcard characters
+            folder.remove(name);
+    }
+}
+
+void ReplaceFileAtomically(const QString &target, const QByteArray &content,
+                           const QString &shownName)
+{
+    RemoveStaleTemporaries(target);
+    const QFileInfo info(target);
+    QFile temp;
+    for (int attempt = 0; !temp.isOpen(); ++attempt) {
+        temp.setFileName(target + TemporaryMark +
+                         QString::number(QRandomGenerator::global()->generate(), 36));
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            (temp.error() != QFileDevice::OpenError || attempt == 8)) {
+            throw FileError(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(shownName, temp.errorString()));
+        }
+    }
+    const auto fail = [&](const QString &reason) {
+        temp.close();
+        temp.remove();
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(shownName, reason));
+    };
+    if (info.exists())
+        temp.setPermissions(info.permissions());
+    if (temp.write(content) != content.size() || !temp.flush())
+        fail(temp.errorString());
+    if (::fsync(temp.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    temp.close();
+    if (::rename(QFile::encodeName(temp.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 } // namespace
 
 TIniFile32::TIniFile32(const QString &fileName) : m_fileName(fileName)
@@ -132,21 +189,34 @@ void TIniFile32::LoadFromFile()
         throw FileError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
     }
+    Parse(std::move(data));
+}
+
+TIniFile32::TIniFile32(const QString &fileName, const QByteArray &content) : m_fileName(fileName)
+{
+    m_blocks.emplace_back();
+    Parse(content);
+}
+
+void TIniFile32::Parse(QByteArray data)
+{
     const qsizetype nul = data.indexOf('\0');
     if (nul >= 0) {
         data.truncate(nul);
         m_truncatedAtNul = true;
     }
+    m_data = std::move(data);
 
     // Lines end at CR LF, a lone LF or a lone CR.
-    const char *p = data.constData();
-    const qsizetype n = data.size();
+    const char *p = m_data.constData();
+    const qsizetype n = m_data.size();
     qsizetype i = 0;
     while (i < n) {
         const qsizetype start = i;
         while (i < n && p[i] != '\r' && p[i] != '\n')
             ++i;
-        AppendLine(QByteArray(p + start, i - start));
+        // The lines refer into m_data; only lines that are written get storage of their own.
+        AppendLine(QByteArray::fromRawData(p + start, i - start));
         if (i < n && p[i] == '\r')
             ++i;
         if (i < n && p[i] == '\n')
@@ -168,11 +238,8 @@ void TIniFile32::AppendLine(const QByteArray &line)
     }
     Block &block = m_blocks.back();
     block.lines.append(line);
-    if (block.keysIndexed) {
-        const QByteArray name = GetName(line);
-        if (!name.isEmpty() && !block.keyLine.contains(name))
-            block.keyLine.insert(name, int(block.lines.size()) - 1);
-    }
+    if (block.keysIndexed)
+        IndexKey(block, int(block.lines.size()) - 1);
 }
 
 void TIniFile32::Reindex()
@@ -197,18 +264,29 @@ int TIniFile32::FindBlock(const QByteArray &section) const
     return m_lastBlock;
 }
 
+void TIniFile32::IndexKey(const Block &block, int line)
+{
+    // The hash keys are views into the line's own bytes, which stay put until the line is
+    // replaced (see WriteString).
+    const QByteArrayView text(block.lines.at(line));
+    const qsizetype eq = text.indexOf('=');
+    if (eq < 0)
+        return;
+    const QByteArrayView name = trimmed(text.first(eq));
+    if (!name.isEmpty() && !block.keyLine.contains(name))
+        block.keyLine.insert(name, line);
+}
+
 int TIniFile32::FindKeyLine(const Block &block, const QByteArray &key) const
 {
     if (!block.keysIndexed) {
         block.keyLine.clear();
-        for (qsizetype i = 1; i < block.lines.size(); ++i) {
-            const QByteArray name = GetName(block.lines[i]);
-            if (!name.isEmpty() && !block.keyLine.contains(name))
-                block.keyLine.insert(name, int(i));
-        }
+        block.keyLine.reserve(block.lines.size());
+        for (qsizetype i = 1; i < block.lines.size(); ++i)
+            IndexKey(block, int(i));
         block.keysIndexed = true;
     }
-    return block.keyLine.value(key, -1);
+    return block.keyLine.value(QByteArrayView(key), -1);
 }
 
 QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,
@@ -295,11 +373,13 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
         Block &block = m_blocks[size_t(b)];
         const int line = FindKeyLine(block, key);
         if (line >= 0) {
+            // The index refers into the old line: point it at the new one.
+            block.keyLine.remove(QByteArrayView(key));
             block.lines[line] = key + '=' + value;
         } else {
             block.lines.append(key + '=' + value);
-            block.keyLine.insert(key, int(block.lines.size()) - 1);
         }
+        IndexKey(block, line >= 0 ? line : int(block.lines.size()) - 1);
     }
     Changed();
 }
@@ -343,6 +423,14 @@ void TIniFile32::EraseSection(const QByteArray &section)
     Changed();
 }
 
+qsizetype TIniFile32::LineCount() const
+{
+    qsizetype count = 0;
+    for (const Block &block : m_blocks)
+        count += block.lines.size();
+    return count;
+}
+
 QByteArray TIniFile32::Content() const
 {
     qsizetype size = 0;
@@ -377,23 +465,26 @@ void TIniFile32::SaveToFile()
                            "file); writing it back would lose everything after that byte.")
                 .arg(m_fileName));
     }
-    // Root ignores permission bits; a file the user marked read-only stays untouched all the same.
-    const QFileInfo info(m_fileName);
+    // Through a link, the file it points to is replaced and the link stays.
+    const QFileInfo link(m_fileName);
+    const QString target = link.isSymLink() ? link.symLinkTarget() : m_fileName;
+    const QFileInfo info(target);
+    // Root ignores permission bits; a file or folder the user marked read-only stays untouched
+    // all the same.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
         throw FileError(
             QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(m_fileName));
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && !(folder.permissions() & QFileDevice::WriteOwner)) {
         throw FileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+            QStringLiteral("Cannot create file \"%1\". The folder is read-only.").arg(m_fileName));
     }
-    const QByteArray content = Content();
-    if (file.write(content) != content.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, reason));
+    if (info.isDir()) {
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(m_fileName));
     }
+    ReplaceFileAtomically(target, Content(), m_fileName);
 }
 
 TIniFile32::WriteBatch::WriteBatch(TIniFile32 &store) : m_store(&store)

@@ -24,6 +24,9 @@ class TIniFile32
 public:
     // Reads the file when it exists; throws FileError when it exists but cannot be read.
     explicit TIniFile32(const QString &fileName);
+    // A store over `content` as if it had been read from `fileName`; nothing is read. For the
+    // fuzz targets, which would otherwise spend their time in the file system.
+    TIniFile32(const QString &fileName, const QByteArray &content);
     TIniFile32(const TIniFile32 &) = delete;
     TIniFile32 &operator=(const TIniFile32 &) = delete;
 
@@ -49,6 +52,9 @@ public:
     void WriteBool(const QByteArray &section, const QByteArray &key, bool value);
     void DeleteKey(const QByteArray &section, const QByteArray &key);
     void EraseSection(const QByteArray &section);
+
+    // The number of lines of the document.
+    qsizetype LineCount() const;
 
     // The document as it would be written: every line followed by CR LF.
     QByteArray Content() const;
@@ -81,20 +87,23 @@ private:
     // first header and has no header.
     struct Block
     {
-        QByteArrayList lines;                   // lines[0] is the header line (except for block 0)
-        mutable QHash<QByteArray, int> keyLine; // key -> first line in `lines`
+        QByteArrayList lines; // lines[0] is the header line (except for block 0)
+        mutable QHash<QByteArrayView, int> keyLine; // key -> first line in `lines`
         mutable bool keysIndexed = false;
     };
 
     void LoadFromFile();
+    void Parse(QByteArray data);
     void SaveToFile();
     void Changed();
     void Reindex();
     int FindBlock(const QByteArray &section) const;                   // -1 when missing
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
     void AppendLine(const QByteArray &line);
+    static void IndexKey(const Block &block, int line);
 
     QString m_fileName;
+    QByteArray m_data; // the text as read; unwritten lines refer into it
     std::vector<Block> m_blocks;
     QHash<QByteArray, int> m_sectionBlock; // lower-cased exact header line -> first block
     mutable QByteArray m_lastSection;      // the last section looked up, and its block

@@ -54,7 +54,10 @@ void writeTargetFile(const EditingState &state)
     TIniFile32::WriteBatch batch(store);
     store.WriteString("General", "Glossmith", state.EditorVersion);
     store.WriteString("General", "Tellora", state.HostVersion);
-    store.WriteString("General", "LangName", EncodeUtf8(state.TargetLangName));
+    // A name that could not be read (not UTF-8) stays in the file until one is given.
+    if (!state.TargetLangName.isEmpty() ||
+        IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
+        store.WriteString("General", "LangName", EncodeUtf8(state.TargetLangName));
     store.WriteInteger("General", "LangID", state.TargetLangID);
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
         const PhraseKey &entry = state.PhraseKeyIndex[i];

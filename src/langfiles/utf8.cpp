@@ -36,12 +36,20 @@ QString DecodeUtf8(const QByteArray &bytes)
         } else if ((b & 0xE0) == 0xC0) {
             if (i + 1 >= size || !isContinuation(p[i + 1]))
                 return {};
-            dst[n++] = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            const char16_t unit = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            // Overlong forms (C0 8A is a line feed) would reach the file as raw control bytes.
+            if (unit < 0x80)
+                return {};
+            dst[n++] = unit;
             i += 2;
         } else if ((b & 0xF0) == 0xE0) {
             if (i + 2 >= size || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]))
                 return {};
-            dst[n++] = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            const char16_t unit =
+                char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            if (unit < 0x800)
+                return {};
+            dst[n++] = unit;
             i += 3;
         } else {
             // A stray continuation byte or the lead of a 4-byte (or longer) sequence.
