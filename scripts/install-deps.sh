@@ -10,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     clang libclang-rt-dev
     fonts-liberation
+    xvfb xauth
     gettext
 )
 
