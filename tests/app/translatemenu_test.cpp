@@ -1,0 +1,97 @@
+// Machine translation driven through the main window's menu, against a local page server.
+#include "../webtranslate/pageserver.h"
+#include "editorfixture.h"
+#include "webtranslate/twebdata.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every page arrives slowly, so the test can act while the run is in progress.
+PageServer::Page SlowPage(const QByteArray &)
+{
+    PageServer::Page page;
+    page.body = ResultPage("Save");
+    page.pieceBytes = 16;
+    page.pieceDelayMs = 60;
+    return page;
+}
+
+} // namespace
+
+class TranslateMenuTest : public EditorTest
+{
+public:
+    void startWithServer()
+    {
+        server.pages = SlowPage;
+        dir.write(QStringLiteral("glossmith.ini"),
+                  CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng",
+                             "Translate=1", QByteArray("TranslateServer=" + server.base())}));
+        start();
+        ASSERT_TRUE(window->Translate1->menuAction()->isVisible());
+        ASSERT_TRUE(window->GermanEnglish1->isEnabled());
+    }
+    std::vector<QAction *> heldOffItems() const
+    {
+        return {window->SelectLanguage1, window->Properties1, window->Replace,
+                window->GermanEnglish1, window->UpdateallLNGfile1};
+    }
+
+    PageServer server;
+};
+
+TEST_F(TranslateMenuTest, RunFillsEmptyRowsWhileTheWindowStaysUsable)
+{
+    startWithServer();
+    bool heldOff = false;
+    int rowDuringRun = -1;
+    QTimer::singleShot(100, window.get(), [&] {
+        heldOff = true;
+        for (QAction *item : heldOffItems())
+            heldOff = heldOff && !item->isEnabled();
+        moveTo(3); // the window takes input between the pieces of a page
+        rowDuringRun = state().CurrentRow;
+    });
+    window->GermanEnglish1->trigger();
+
+    EXPECT_TRUE(heldOff);
+    EXPECT_EQ(rowDuringRun, 3);
+    EXPECT_EQ(server.requests.size(), 2); // rows 2 and 4 were empty
+    EXPECT_EQ(state().PhraseTable.target(2), "Save");
+    EXPECT_EQ(state().PhraseTable.target(4), "Save");
+    EXPECT_EQ(state().UntranslatedCount, 0);
+    EXPECT_EQ(state().CurrentRow, -1);
+    for (QAction *item : heldOffItems())
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(TranslateMenuTest, EscStopsTheRun)
+{
+    startWithServer();
+    QTimer::singleShot(100, window.get(),
+                       [&] { QTest::keyClick(window->WideMemoLang2, Qt::Key_Escape); });
+    window->GermanEnglish1->trigger();
+
+    EXPECT_FALSE(window->WebData1().Collecting());
+    EXPECT_EQ(server.requests.size(), 1); // the second request was never sent
+    EXPECT_EQ(state().UntranslatedCount, 2);
+    EXPECT_TRUE(window->SelectLanguage1->isEnabled());
+}
+
+TEST_F(TranslateMenuTest, ClosingDuringARunAsksAndClosesOnceItEnded)
+{
+    startWithServer();
+    modals.answer(QMessageBox::Yes);
+    QTimer::singleShot(100, window.get(), [&] { window->close(); });
+    window->GermanEnglish1->trigger();
+
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("translation run")));
+    EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(server.requests.size(), 1);
+}
