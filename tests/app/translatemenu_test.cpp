@@ -4,6 +4,7 @@
 #include "webtranslate/twebdata.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -94,4 +95,28 @@ TEST_F(TranslateMenuTest, ClosingDuringARunAsksAndClosesOnceItEnded)
     EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("translation run")));
     EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST_F(EditorTest, UpdateAllFromTheMenuEndsInTheDoneBox)
+{
+    dir.write(
+        QStringLiteral("glossmith.ini"),
+        CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng", "Translate=1"}));
+    dir.write(QStringLiteral("French.lng"),
+              CrLfLines({"[General]", "LangID=1036", "[Menu]", "Open=Ouvrir"}));
+    start();
+    QString shown;
+    modals.then([&](QWidget *modal) {
+        shown = modal->windowTitle();
+        static_cast<QDialog *>(modal)->accept();
+    });
+    window->UpdateallLNGfile1->trigger();
+
+    EXPECT_EQ(shown, QStringLiteral("DONE!"));
+    const QByteArray french = dir.read(QStringLiteral("French.lng"));
+    EXPECT_TRUE(french.contains("Tellora=2.4\r\n")) << french.constData();
+    EXPECT_TRUE(french.contains("Save=\r\n")) << french.constData();
+    EXPECT_TRUE(french.contains("Open=Ouvrir\r\n")) << french.constData();
+    EXPECT_EQ(dir.read(QStringLiteral("German.lng")), GermanFile());
+    EXPECT_FALSE(state().TargetModified);
 }
