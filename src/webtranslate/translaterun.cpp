@@ -11,17 +11,6 @@
 
 namespace {
 
-// The pane text is now in the table: from here on the row counts as shown with that text,
-// so the next commit neither counts it again nor takes it for a fresh edit.
-void CommitPane(EditingState &state, Toolkit &toolkit)
-{
-    if (state.CurrentRow < 0)
-        return;
-    CommitShownRow(state, toolkit);
-    toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
-    toolkit.setTargetPaneModified(false);
-}
-
 QString ServerOf(const QByteArray &prefix)
 {
     const QUrl url(QString::fromLatin1(prefix));
@@ -59,7 +48,7 @@ void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &We
         BusyCursor busy(toolkit);
         toolkit.setStatusText(2, QString());
         // A translation typed but not yet committed must not be taken for an empty row.
-        CommitPane(state, toolkit);
+        CommitShownRow(state, toolkit);
 
         Hooks hooks{WebData1};
         WebData1.Data.clear();
