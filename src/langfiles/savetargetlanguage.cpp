@@ -48,6 +48,17 @@ bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
     return true;
 }
 
+// A value as it goes into the file. A NUL character would end the file for every reader
+// (and make it one this editor refuses to write again), so it is dropped.
+QByteArray fileValue(const QString &text)
+{
+    if (!text.contains(QChar(0)))
+        return EncodeUtf8(text);
+    QString clean = text;
+    clean.remove(QChar(0));
+    return EncodeUtf8(clean);
+}
+
 void writeTargetFile(const EditingState &state)
 {
     TIniFile32 store(state.TargetFileName);
@@ -57,7 +68,7 @@ void writeTargetFile(const EditingState &state)
     // A name that could not be read (not UTF-8) stays in the file until one is given.
     if (!state.TargetLangName.isEmpty() ||
         IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
-        store.WriteString("General", "LangName", EncodeUtf8(state.TargetLangName));
+        store.WriteString("General", "LangName", fileValue(state.TargetLangName));
     store.WriteInteger("General", "LangID", state.TargetLangID);
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
         const PhraseKey &entry = state.PhraseKeyIndex[i];
@@ -65,7 +76,7 @@ void writeTargetFile(const EditingState &state)
         // An untranslated key whose value we could not read keeps that value.
         if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
             continue;
-        store.WriteString(entry.section, entry.key, EncodeUtf8(text));
+        store.WriteString(entry.section, entry.key, fileValue(text));
     }
     batch.commit();
 }

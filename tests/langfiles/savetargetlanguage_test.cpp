@@ -197,3 +197,18 @@ TEST(SaveTargetLanguageMends, SectionWithColon)
     EXPECT_EQ(saved.ReadString("Dia:log", "Title", ""), "Title = x");
     EXPECT_EQ(saved.ReadSections(), (QByteArrayList{"Dia:log", "General", "Menu"}));
 }
+
+// A NUL character (typed, or from a translation page) never reaches the file.
+TEST(SaveTargetLanguageMends, NulCharactersAreDropped)
+{
+    Editor e;
+    e.load(CrLfLines({"[Menu]", "Open=Open"}));
+    e.state.TargetLangName = QStringLiteral("Eng") + QChar(0) + QStringLiteral("lish");
+    e.toolkit.type(QStringLiteral("Op") + QChar(0) + QStringLiteral("en it"));
+    ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
+    EXPECT_FALSE(e.dir.read("English.lng").contains('\0'));
+    const TIniFile32 saved(e.state.TargetFileName);
+    EXPECT_FALSE(saved.TruncatedAtNul());
+    EXPECT_EQ(saved.ReadString("Menu", "Open", ""), "Open it");
+    EXPECT_EQ(saved.ReadString("General", "LangName", ""), "English");
+}
