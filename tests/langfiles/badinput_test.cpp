@@ -56,6 +56,9 @@ struct Row
     bool saves;   // the save writes the file; otherwise it shows an error naming it
     // Run between load and save (a file changed on disk); may be empty.
     std::function<void(const QString &path)> beforeSave = {};
+
+    // The row name, not the bytes, in test names and messages.
+    void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
 };
 
 void WriteBytes(const QString &path, const QByteArray &bytes)

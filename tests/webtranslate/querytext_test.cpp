@@ -13,6 +13,11 @@ struct QueryCase
     const char *query;
 };
 
+void PrintTo(const QueryCase &c, std::ostream *os)
+{
+    *os << '"' << c.query << '"';
+}
+
 // Stored source texts (escapes as they stand in the language file) and the query text.
 const QueryCase QueryCases[] = {
     {u"Gr\u00F6\u00DFe & Gewicht", "Groesse%20%20Gewicht"},

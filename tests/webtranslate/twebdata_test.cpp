@@ -49,6 +49,12 @@ struct Ending
     QStringList events;
 };
 
+// The case name, not the bytes, in test names and messages.
+void PrintTo(const Ending &ending, std::ostream *os)
+{
+    *os << ending.name;
+}
+
 // Every way a single request can end, each through a real HTTP exchange.
 const Ending Endings[] = {
     {"answer", {.body = ResultPage("Hello")}, {"progress 0", "data 0 [Hello]"}},
