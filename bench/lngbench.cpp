@@ -9,7 +9,7 @@
 //
 // Further commands are added by the other benchmarks of this folder.
 
-#include "benchtoolkit.h"
+#include "headlesstoolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
@@ -116,7 +116,8 @@ long peakRssKiB()
 int loadSave(const QString &source, const QString &target)
 {
     EditingState state;
-    BenchToolkit toolkit(state, MessageBox::Yes);
+    HeadlessToolkit toolkit(state, MessageBox::Yes);
+    toolkit.echo = true;
     state.SourceFileName = source;
     state.TargetFileName = target;
     QElapsedTimer timer;

@@ -1,6 +1,6 @@
 // Times Find Next, Find Next Empty and Replace All over a large phrase table against one plain
 // pass over the same texts. Run a release build: searchbench [phrases]
-#include "benchtoolkit.h"
+#include "headlesstoolkit.h"
 #include "langfiles/editingstate.h"
 #include "search/replaceinphrase.h"
 #include "search/searchrows.h"
@@ -60,7 +60,8 @@ int main(int argc, char **argv)
     std::printf("%d phrases, %lld units of text\n", phrases, (long long)units);
 
     EditingState state;
-    BenchToolkit toolkit(state, MessageBox::Cancel);
+    HeadlessToolkit toolkit(state, MessageBox::Cancel);
+    toolkit.echo = true;
     const auto fresh = [&] {
         state = base;
         state.CurrentRow = -1;

@@ -1,6 +1,6 @@
 #include "updateallbench.h"
 
-#include "benchtoolkit.h"
+#include "headlesstoolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/inifile.h"
 #include "langfiles/loadlanguagefiles.h"
@@ -76,7 +76,8 @@ int UpdateAllBench(const QStringList &args)
     const bool yes = args.size() == 1 || args[2] == "yes";
     EditingState state;
     state.ProgramFolder = JoinPath(QFileInfo(args[0]).absoluteFilePath(), QString());
-    BenchToolkit toolkit(state, yes ? MessageBox::Yes : MessageBox::No);
+    HeadlessToolkit toolkit(state, yes ? MessageBox::Yes : MessageBox::No);
+    toolkit.echo = true;
     const qsizetype files = ListFiles(JoinPath(state.ProgramFolder, "*.lng")).size();
 
     bool done = false;

@@ -2,7 +2,7 @@
 // invariants after every load, and a save that writes every key of the index so that it
 // reads back, or fails with the file's name and leaves the file as it was.
 #include "fuzzsupport.h"
-#include "fuzztoolkit.h"
+#include "headlesstoolkit.h"
 
 #include "langfiles/fileerror.h"
 #include "langfiles/inifile.h"
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     EditingState state;
     state.TargetLangID = 1033;
     state.TargetLangName = QStringLiteral("English");
-    FuzzToolkit toolkit(state, (options & 2) ? MessageBox::Yes : MessageBox::No);
+    HeadlessToolkit toolkit(state, (options & 2) ? MessageBox::Yes : MessageBox::No);
+    toolkit.englishName = QStringLiteral("English");
     bool loaded = false;
     try {
         loaded = LoadLanguageFiles(state, toolkit, sourcePath, newTarget ? QString() : targetPath);
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Loading the saved pair again gives the same table.
     EditingState again;
-    FuzzToolkit toolkit2(again, MessageBox::Yes);
+    HeadlessToolkit toolkit2(again, MessageBox::Yes);
     FUZZ_CHECK(LoadLanguageFiles(again, toolkit2, sourcePath, targetPath));
     CheckInvariants(again);
     FUZZ_CHECK(again.PhraseTable.phraseCount() == state.PhraseTable.phraseCount());

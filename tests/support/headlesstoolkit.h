@@ -6,25 +6,43 @@
 
 #include <QStringList>
 
-// The windows as the fuzz targets need them: questions get a fixed answer, notices and
-// errors are kept, and the grid row runs the real select-cell step.
-class FuzzToolkit : public Toolkit
+#include <cstdio>
+
+// The windows for runs without any (benchmarks, fuzz targets): every question gets one fixed
+// answer, notices and errors are kept (and echoed to stderr when asked), the save dialog
+// answers with a set path, and the grid row runs the real select-cell step.
+class HeadlessToolkit : public Toolkit
 {
 public:
-    explicit FuzzToolkit(EditingState &state, int answer) : m_state(state), m_answer(answer) {}
+    HeadlessToolkit(EditingState &state, int answer) : m_state(state), m_answer(answer) {}
 
+    QStringList messages;
     QStringList errors;
     QString savePath; // what the save dialog answers; empty cancels
+    QString englishName;
+    bool echo = false; // print questions, notices and errors to stderr
     int questions = 0;
     int busyDepth = 0;
 
-    int messageBox(const QString &, int) override
+    int messageBox(const QString &text, int) override
     {
         ++questions;
+        if (echo)
+            std::fprintf(stderr, "question: %s -> %d\n", qPrintable(text), m_answer);
         return m_answer;
     }
-    void showMessage(const QString &) override {}
-    void showError(const QString &text) override { errors << text; }
+    void showMessage(const QString &text) override
+    {
+        messages << text;
+        if (echo)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    void showError(const QString &text) override
+    {
+        errors << text;
+        if (echo)
+            std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
     void processMessages() override {}
     bool runSaveDialog(const QString &, QString &fileName) override
@@ -32,7 +50,7 @@ public:
         fileName = savePath;
         return !savePath.isEmpty();
     }
-    QString englishLanguageName(int) override { return QStringLiteral("English"); }
+    QString englishLanguageName(int) override { return englishName; }
     bool mainWindowVisible() const override { return true; }
     int gridRow() const override { return m_row; }
     void setGridRow(int row) override
