@@ -8,8 +8,10 @@
 # $BUILD/fuzz-findings/<target>-crash-... and the run of that target stops there.
 set -uo pipefail
 # A small quarantine: with ASan's default of 256 MB every input touches fresh pages, and the
-# page faults cost more than the targets themselves on these machines.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+# page faults cost more than the targets themselves on these machines. No allocation stacks:
+# recording them is a sixth of the store target's time; replay a finding without this option
+# to see them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=0}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD:-$here/../build-fuzz}
 seconds=${1:?usage: run.sh SECONDS [TARGET...]}
