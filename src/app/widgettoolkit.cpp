@@ -31,19 +31,30 @@ QWidget *WidgetToolkit::boxParent() const
     return modal ? modal : m_w.mainWindow;
 }
 
+namespace {
+// A box that asks or tells something during a long task shows the normal pointer.
+int RunBoxWithArrow(QWidget *parent, const QString &title, const QString &text, int flags)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = RunMessageBox(parent, title, text, flags);
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+} // namespace
+
 int WidgetToolkit::messageBox(const QString &text, int flags)
 {
-    return RunMessageBox(boxParent(), Title, text, flags);
+    return RunBoxWithArrow(boxParent(), Title, text, flags);
 }
 
 void WidgetToolkit::showMessage(const QString &text)
 {
-    RunMessageBox(boxParent(), Title, text, MessageBoxFlags::Ok);
+    RunBoxWithArrow(boxParent(), Title, text, MessageBoxFlags::Ok);
 }
 
 void WidgetToolkit::showError(const QString &text)
 {
-    RunMessageBox(boxParent(), Title, text, MessageBoxFlags::Stop);
+    RunBoxWithArrow(boxParent(), Title, text, MessageBoxFlags::Stop);
 }
 
 void WidgetToolkit::setBusy(bool busy)
