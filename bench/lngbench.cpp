@@ -4,6 +4,8 @@
 //   lngbench load-save SOURCE TARGET   loads the pair (Yes to the version question), saves the
 //                                      target in place, prints the time of each phase
 //
+//   lngbench gen-repeated N R DIR      writes a master whose section [S] holds N keys and is
+//                                      then repeated R times as an empty "[S]" header
 //   lngbench update-all DIR [--newer yes|no]   see updateallbench.h
 //   lngbench export-po DIR OUT                 see updateallbench.h
 //
@@ -106,6 +108,26 @@ int generate(int n, const QString &dir)
     return 0;
 }
 
+int generateRepeated(int n, int repeats, const QString &dir)
+{
+    QDir().mkpath(dir);
+    QByteArray german = "[General]\r\nTellora=3.5\r\nLangID=1031\r\n[S]\r\n";
+    QByteArray english = "[General]\r\nTellora=3.5\r\nLangID=1033\r\n[S]\r\n";
+    for (int k = 0; k < n; ++k) {
+        const QByteArray name = "K" + QByteArray::number(k);
+        german += name + '=' + phrase(Words, quint32(k), false) + "\r\n";
+        english += name + '=' + phrase(English, quint32(k), false) + "\r\n";
+    }
+    for (int r = 0; r < repeats; ++r)
+        german += "[S]\r\n";
+    if (!writeFile(QDir(dir).filePath("German.lng"), german) ||
+        !writeFile(QDir(dir).filePath("English.lng"), english))
+        return 1;
+    std::printf("wrote [S] with %d keys and %d repeated headers: German.lng %lld bytes\n", n,
+                repeats, static_cast<long long>(german.size()));
+    return 0;
+}
+
 long peakRssKiB()
 {
     rusage usage = {};
@@ -156,6 +178,8 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "gen")
         return generate(args[1].toInt(), args[2]);
+    if (args.size() == 4 && args[0] == "gen-repeated")
+        return generateRepeated(args[1].toInt(), args[2].toInt(), args[3]);
     if (args.size() == 3 && args[0] == "load-save")
         return loadSave(args[1], args[2]);
     if (!args.isEmpty() && args[0] == "update-all")

@@ -9,9 +9,11 @@ packages=(
     libicu-dev
     googletest libgtest-dev libgmock-dev
     clang libclang-rt-dev
-    fonts-liberation
+    fonts-liberation fonts-noto-core fonts-noto-cjk
     xvfb xauth
     gettext
+    libsqlite3-dev
+    libedlib-dev
 )
 
 missing=()

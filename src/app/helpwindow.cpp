@@ -19,10 +19,13 @@ THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     resize(640, 560);
 }
 
-void THelpWindow::showHelp(const QString &path)
+void THelpWindow::showHelp(const QString &path, const QPoint &centre)
 {
     m_browser->setSource(QUrl::fromLocalFile(path));
     m_browser->home();
+    // Opened over the main window, not at the screen's corner; an open one stays where it is.
+    if (!isVisible())
+        move(centre - QPoint(width() / 2, height() / 2));
     show();
     raise();
     activateWindow();

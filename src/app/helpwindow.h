@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 class QTextBrowser;
@@ -13,7 +14,8 @@ public:
     explicit THelpWindow(QWidget *owner);
 
     // Opens the document at its start and brings the window to the front.
-    void showHelp(const QString &path);
+    // Shows the help document, centred on `centre` when the window opens.
+    void showHelp(const QString &path, const QPoint &centre);
     QTextBrowser *browser() const { return m_browser; }
 
 private:

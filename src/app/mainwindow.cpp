@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/helpwindow.h"
+#include "app/hinttime.h"
 #include "app/infoform.h"
 #include "app/messagebox.h"
 #include "app/selectcell.h"
@@ -67,7 +68,6 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
-    WideMemoLang2->setToolTipDuration(HintHidePause);
 
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -214,8 +214,14 @@ void TMainForm::WideGridEditorSelectCell(int row)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip && ApplyHintTime(watched, event, HintHidePause))
+        return true;
+    // Esc stops a run only while the main window has the focus; in a dialog or a message box
+    // it does what it does there.
     if (event->type() == QEvent::KeyPress && m_webData && m_webData->Collecting() &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        QApplication::activeWindow() == this && !QApplication::activeModalWidget() &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
         m_webData->Stop(); // requests not yet sent are dropped; answers written stay
         return true;
     }
@@ -294,7 +300,7 @@ void TMainForm::HelpClick()
         m_toolkit->showError(QStringLiteral("Help file not found!\n\n") + m_helpFile);
         return;
     }
-    m_helpWindow->showHelp(m_helpFile);
+    m_helpWindow->showHelp(m_helpFile, geometry().center());
 }
 
 void TMainForm::About1Click()

@@ -1,11 +1,15 @@
 #include "messagebox.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <vector>
 
 namespace {
+// Room a title bar takes besides the title: window icon, three buttons and margins.
+constexpr int TitleBarExtra = 200;
+
 struct ButtonChoice
 {
     QMessageBox::StandardButton button;
@@ -57,6 +61,13 @@ int RunMessageBox(QWidget *parent, const QString &title, const QString &text, in
     // Without a Cancel button Esc and the close box answer No (or OK).
     const bool hasCancel = set.testFlag(QMessageBox::Cancel);
     box.setEscapeButton(hasCancel ? QMessageBox::Cancel : buttons.back().button);
+    // The window manager cuts a title that does not fit ("G…th"): keep the box wide enough for
+    // its title beside the title bar's icon and buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) + TitleBarExtra;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (const ButtonChoice &choice : buttons)

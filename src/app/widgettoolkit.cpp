@@ -152,13 +152,14 @@ void WidgetToolkit::setSourcePaneText(const QString &text)
 
 QString WidgetToolkit::targetPaneText() const
 {
-    return m_w.targetPane->toPlainText();
+    return m_targetText.text(m_w.targetPane->document()->toRawText());
 }
 
 void WidgetToolkit::setTargetPaneText(const QString &text)
 {
     m_w.targetPane->setPlainText(text);
     m_w.targetPane->document()->setModified(false);
+    m_targetText.set(text, m_w.targetPane->document()->toRawText());
 }
 
 bool WidgetToolkit::targetPaneModified() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/panetext.h"
 #include "app/toolkit.h"
 
 #include <QString>
@@ -79,6 +80,7 @@ public:
 
 private:
     Widgets m_w;
+    PaneText m_targetText;
     std::function<QString(int)> m_englishName;
     int m_busyDepth = 0;
 };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +105,14 @@ void RemoveStaleTemporaries(const QString &target)
     }
 }
 
+QString SystemErrorText(int error)
+{
+    if (error == ENOSPC)
+        return QStringLiteral("The disk is full (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+}
+
 void ReplaceFileAtomically(const QString &target, const QByteArray &content,
                            const QString &shownName)
 {
@@ -113,7 +122,7 @@ void ReplaceFileAtomically(const QString &target, const QByteArray &content,
     for (int attempt = 0; !temp.isOpen(); ++attempt) {
         temp.setFileName(target + TemporaryMark +
                          QString::number(QRandomGenerator::global()->generate(), 36));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) &&
             (temp.error() != QFileDevice::OpenError || attempt == 8)) {
             throw FileError(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(shownName, temp.errorString()));
@@ -124,16 +133,33 @@ void ReplaceFileAtomically(const QString &target, const QByteArray &content,
         temp.remove();
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(shownName, reason));
     };
-    if (info.exists())
+    if (info.exists()) {
         temp.setPermissions(info.permissions());
-    if (temp.write(content) != content.size() || !temp.flush())
-        fail(temp.errorString());
+        // A save by another user (root, say) leaves the file its owner's. Where the process
+        // may not give the file away, it stays the saver's, as any new file would.
+        struct stat st;
+        if (::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+            ::fchown(temp.handle(), st.st_uid, st.st_gid) != 0 &&
+            ::fchown(temp.handle(), uid_t(-1), st.st_gid) != 0) {
+            // Neither is ours to give: the new file stays the saver's.
+        }
+    }
+    // Written unbuffered, so a full disk is reported with the system's own reason.
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t n = ::write(temp.handle(), content.constData() + done,
+                                  size_t(std::min<qsizetype>(content.size() - done, 1 << 20)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(SystemErrorText(n < 0 ? errno : ENOSPC));
+        done += n;
+    }
     if (::fsync(temp.handle()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(SystemErrorText(errno));
     temp.close();
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
                  QFile::encodeName(target).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(SystemErrorText(errno));
 }
 
 } // namespace
@@ -177,8 +203,26 @@ bool TIniFile32::IsSection(const QByteArray &line)
     return !t.isEmpty() && t.front() == '[' && t.back() == ']';
 }
 
+bool TIniFile32::IsKeyLineHeader(const QByteArray &key, const QByteArray &value)
+{
+    // The trimmed line starts with the key's first byte and ends with the value's last
+    // non-blank byte (or the "=" when the value is blank).
+    const QByteArrayView k = trimmed(key);
+    if (k.isEmpty() || k.front() != '[')
+        return false;
+    const QByteArrayView v = trimmed(value);
+    return !v.isEmpty() && v.back() == ']';
+}
+
 void TIniFile32::LoadFromFile()
 {
+    // A FIFO would block the read until some other program writes, a device would never end.
+    const QFileInfo info(m_fileName);
+    if (!info.isFile() && !info.isDir()) {
+        throw FileError(QStringLiteral("Cannot open file \"%1\". It is not a regular file (it "
+                                       "may be a pipe, a device or a socket).")
+                            .arg(m_fileName));
+    }
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw FileError(
@@ -251,6 +295,18 @@ void TIniFile32::Reindex()
         if (!m_sectionBlock.contains(key))
             m_sectionBlock.insert(key, int(b));
     }
+}
+
+void TIniFile32::Reparse()
+{
+    std::vector<Block> old;
+    old.swap(m_blocks);
+    m_blocks.emplace_back();
+    m_sectionBlock.clear();
+    m_lastSectionValid = false;
+    for (const Block &block : old)
+        for (const QByteArray &line : block.lines)
+            AppendLine(line);
 }
 
 int TIniFile32::FindBlock(const QByteArray &section) const
@@ -380,6 +436,8 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
             block.lines.append(key + '=' + value);
         }
         IndexKey(block, line >= 0 ? line : int(block.lines.size()) - 1);
+        if (IsSection(key + '=' + value))
+            Reparse();
     }
     Changed();
 }

@@ -81,6 +81,8 @@ public:
     static QByteArray GetName(const QByteArray &line);
     static QByteArray GetValue(const QByteArray &line, const QByteArray &key);
     static bool IsSection(const QByteArray &line);
+    // True when the line "key=value" would read back as a section header.
+    static bool IsKeyLineHeader(const QByteArray &key, const QByteArray &value);
 
 private:
     // Lines from a header up to the next header. Block 0 holds the lines before the
@@ -97,6 +99,8 @@ private:
     void SaveToFile();
     void Changed();
     void Reindex();
+    // Splits blocks again where a written line reads as a header, as a fresh read would.
+    void Reparse();
     int FindBlock(const QByteArray &section) const;                   // -1 when missing
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
     void AppendLine(const QByteArray &line);

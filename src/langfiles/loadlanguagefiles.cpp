@@ -29,19 +29,38 @@ QString readLangName(const TIniFile32 &store, const QString &path)
     return DecodeUtf8(store.ReadString(General, "LangName", LangNameFromFileName(path).toUtf8()));
 }
 
-// The leading run of digits and points as a decimal number; false when it is none.
-bool leadingNumber(const QByteArray &version, double &number)
+// The leading run of digits and points, split at its point; false when it is no number
+// (empty, or more than one point).
+bool leadingNumber(const QByteArray &version, QByteArrayView &whole, QByteArrayView &fraction)
 {
     qsizetype end = 0;
     while (end < version.size() &&
            ((version[end] >= '0' && version[end] <= '9') || version[end] == '.'))
         ++end;
-    const QByteArray run = version.left(end);
+    const QByteArrayView run = QByteArrayView(version).first(end);
     if (run.isEmpty() || run.count('.') > 1 || run == ".")
         return false;
-    bool ok = false;
-    number = run.toDouble(&ok);
-    return ok;
+    const qsizetype point = run.indexOf('.');
+    whole = point < 0 ? run : run.first(point);
+    fraction = point < 0 ? QByteArrayView() : run.sliced(point + 1);
+    while (!whole.isEmpty() && whole.front() == '0')
+        whole = whole.sliced(1);
+    while (!fraction.isEmpty() && fraction.back() == '0')
+        fraction.chop(1);
+    return true;
+}
+
+// Exact comparison of two decimal numbers of any length: whole parts by length, then digit
+// by digit; fractions digit by digit. Floating point would call 3.5 and 3.50000000000000001
+// equal.
+int compareDecimal(QByteArrayView wholeA, QByteArrayView fractionA, QByteArrayView wholeB,
+                   QByteArrayView fractionB)
+{
+    if (wholeA.size() != wholeB.size())
+        return wholeA.size() < wholeB.size() ? -1 : 1;
+    if (const int c = wholeA.compare(wholeB); c != 0)
+        return c;
+    return fractionA.compare(fractionB);
 }
 
 } // namespace
@@ -70,11 +89,11 @@ bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVe
 {
     if (sourceVersion.isEmpty() || targetVersion.isEmpty())
         return false;
-    double source = 0;
-    double target = 0;
-    if (!leadingNumber(sourceVersion, source) || !leadingNumber(targetVersion, target))
+    QByteArrayView sourceWhole, sourceFraction, targetWhole, targetFraction;
+    if (!leadingNumber(sourceVersion, sourceWhole, sourceFraction) ||
+        !leadingNumber(targetVersion, targetWhole, targetFraction))
         return false;
-    return target > source;
+    return compareDecimal(targetWhole, targetFraction, sourceWhole, sourceFraction) > 0;
 }
 
 bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
@@ -119,7 +138,14 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     // Every source line may be a phrase key.
     index.reserve(size_t(source.LineCount()));
     table.reserve(int(source.LineCount()));
+    // A section repeated under several headers is one section to every reader: visit each
+    // name once, or a file of N repeated headers costs N times its keys.
+    QSet<QByteArray> visited;
     for (const QByteArray &section : source.ReadSections()) {
+        const QByteArray name = section.toLower(); // the store's lookup folds case likewise
+        if (visited.contains(name))
+            continue;
+        visited.insert(name);
         if (section.compare(General, Qt::CaseInsensitive) == 0) {
             general.hostVersion = source.ReadString(General, "Tellora", {});
             general.sourceLangID = source.ReadInteger(General, "LangID", 0);
@@ -191,12 +217,13 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
         const PhraseKey &first = state.PhraseKeyIndex[size_t(*std::min_element(
             state.MalformedTargetKeys.cbegin(), state.MalformedTargetKeys.cend()))];
         toolkit.showMessage(
-            QStringLiteral("The target file \"%1\" holds %2 value(s) that are not valid UTF-8, "
-                           "the first in section [%3], key \"%4\".\n\nThey are shown as empty "
-                           "and stay unchanged in the file until you translate them.")
-                .arg(targetPath)
-                .arg(state.MalformedTargetKeys.size())
-                .arg(QString::fromUtf8(first.section), QString::fromUtf8(first.key)));
+            QStringLiteral("The target file \"%1\" holds %2 value(s) that cannot be read, the "
+                           "first in section [%3], key \"%4\": they are not valid UTF-8, or hold "
+                           "characters in 4-byte UTF-8 (emoji, for example), which language "
+                           "files cannot carry.\n\nThey are shown as empty and stay unchanged "
+                           "in the file until you translate them.")
+                .arg(targetPath, QString::number(state.MalformedTargetKeys.size()),
+                     QString::fromUtf8(first.section), QString::fromUtf8(first.key)));
     }
     return true;
 }

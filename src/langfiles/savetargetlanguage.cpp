@@ -59,8 +59,12 @@ QByteArray fileValue(const QString &text)
     return EncodeUtf8(clean);
 }
 
-void writeTargetFile(const EditingState &state)
+// Writes the target file. `keepUnreadable`: the file written is the one the load read, so
+// the values it could not read are left there. Returns the keys whose line would read back as
+// a section header, which are not written.
+QList<const PhraseKey *> writeTargetFile(const EditingState &state, bool keepUnreadable)
 {
+    QList<const PhraseKey *> headerLike;
     TIniFile32 store(state.TargetFileName);
     TIniFile32::WriteBatch batch(store);
     store.WriteString("General", "Glossmith", state.EditorVersion);
@@ -74,17 +78,54 @@ void writeTargetFile(const EditingState &state)
         const PhraseKey &entry = state.PhraseKeyIndex[i];
         const QString &text = state.PhraseTable.target(entry.phrase + 1);
         // An untranslated key whose value we could not read keeps that value.
-        if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
+        if (keepUnreadable && text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
             continue;
-        store.WriteString(entry.section, entry.key, fileValue(text));
+        const QByteArray value = fileValue(text);
+        // "[key=value]" would be a section header to every reader: the key would be lost and
+        // the keys after it would move into a section of that name. Such a key keeps the line
+        // it has in the file; a new one is left out.
+        if (TIniFile32::IsKeyLineHeader(entry.key, value)) {
+            headerLike.append(&entry);
+            continue;
+        }
+        store.WriteString(entry.section, entry.key, value);
     }
     batch.commit();
+    return headerLike;
+}
+
+QString HeaderLikeKeysText(const QString &fileName, const QList<const PhraseKey *> &keys)
+{
+    constexpr int MaxListed = 20;
+    QString list;
+    for (qsizetype i = 0; i < keys.size() && i < MaxListed; ++i) {
+        list += QStringLiteral("\n[%1] %2")
+                    .arg(QString::fromUtf8(keys[i]->section), QString::fromUtf8(keys[i]->key));
+    }
+    if (keys.size() > MaxListed)
+        list += QStringLiteral("\n... and %1 more").arg(keys.size() - MaxListed);
+    return QStringLiteral("%1 key(s) were not written to \"%2\": with their new text, the line "
+                          "\"key=text\" would read as a section header and hide the keys "
+                          "after it. They keep the text they had in the file.\n%3")
+        .arg(keys.size())
+        .arg(fileName, list);
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
 } // namespace
 
 bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
 {
+    const QString loadedFile = state.TargetFileName;
     if (state.TargetFileName.isEmpty() || saveAs) {
         QString chosen;
         if (!chooseFile(state, toolkit, chosen))
@@ -101,12 +142,20 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
 
     BusyCursor busy(toolkit);
     toolkit.processMessages();
+    // Values the load could not read protect the bytes of the file they came from; another
+    // file gets every key.
+    const bool keepUnreadable = SameFile(loadedFile, state.TargetFileName);
+    QList<const PhraseKey *> headerLike;
     try {
-        writeTargetFile(state);
+        headerLike = writeTargetFile(state, keepUnreadable);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;
     }
+    if (!keepUnreadable)
+        state.MalformedTargetKeys.clear();
     state.TargetModified = false;
+    if (!headerLike.isEmpty())
+        toolkit.showMessage(HeaderLikeKeysText(state.TargetFileName, headerLike));
     return true;
 }

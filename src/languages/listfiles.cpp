@@ -1,8 +1,13 @@
 #include "listfiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,4 +41,29 @@ QStringList ListFiles(const QString &pattern)
     QStringList names = QDir(folder).entryList({name}, QDir::Files | QDir::Hidden, QDir::Unsorted);
     std::sort(names.begin(), names.end(), ListedBefore);
     return names;
+}
+
+QStringList ListFilesWithUndecodableNames(const QString &folder, const QByteArray &suffix)
+{
+    QStringList shown;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return shown;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() < suffix.size() ||
+            name.right(suffix.size()).compare(suffix, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString decoded = utf8(name);
+        if (!utf8.hasError())
+            continue;
+        struct stat st;
+        if (::stat((path + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            shown.append(std::move(decoded));
+    }
+    ::closedir(dir);
+    std::sort(shown.begin(), shown.end(), ListedBefore);
+    return shown;
 }

@@ -90,9 +90,21 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
             toolkit.showError(problem + QStringLiteral("\n\nNo language file was updated."));
             return false;
         }
+        const QString masterFile = QFileInfo(master).canonicalFilePath();
+        QStringList unreachable = ListFilesWithUndecodableNames(folder, ".lng");
         for (const QString &name : names) {
             const QString target = JoinPath(folder, name);
             if (target.toUpper() == master.toUpper())
+                continue;
+            const QFileInfo info(target);
+            // A name the file system holds in bytes that are not UTF-8 cannot be opened by
+            // its decoded name; a save would create a second file beside it.
+            if (!info.exists()) {
+                unreachable.append(name);
+                continue;
+            }
+            // A link to the master must never lead to writing the master.
+            if (info.canonicalFilePath() == masterFile)
                 continue;
             // A declined version warning leaves the file, and the pair loaded before, as
             // they were.
@@ -103,6 +115,13 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
             // A failed write has been shown and left that file as it was.
             if (!SaveTargetLanguage(state, toolkit, false))
                 return false;
+        }
+        if (!unreachable.isEmpty()) {
+            toolkit.showError(
+                QStringLiteral("These language files were not updated, because their names are "
+                               "not valid UTF-8 and cannot be opened; rename them and run the "
+                               "update again:\n\n") +
+                unreachable.join(QLatin1Char('\n')));
         }
     } catch (const FileError &error) {
         toolkit.showError(error.message());

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -288,6 +289,8 @@ TEST_F(EditorTest, HelpOpensTheDocumentInItsOwnWindowWhichClosesWithTheEditor)
     THelpWindow *help = window->helpWindow();
     ASSERT_TRUE(help->isVisible());
     EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Glossmith Help")));
+    // Opened over the editor, not at the screen's corner.
+    EXPECT_LE((help->geometry().center() - window->geometry().center()).manhattanLength(), 4);
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(help->isVisible());
@@ -346,3 +349,16 @@ TEST_F(EditorTest, AboutBoxShowsTheVersionAndOpensItsLinks)
 }
 
 #include "mainwindow_test.moc"
+
+// Every hint of the application shows for the same time, not only the target pane's.
+TEST_F(EditorTest, HintTimeIsApplicationWide)
+{
+    start();
+    for (QWidget *widget : {static_cast<QWidget *>(window->WideMemoLang2),
+                            static_cast<QWidget *>(window->WideMemoLang1),
+                            static_cast<QWidget *>(window->StatusPanels[0])}) {
+        QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &hint);
+        EXPECT_EQ(widget->toolTipDuration(), 8000) << widget->objectName().toStdString();
+    }
+}

@@ -64,3 +64,18 @@ TEST(MessageBox, FlagsGiveTheButtonsDefaultsIconsAndResultsTheLogicExpects)
                                  : c.answers[1].second);
     }
 }
+
+// A short text must not make the box so narrow that the window manager cuts its title.
+TEST(MessageBox, WideEnoughForItsTitle)
+{
+    ModalDriver modals;
+    int width = 0;
+    int titleWidth = 0;
+    modals.then([&](QWidget *box) {
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(QStringLiteral("Glossmith"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    RunMessageBox(nullptr, QStringLiteral("Glossmith"), QStringLiteral("No match found."), 0x40);
+    EXPECT_GE(width, titleWidth + 150);
+}

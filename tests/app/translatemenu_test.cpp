@@ -1,5 +1,6 @@
 // Machine translation driven through the main window's menu, against a local page server.
 #include "../webtranslate/pageserver.h"
+#include "app/toolkit.h"
 #include "editorfixture.h"
 #include "webtranslate/twebdata.h"
 
@@ -82,6 +83,20 @@ TEST_F(TranslateMenuTest, EscStopsTheRun)
     EXPECT_EQ(server.requests.size(), 1); // the second request was never sent
     EXPECT_EQ(state().UntranslatedCount, 2);
     EXPECT_TRUE(window->SelectLanguage1->isEnabled());
+}
+
+// Esc in a box opened during the run belongs to the box; the run goes on.
+TEST_F(TranslateMenuTest, EscInADialogDoesNotStopTheRun)
+{
+    startWithServer();
+    QTimer::singleShot(100, window.get(), [&] {
+        modals.then([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        toolkit().showMessage(QStringLiteral("No match found."));
+    });
+    window->GermanEnglish1->trigger();
+
+    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(state().UntranslatedCount, 0);
 }
 
 TEST_F(TranslateMenuTest, ClosingDuringARunAsksAndClosesOnceItEnded)

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -226,4 +229,102 @@ TEST(IniFileWrite, KeepsPermissionBits)
     struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A written line that reads as a header starts a section for every later lookup, in a batch
+// as in single writes that each read the file anew.
+TEST(IniFileWrite, LineReadingAsHeaderStartsASection)
+{
+    TestFolder dir;
+    const QByteArray original = CrLfLines({"[S]", "a=1", "[T]", "b=2"});
+    const QString single = dir.write("single.ini", original);
+    const QString batched = dir.write("batched.ini", original);
+    const auto writes = [](TIniFile32 &ini, int step) {
+        switch (step) {
+        case 0:
+            ini.WriteString("S", "[Menu", "File]");
+            break;
+        case 1:
+            ini.WriteString("S", "c", "3");
+            break;
+        case 2:
+            ini.WriteString("Menu=File", "d", "4");
+            break;
+        default:
+            ini.WriteString("S", "a", "x");
+            break;
+        }
+    };
+    for (int step = 0; step < 4; ++step) {
+        TIniFile32 fresh(single);
+        writes(fresh, step);
+    }
+    TIniFile32 store(batched);
+    TIniFile32::WriteBatch batch(store);
+    for (int step = 0; step < 4; ++step)
+        writes(store, step);
+    batch.commit();
+    EXPECT_EQ(ReadFileBytes(batched), ReadFileBytes(single));
+    EXPECT_EQ(ReadFileBytes(batched),
+              CrLfLines({"[S]", "a=x", "c=3", "[Menu=File]", "d=4", "[T]", "b=2"}));
+}
+
+// Files that are no regular files are named before anything is read from them.
+TEST(IniFileRead, PipeIsRefusedWithoutBlocking)
+{
+    TestFolder dir;
+    const QString fifo = dir.path("pipe.lng");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        TIniFile32 store(fifo);
+        ADD_FAILURE() << "a pipe was read";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(fifo)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("not a regular file")) << e.message().toStdString();
+    }
+}
+
+// A save by root keeps the file its owner's, as it keeps the mode.
+TEST(IniFileWrite, KeepsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file away";
+    TestFolder dir;
+    const QString path = dir.write("o.ini", CrLfLines({"[S]", "k=v"}));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4321, 4322), 0);
+    TIniFile32(path).WriteString("S", "k", "w");
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// A full disk is named as such, and the file stays as it was.
+TEST(IniFileWrite, FullDiskIsNamed)
+{
+    TestFolder dir;
+    const QString mount = dir.path("small");
+    QDir().mkpath(mount);
+    const QByteArray where = QFile::encodeName(mount);
+    if (::geteuid() != 0 ||
+        ::system(("mount -t tmpfs -o size=64k tmpfs '" + where + "' 2>/dev/null").constData()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const QString path = mount + "/full.lng";
+    const QByteArray original = CrLfLines({"[S]", "k=v"});
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    TIniFile32 store(path);
+    try {
+        store.WriteString("S", "k", QByteArray(200 * 1024, 'x'));
+        ADD_FAILURE() << "no error on a full disk";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("disk is full")) << e.message().toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(path), original);
+    EXPECT_EQ(QDir(mount).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+    (void)!::system(("umount '" + where + "'").constData());
 }

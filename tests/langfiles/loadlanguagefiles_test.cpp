@@ -176,10 +176,27 @@ TEST(CompareVersions, DecimalFractions)
         bool newer;
     };
     const Case cases[] = {
-        {"3.5", "4", true},         {"3.5", "3.10", false}, {"3.5", "3.5.1", false},
-        {"", "9", false},           {"9", "", false},       {"3.5", "3.6 beta", true},
-        {"3.5 beta", "3.5", false}, {"3", "3.01", true},    {"abc", "4", false},
-        {"3.5", ".", false},        {"2", "10", true},
+        {"3.5", "4", true},
+        {"3.5", "3.10", false},
+        {"3.5", "3.5.1", false},
+        {"", "9", false},
+        {"9", "", false},
+        {"3.5", "3.6 beta", true},
+        {"3.5 beta", "3.5", false},
+        {"3", "3.01", true},
+        {"abc", "4", false},
+        {"3.5", ".", false},
+        {"2", "10", true},
+        // Exact at any length: no floating point rounding.
+        {"3.5", "3.50000000000000001", true},
+        {"3.50000000000000001", "3.5", false},
+        {"12345678901234567890", "12345678901234567891", true},
+        {"12345678901234567891", "12345678901234567890", false},
+        {"0000000000000000000000009", "10", true},
+        {"10", "0000000000000000000000009", false},
+        {"3.10", "3.1", false},
+        {".5", "0.50", false},
+        {"3.", "3.0000000000000000000000001", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CompareVersions(c.source, c.target), c.newer) << c.source << " vs " << c.target;
@@ -262,4 +279,20 @@ TEST(LoadLanguageFilesMends, MalformedTargetValuesAreReported)
     const QString message = e.toolkit.messages[0];
     EXPECT_TRUE(message.contains(target) && message.contains("2 value") && message.contains("one"))
         << message.toStdString();
+}
+
+// A section repeated under many headers (in any case) is read once: the index holds each key
+// once, and the rows are those of a single header.
+TEST(LoadLanguageFiles, RepeatedSectionHeadersAreVisitedOnce)
+{
+    TestFolder dir;
+    QByteArray source = "[General]\r\nLangID=1031\r\n[S]\r\nA=Eins\r\nB=Zwei\r\nC=Eins\r\n";
+    for (int i = 0; i < 300; ++i)
+        source += (i % 2 ? "[S]\r\n" : "[s]\r\n");
+    source += "[T]\r\nD=Drei\r\n[S]\r\n";
+    Editor e;
+    ASSERT_TRUE(
+        e.load(dir.write("German.lng", source), dir.write("English.lng", "[S]\r\nA=One\r\n")));
+    EXPECT_EQ(e.index(), QStringList({"S:A=0", "S:B=1", "S:C=0", "T:D=2"}));
+    EXPECT_EQ(e.column(1), QStringList({"One", "", ""}));
 }

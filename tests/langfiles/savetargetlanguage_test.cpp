@@ -212,3 +212,55 @@ TEST(SaveTargetLanguageMends, NulCharactersAreDropped)
     EXPECT_EQ(saved.ReadString("Menu", "Open", ""), "Open it");
     EXPECT_EQ(saved.ReadString("General", "LangName", ""), "English");
 }
+
+// A key line that would read as a section header is never written: an existing key keeps its
+// line, a new one is left out, one message names both, and every other key is written.
+TEST(SaveTargetLanguageMends, KeyLinesThatReadAsHeadersAreNotWritten)
+{
+    Editor e;
+    const QString source =
+        e.dir.write("Source.lng", CrLfLines({"[General]", "LangID=1031", "[Menu]", "[Open=Datei",
+                                             "[New=Neu", "Quit=Ende", "[Box]=Kiste"}));
+    const QString target =
+        e.dir.write("English.lng", CrLfLines({"[Menu]", "[Open=File", "Quit=Exit"}));
+    ASSERT_TRUE(LoadLanguageFiles(e.state, e.toolkit, source, target));
+    e.state.TargetFileName = target;
+    // Translations that close the bracket, as a translation page might answer.
+    e.state.PhraseTable.setTarget(1, QStringLiteral("File]"));
+    e.state.PhraseTable.setTarget(2, QStringLiteral("New ]  "));
+    e.state.PhraseTable.setTarget(3, QStringLiteral("Quit"));
+    e.state.PhraseTable.setTarget(4, QStringLiteral("Box"));
+    e.toolkit.messages.clear();
+
+    ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
+    EXPECT_EQ(e.dir.read("English.lng"),
+              CrLfLines({"[Menu]", "[Open=File", "Quit=Quit", "", "[Box]=Box", "[General]",
+                         "Glossmith=1.3", "Tellora=", "LangName=English", "LangID=0"}));
+    ASSERT_EQ(e.toolkit.messages.size(), 1);
+    const QString &message = e.toolkit.messages[0];
+    EXPECT_TRUE(message.contains("[Menu] [Open")) << message.toStdString();
+    EXPECT_TRUE(message.contains("[Menu] [New")) << message.toStdString();
+    EXPECT_FALSE(message.contains("Quit")) << message.toStdString();
+    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    const TIniFile32 saved(target);
+    EXPECT_EQ(saved.ReadString("Menu", "Quit", ""), "Quit");
+}
+
+// Values that could not be read protect only the file they came from: Save As into another
+// file writes every key.
+TEST(SaveTargetLanguageMends, SaveAsWritesEveryKey)
+{
+    Editor e;
+    e.load(CrLfLines({"[Menu]", "Open=\xC3(bad", "Save=\xFF"}));
+    e.toolkit.messages.clear();
+    const QString other = e.dir.path("Other.lng");
+    e.toolkit.saveDialogAnswers = {other};
+    ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, true));
+    const TIniFile32 saved(other);
+    EXPECT_EQ(saved.ReadSection("Menu"), (QByteArrayList{"Open", "Again", "Save"}));
+    EXPECT_EQ(saved.ReadString("Menu", "Open", "missing"), "missing"); // written, empty
+    EXPECT_TRUE(e.dir.read("Other.lng").contains("\r\nOpen=\r\n"));
+    EXPECT_TRUE(e.dir.read("Other.lng").contains("\r\nSave=\r\n"));
+    // The file read first still holds its values.
+    EXPECT_TRUE(e.dir.read("English.lng").contains("Open=\xC3(bad"));
+}

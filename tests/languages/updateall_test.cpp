@@ -5,11 +5,14 @@
 #include "languages/updateall.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -328,4 +331,38 @@ TEST_F(UpdateAll, SecondStartDuringARunDoesNothing)
     // The run is over: the command works again.
     EXPECT_TRUE(run());
     EXPECT_EQ(doneShown, 1);
+}
+
+// Files that are not what their names say: a link to the master is never written through, and
+// a name that is not UTF-8 is named at the end instead of being passed over in silence.
+TEST_F(UpdateAll, LinksToTheMasterAndUnreadableNames)
+{
+    const QString master = dir.write("German.lng", German);
+    dir.write("English.lng", English);
+    ASSERT_TRUE(QFile::link(master, dir.path("Deutsch.lng")));
+    const QByteArray rawName = QFile::encodeName(dir.root()) + "/Fran\xe7"
+                                                               "ais.lng";
+    {
+        FILE *f = std::fopen(rawName.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(French.constData(), 1, size_t(French.size()), f);
+        std::fclose(f);
+    }
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(doneShown, 1);
+    EXPECT_EQ(dir.read("German.lng"), German);
+    EXPECT_TRUE(dir.read("English.lng").contains("Glossmith=1.3\r\n"));
+    ASSERT_EQ(toolkit.errors.size(), 1);
+    EXPECT_TRUE(toolkit.errors[0].contains("not valid UTF-8")) << toolkit.errors[0].toStdString();
+    EXPECT_TRUE(toolkit.errors[0].contains("Fran")) << toolkit.errors[0].toStdString();
+    // The file itself is untouched, and no second file was made from its decoded name.
+    FILE *f = std::fopen(rawName.constData(), "rb");
+    ASSERT_NE(f, nullptr);
+    QByteArray bytes(French.size() + 10, '\0');
+    bytes.resize(qsizetype(std::fread(bytes.data(), 1, size_t(bytes.size()), f)));
+    std::fclose(f);
+    EXPECT_EQ(bytes, French);
+    EXPECT_EQ(QDir(dir.root()).entryList({"*.lng"}, QDir::Files).size(), 3);
+    ::unlink(rawName.constData()); // no QString path reaches it to clean up
 }
