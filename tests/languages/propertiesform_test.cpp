@@ -179,3 +179,22 @@ TEST_F(PropertiesFormTest, LanguageOutsideTheCatalogueIsKept)
     EXPECT_EQ(state.TargetLangName, "British");
     EXPECT_TRUE(state.TargetModified);
 }
+
+// The name field gives back exactly the name it was given: OK without typing changes nothing,
+// whatever characters the name holds.
+TEST_F(PropertiesFormTest, NameWithSpecialCharactersSurvivesOk)
+{
+    const QString names[] = {
+        QStringLiteral("Fran\u00e7ais\u00a0(France)"), QStringLiteral("a\u202fb\u2007c"),
+        QStringLiteral("\u200e\u05e2\u05d1\u05e8\u05d9\u05ea\u200f"),
+        QStringLiteral("x\u00ad\u200b\u200c\u200d\u2060\ufeffy"),
+        QStringLiteral("tab\tand  blanks  "), QStringLiteral("e\u0301 \U0001F600"),
+        QStringLiteral("\u202aL\u202bR\u202cP\u202dO\u202e")};
+    for (const QString &name : names) {
+        state.TargetLangName = name;
+        state.TargetModified = false;
+        show([](TPropertiesForm &f) { f.OK->click(); });
+        EXPECT_EQ(state.TargetLangName, name) << name.toStdString();
+        EXPECT_FALSE(state.TargetModified) << name.toStdString();
+    }
+}

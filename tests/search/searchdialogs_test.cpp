@@ -231,3 +231,21 @@ TEST_F(SearchDialogs, ReplaceAllKeepsAnEditNotYetCommitted)
 }
 
 } // namespace
+
+// The find and replace texts reach the search exactly as they stand in their fields.
+TEST_F(SearchDialogs, FieldTextsReachTheSearchUnchanged)
+{
+    const QString texts[] = {QStringLiteral("Fichier\u00a0:"), QStringLiteral("a\u202fb\u2007c"),
+                             QStringLiteral("x\u00ad\u200b\u2060\ufeffy\u200e\u202e"),
+                             QStringLiteral("tab\tend  "), QStringLiteral("e\u0301\U0001F600")};
+    TFindForm find;
+    TReplaceForm replace;
+    for (const QString &text : texts) {
+        Child<QLineEdit>(&find, "MyEdit")->setText(text);
+        Child<QLineEdit>(&replace, "MyEdit")->setText(text);
+        Child<QLineEdit>(&replace, "MyNewText")->setText(text + QLatin1Char('!'));
+        EXPECT_EQ(find.findText(), text);
+        EXPECT_EQ(replace.findText(), text);
+        EXPECT_EQ(replace.replacementText(), text + QLatin1Char('!'));
+    }
+}
