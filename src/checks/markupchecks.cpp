@@ -1,0 +1,333 @@
+// Marks that come in pairs or must stay as written: brackets, quotes, tags, addresses, numbers.
+#include "builtinchecks.h"
+#include "placeholders.h"
+#include "textshape.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Full-width forms count as their ASCII brackets.
+QChar PlainBracket(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xFF08:
+        return u'(';
+    case 0xFF09:
+        return u')';
+    case 0xFF3B:
+        return u'[';
+    case 0xFF3D:
+        return u']';
+    case 0xFF5B:
+        return u'{';
+    case 0xFF5D:
+        return u'}';
+    case 0xFF1C:
+        return u'<';
+    case 0xFF1E:
+        return u'>';
+    default:
+        return c;
+    }
+}
+
+void CheckBrackets(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    static const QString kinds = QStringLiteral("()[]{}<>");
+    int counts[2][8] = {};
+    const QString *texts[2] = {&in.source, &in.target};
+    for (int side = 0; side < 2; ++side) {
+        for (QChar c : *texts[side]) {
+            const qsizetype k = kinds.indexOf(PlainBracket(c));
+            if (k >= 0)
+                ++counts[side][k];
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        if (counts[0][k] == counts[1][k])
+            continue;
+        out.push_back(
+            MakeFinding(Severity::Warning, QStringLiteral("%1 %2 times, the source %3 times")
+                                               .arg(Quoted(kinds[k]))
+                                               .arg(counts[1][k])
+                                               .arg(counts[0][k])));
+    }
+}
+
+// Double quotation marks of every style; a translation may change the style, not the number.
+// Single marks are left out: ’ and ' are apostrophes as often as quotes.
+bool IsDoubleQuote(QChar c)
+{
+    switch (c.unicode()) {
+    case u'"':
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x300C:
+    case 0x300D:
+    case 0x300E:
+    case 0x300F:
+    case 0xFF02:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const auto count = [](const QString &t) {
+        return int(std::count_if(t.begin(), t.end(), IsDoubleQuote));
+    };
+    const int s = count(in.source);
+    const int t = count(in.target);
+    // Quoting a term the source leaves bare is fine, an unpaired mark is not.
+    if (s == t || (s == 0 && t % 2 == 0))
+        return;
+    out.push_back(MakeFinding(Severity::Warning,
+                              QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
+}
+
+struct Tag
+{
+    QString key; // "b", "/b"
+    int start = 0;
+    int length = 0;
+};
+
+// XML and HTML tags. A bare "<Enter>" without attributes or a closing partner is a key name,
+// not a tag.
+std::vector<Tag> Tags(const QString &t)
+{
+    std::vector<Tag> found;
+    QSet<QString> closed;
+    const int n = int(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i] != u'<')
+            continue;
+        int j = i + 1;
+        const bool closing = j < n && t[j] == u'/';
+        if (closing)
+            ++j;
+        const int nameStart = j;
+        if (j >= n || !IsAsciiLetter(t[j]))
+            continue;
+        while (j < n &&
+               (IsAsciiLetter(t[j]) || IsAsciiDigit(t[j]) || QStringView(u":_.-").contains(t[j])))
+            ++j;
+        const QString name = t.mid(nameStart, j - nameStart).toLower();
+        const int attrStart = j;
+        while (j < n && t[j] != u'>' && t[j] != u'<')
+            ++j;
+        if (j >= n || t[j] != u'>')
+            continue;
+        if (attrStart < j && !t[attrStart].isSpace() && t[attrStart] != u'/')
+            continue;
+        const bool selfClosing = t[j - 1] == u'/';
+        const bool attributes = QStringView(t).sliced(attrStart, j - attrStart).trimmed().size() >
+                                (selfClosing ? 1 : 0);
+        // "<br>" and "<br/>" are one tag.
+        Tag tag{(closing ? QStringLiteral("/") : QString()) + name, i, j + 1 - i};
+        if (closing)
+            closed.insert(name);
+        static const QSet<QString> empty = {QStringLiteral("br"), QStringLiteral("hr"),
+                                            QStringLiteral("img"), QStringLiteral("wbr")};
+        if (!(closing || selfClosing || attributes || empty.contains(name)))
+            tag.key.prepend(u'?'); // decided below, once the closing tags are known
+        found.push_back(tag);
+        i = j;
+    }
+    std::vector<Tag> tags;
+    for (Tag &tag : found) {
+        if (tag.key.startsWith(u'?')) {
+            tag.key.remove(0, 1);
+            if (!closed.contains(tag.key))
+                continue;
+        }
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    if (!in.source.contains(u'<') && !in.target.contains(u'<'))
+        return;
+    QHash<QString, int> wanted;
+    for (const Tag &tag : Tags(in.source))
+        ++wanted[tag.key];
+    for (const Tag &tag : Tags(in.target)) {
+        if (wanted[tag.key]-- > 0)
+            continue;
+        out.push_back(MakeFinding(Severity::Error,
+                                  QStringLiteral("tag %1 is not in the source")
+                                      .arg(Quoted(in.target.mid(tag.start, tag.length))),
+                                  tag.start, tag.length));
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (it.value() > 0) {
+            out.push_back(
+                MakeFinding(Severity::Error, QStringLiteral("tag %1 is missing")
+                                                 .arg(Quoted(QLatin1Char('<') + it.key() + u'>'))));
+        }
+    }
+}
+
+// Things that must be copied as they are: each one of the source must appear in the target.
+void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, const QString &what,
+                       std::vector<Finding> &out)
+{
+    QSet<QString> reported;
+    auto it = pattern.globalMatch(in.source);
+    while (it.hasNext()) {
+        QString item = it.next().captured();
+        // Sentence punctuation after an address is not part of it.
+        while (!item.isEmpty() && QStringView(u".,;:!?)]}'\"").contains(item.back()))
+            item.chop(1);
+        if (item.isEmpty() || in.target.contains(item) || reported.contains(item))
+            continue;
+        reported.insert(item);
+        out.push_back(
+            MakeFinding(Severity::Warning,
+                        QStringLiteral("%1 %2 is missing or changed").arg(what, Quoted(item))));
+    }
+}
+
+// Digits of any script, with group and decimal separators dropped: "1,000", "1.000" and
+// "1 000" are one number.
+struct Number
+{
+    QString digits;
+    int start = 0;
+    int length = 0;
+};
+
+std::vector<Number> Numbers(const QString &text)
+{
+    // Placeholders hold digits that are no numbers of the text.
+    QString t = text;
+    const auto blank = [&t](int start, int length) {
+        t.replace(start, length, QString(length, u'x'));
+    };
+    for (const Directive &d : PrintfDirectives(text))
+        blank(d.start, d.length);
+    for (const Marker &m : QtArguments(text))
+        blank(m.start, m.length);
+    for (const Marker &m : BracePlaceholders(text))
+        blank(m.start, m.length);
+    std::vector<Number> out;
+    const int n = int(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i].digitValue() < 0 || (i > 0 && t[i - 1] == u'#')) // "&#160;"
+            continue;
+        Number number{QString(), i, 0};
+        int j = i;
+        while (j < n) {
+            if (t[j].digitValue() >= 0) {
+                number.digits += QChar(u'0' + t[j].digitValue());
+                ++j;
+                continue;
+            }
+            const QChar sep = t[j];
+            const bool point = QStringView(u".,':").contains(sep);
+            const bool blankGroup =
+                sep == u' ' || sep == QChar(0xA0) || sep == QChar(0x202F) || sep == QChar(0x2009);
+            if (point && j + 1 < n && t[j + 1].digitValue() >= 0) {
+                ++j;
+                continue;
+            }
+            // A blank groups thousands only before exactly three digits.
+            if (blankGroup && j + 3 < n && t[j + 1].digitValue() >= 0 &&
+                t[j + 2].digitValue() >= 0 && t[j + 3].digitValue() >= 0 &&
+                (j + 4 >= n || t[j + 4].digitValue() < 0)) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+        number.length = j - i;
+        out.push_back(number);
+        i = j - 1;
+    }
+    return out;
+}
+
+void CheckNumbers(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const auto hasDigit = [](const QString &t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!hasDigit(in.source) && !hasDigit(in.target))
+        return;
+    std::map<QString, int> wanted;
+    const std::vector<Number> source = Numbers(in.source);
+    for (const Number &number : source)
+        ++wanted[number.digits];
+    for (const Number &number : Numbers(in.target)) {
+        if (wanted[number.digits]-- > 0)
+            continue;
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("number %1 is not in the source")
+                                      .arg(Quoted(in.target.mid(number.start, number.length))),
+                                  number.start, number.length));
+    }
+    QSet<QString> reported;
+    for (const Number &number : source) {
+        if (wanted[number.digits] > 0 && !reported.contains(number.digits)) {
+            reported.insert(number.digits);
+            out.push_back(MakeFinding(
+                Severity::Warning, QStringLiteral("number %1 is missing")
+                                       .arg(Quoted(in.source.mid(number.start, number.length)))));
+        }
+    }
+}
+
+} // namespace
+
+void AddMarkupChecks(CheckList &checks)
+{
+    checks.push_back(MakeCheck(QStringLiteral("brackets"),
+                               QStringLiteral("The counts of ( ) [ ] { } < > must be as in the "
+                                              "source."),
+                               true, CheckBrackets));
+    checks.push_back(MakeCheck(QStringLiteral("quotes"),
+                               QStringLiteral("Double quotation marks, of any style, must pair up "
+                                              "as in the source."),
+                               true, CheckQuotes));
+    checks.push_back(MakeCheck(QStringLiteral("tags"),
+                               QStringLiteral("XML and HTML tags must be the same as in the "
+                                              "source; attributes may be translated."),
+                               true, CheckTags));
+    checks.push_back(
+        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses must be kept unchanged."),
+                  true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+                      if (!in.source.contains(QLatin1String("://")) &&
+                          !in.source.contains(QLatin1String("www."), Qt::CaseInsensitive))
+                          return;
+                      static const QRegularExpression url(QStringLiteral(
+                          R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
+                      CheckKeptVerbatim(in, url, QStringLiteral("address"), out);
+                  }));
+    checks.push_back(MakeCheck(
+        QStringLiteral("emails"), QStringLiteral("E-mail addresses must be kept unchanged."), true,
+        [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+            if (!in.source.contains(u'@'))
+                return;
+            static const QRegularExpression email(QStringLiteral(
+                R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"));
+            CheckKeptVerbatim(in, email, QStringLiteral("e-mail address"), out);
+        }));
+    checks.push_back(MakeCheck(QStringLiteral("numbers"),
+                               QStringLiteral("Numbers must be kept; separators may follow the "
+                                              "target language."),
+                               true, CheckNumbers));
+}

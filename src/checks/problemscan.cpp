@@ -1,0 +1,106 @@
+#include "problemscan.h"
+
+#include "checkengine.h"
+
+#include "app/toolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/phrasecodec.h"
+
+#include <algorithm>
+
+QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
+{
+    QHash<int, QByteArrayList> keys;
+    for (const PhraseKey &entry : index) {
+        const QByteArray key = entry.key.trimmed();
+        if (key.startsWith('['))
+            keys[entry.phrase + 1].append(entry.key);
+    }
+    return keys;
+}
+
+std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount)
+{
+    std::vector<int> first(size_t(std::max(rowCount, 0)), -1);
+    for (size_t i = 0; i < index.size(); ++i) {
+        const size_t row = size_t(index[i].phrase) + 1;
+        if (row < first.size() && first[row] < 0)
+            first[row] = int(i);
+    }
+    return first;
+}
+
+CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, int targetLangId,
+                         const QHash<int, QByteArrayList> &headerKeys)
+{
+    CheckInput input;
+    input.source = DecodePhraseText(table.source(row));
+    input.target = DecodePhraseText(table.target(row));
+    input.sourceLangId = sourceLangId;
+    input.targetLangId = targetLangId;
+    input.keys = headerKeys.value(row);
+    return input;
+}
+
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
+{
+    PhraseSnapshot snapshot;
+    snapshot.table = state.PhraseTable;
+    snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    snapshot.sourceLangId = state.SourceLangID;
+    snapshot.targetLangId = state.TargetLangID;
+    return snapshot;
+}
+
+std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
+                                  const std::vector<const Check *> &checks,
+                                  const CheckOptions &options, const std::atomic_bool *cancel)
+{
+    std::vector<RowFindings> rows;
+    const PhraseTable &table = snapshot.table;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.target(row).isEmpty())
+            continue;
+        if (cancel && (row & 1023) == 0 && cancel->load(std::memory_order_relaxed))
+            break;
+        std::vector<Finding> findings =
+            CheckEngine::Run(checks, options,
+                             RowCheckInput(table, row, snapshot.sourceLangId, snapshot.targetLangId,
+                                           snapshot.headerKeys));
+        if (!findings.empty())
+            rows.push_back(RowFindings{row, std::move(findings)});
+    }
+    return rows;
+}
+
+QString NoProblemFoundText()
+{
+    return QStringLiteral("No problem found.");
+}
+
+bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &engine,
+                     const QHash<int, QByteArrayList> &headerKeys)
+{
+    const std::vector<const Check *> checks = engine.enabledChecks();
+    const PhraseTable &table = state.PhraseTable;
+    int found = -1;
+    {
+        BusyCursor busy(toolkit);
+        for (int row = std::max(toolkit.gridRow(), 0) + 1; row < table.rowCount(); ++row) {
+            if (table.target(row).isEmpty())
+                continue;
+            const CheckInput input =
+                RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, headerKeys);
+            if (!CheckEngine::Run(checks, engine.options, input).empty()) {
+                found = row;
+                break;
+            }
+        }
+    }
+    if (found < 0) {
+        toolkit.showMessage(NoProblemFoundText());
+        return false;
+    }
+    toolkit.setGridRow(found);
+    return true;
+}
