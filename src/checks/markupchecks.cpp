@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -206,34 +207,47 @@ void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, 
 // "1 000" are one number.
 struct Number
 {
-    QString digits;
+    std::string digits; // short numbers stay inside the string, without an allocation
     int start = 0;
     int length = 0;
+    bool operator<(const Number &other) const { return digits < other.digits; }
 };
+
+int DigitAt(const QString &t, int i)
+{
+    const QChar c = t[i];
+    if (c.unicode() < 128)
+        return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
+    return c.digitValue();
+}
 
 std::vector<Number> Numbers(const QString &text)
 {
+    std::vector<Number> out;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return out;
     // Placeholders hold digits that are no numbers of the text.
     QString t = text;
-    const auto blank = [&t](int start, int length) {
-        t.replace(start, length, QString(length, u'x'));
-    };
-    for (const Directive &d : PrintfDirectives(text))
-        blank(d.start, d.length);
-    for (const Marker &m : QtArguments(text))
-        blank(m.start, m.length);
-    for (const Marker &m : BracePlaceholders(text))
-        blank(m.start, m.length);
-    std::vector<Number> out;
+    if (text.contains(u'%') || text.contains(u'{')) {
+        const auto blank = [&t](int start, int length) {
+            t.replace(start, length, QString(length, u'x'));
+        };
+        for (const Directive &d : PrintfDirectives(text))
+            blank(d.start, d.length);
+        for (const Marker &m : QtArguments(text))
+            blank(m.start, m.length);
+        for (const Marker &m : BracePlaceholders(text))
+            blank(m.start, m.length);
+    }
     const int n = int(t.size());
     for (int i = 0; i < n; ++i) {
-        if (t[i].digitValue() < 0 || (i > 0 && t[i - 1] == u'#')) // "&#160;"
+        if (DigitAt(t, i) < 0 || (i > 0 && t[i - 1] == u'#')) // "&#160;"
             continue;
-        Number number{QString(), i, 0};
+        Number number{std::string(), i, 0};
         int j = i;
         while (j < n) {
-            if (t[j].digitValue() >= 0) {
-                number.digits += QChar(u'0' + t[j].digitValue());
+            if (const int digit = DigitAt(t, j); digit >= 0) {
+                number.digits += char('0' + digit);
                 ++j;
                 continue;
             }
@@ -241,21 +255,20 @@ std::vector<Number> Numbers(const QString &text)
             const bool point = QStringView(u".,':").contains(sep);
             const bool blankGroup =
                 sep == u' ' || sep == QChar(0xA0) || sep == QChar(0x202F) || sep == QChar(0x2009);
-            if (point && j + 1 < n && t[j + 1].digitValue() >= 0) {
+            if (point && j + 1 < n && DigitAt(t, j + 1) >= 0) {
                 ++j;
                 continue;
             }
             // A blank groups thousands only before exactly three digits.
-            if (blankGroup && j + 3 < n && t[j + 1].digitValue() >= 0 &&
-                t[j + 2].digitValue() >= 0 && t[j + 3].digitValue() >= 0 &&
-                (j + 4 >= n || t[j + 4].digitValue() < 0)) {
+            if (blankGroup && j + 3 < n && DigitAt(t, j + 1) >= 0 && DigitAt(t, j + 2) >= 0 &&
+                DigitAt(t, j + 3) >= 0 && (j + 4 >= n || DigitAt(t, j + 4) < 0)) {
                 ++j;
                 continue;
             }
             break;
         }
         number.length = j - i;
-        out.push_back(number);
+        out.push_back(std::move(number));
         i = j - 1;
     }
     return out;
@@ -263,31 +276,44 @@ std::vector<Number> Numbers(const QString &text)
 
 void CheckNumbers(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    const auto hasDigit = [](const QString &t) {
-        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-    };
-    if (!hasDigit(in.source) && !hasDigit(in.target))
+    std::vector<Number> source = Numbers(in.source);
+    std::vector<Number> target = Numbers(in.target);
+    if (source.empty() && target.empty())
         return;
-    std::map<QString, int> wanted;
-    const std::vector<Number> source = Numbers(in.source);
-    for (const Number &number : source)
-        ++wanted[number.digits];
-    for (const Number &number : Numbers(in.target)) {
-        if (wanted[number.digits]-- > 0)
-            continue;
+    // Multisets: sort both and walk them side by side.
+    std::vector<Number> sortedSource = source;
+    std::stable_sort(sortedSource.begin(), sortedSource.end());
+    std::stable_sort(target.begin(), target.end());
+    std::vector<const Number *> extra;
+    std::vector<const Number *> missing;
+    size_t a = 0;
+    size_t b = 0;
+    while (a < sortedSource.size() || b < target.size()) {
+        if (b == target.size() ||
+            (a < sortedSource.size() && sortedSource[a].digits < target[b].digits)) {
+            if (missing.empty() || missing.back()->digits != sortedSource[a].digits)
+                missing.push_back(&sortedSource[a]);
+            ++a;
+        } else if (a == sortedSource.size() || target[b].digits < sortedSource[a].digits) {
+            extra.push_back(&target[b]);
+            ++b;
+        } else {
+            ++a;
+            ++b;
+        }
+    }
+    std::sort(extra.begin(), extra.end(),
+              [](const Number *x, const Number *y) { return x->start < y->start; });
+    for (const Number *number : extra) {
         out.push_back(MakeFinding(Severity::Warning,
                                   QStringLiteral("number %1 is not in the source")
-                                      .arg(Quoted(in.target.mid(number.start, number.length))),
-                                  number.start, number.length));
+                                      .arg(Quoted(in.target.mid(number->start, number->length))),
+                                  number->start, number->length));
     }
-    QSet<QString> reported;
-    for (const Number &number : source) {
-        if (wanted[number.digits] > 0 && !reported.contains(number.digits)) {
-            reported.insert(number.digits);
-            out.push_back(MakeFinding(
-                Severity::Warning, QStringLiteral("number %1 is missing")
-                                       .arg(Quoted(in.source.mid(number.start, number.length)))));
-        }
+    for (const Number *number : missing) {
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("number %1 is missing")
+                                      .arg(Quoted(in.source.mid(number->start, number->length)))));
     }
 }
 

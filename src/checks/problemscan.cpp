@@ -7,6 +7,8 @@
 #include "langfiles/phrasecodec.h"
 
 #include <algorithm>
+#include <iterator>
+#include <thread>
 
 QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
 {
@@ -34,8 +36,12 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
                          const QHash<int, QByteArrayList> &headerKeys)
 {
     CheckInput input;
-    input.source = DecodePhraseText(table.source(row));
-    input.target = DecodePhraseText(table.target(row));
+    // Only escapes change in decoding; most texts have none and are shared as they are.
+    const auto decoded = [](const QString &stored) {
+        return stored.contains(u'\\') ? DecodePhraseText(stored) : stored;
+    };
+    input.source = decoded(table.source(row));
+    input.target = decoded(table.target(row));
     input.sourceLangId = sourceLangId;
     input.targetLangId = targetLangId;
     input.keys = headerKeys.value(row);
@@ -52,13 +58,14 @@ PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
     return snapshot;
 }
 
-std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
-                                  const std::vector<const Check *> &checks,
-                                  const CheckOptions &options, const std::atomic_bool *cancel)
+namespace {
+
+void ScanRange(const PhraseSnapshot &snapshot, const std::vector<const Check *> &checks,
+               const CheckOptions &options, const std::atomic_bool *cancel, int first, int last,
+               std::vector<RowFindings> &rows)
 {
-    std::vector<RowFindings> rows;
     const PhraseTable &table = snapshot.table;
-    for (int row = 1; row < table.rowCount(); ++row) {
+    for (int row = first; row < last; ++row) {
         if (table.target(row).isEmpty())
             continue;
         if (cancel && (row & 1023) == 0 && cancel->load(std::memory_order_relaxed))
@@ -70,6 +77,37 @@ std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
         if (!findings.empty())
             rows.push_back(RowFindings{row, std::move(findings)});
     }
+}
+
+} // namespace
+
+std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
+                                  const std::vector<const Check *> &checks,
+                                  const CheckOptions &options, const std::atomic_bool *cancel,
+                                  int threads)
+{
+    const int rowCount = snapshot.table.rowCount();
+    // Small files are not worth a thread.
+    threads = std::clamp(threads, 1, std::max(1, (rowCount - 1) / 5000));
+    std::vector<std::vector<RowFindings>> parts{size_t(threads)};
+    std::vector<std::thread> workers;
+    const int step = (rowCount - 1 + threads - 1) / threads;
+    for (int t = 0; t < threads; ++t) {
+        const int first = 1 + t * step;
+        const int last = std::min(rowCount, first + step);
+        auto scan = [&, t, first, last] {
+            ScanRange(snapshot, checks, options, cancel, first, last, parts[size_t(t)]);
+        };
+        if (t + 1 < threads)
+            workers.emplace_back(scan);
+        else
+            scan();
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    std::vector<RowFindings> rows = std::move(parts[0]);
+    for (size_t t = 1; t < parts.size(); ++t)
+        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(rows));
     return rows;
 }
 

@@ -41,11 +41,12 @@ struct RowFindings
 };
 
 // Every row of the snapshot with at least one finding, in row order. Stops early, with what
-// it has, when `cancel` becomes true.
+// it has, when `cancel` becomes true. With `threads` above 1 a large file is shared out
+// among that many threads; the checks are const, so they may run side by side.
 std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
                                   const std::vector<const Check *> &checks,
                                   const CheckOptions &options,
-                                  const std::atomic_bool *cancel = nullptr);
+                                  const std::atomic_bool *cancel = nullptr, int threads = 1);
 
 // "Find Next Problem": moves the grid, through the normal row change, to the first row after
 // the current one with a finding of an enabled check. Shows "No problem found." when there

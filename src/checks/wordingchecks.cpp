@@ -127,9 +127,9 @@ struct Word
     int length = 0;
 };
 
-std::vector<Word> Words(const QString &t)
+// Calls `visit` for every word: a run of letters, digits and marks that starts with a letter.
+template <typename Visit> void ForEachWord(const QString &t, Visit visit)
 {
-    std::vector<Word> words;
     const int n = int(t.size());
     for (int i = 0; i < n;) {
         if (!t[i].isLetter()) {
@@ -139,10 +139,9 @@ std::vector<Word> Words(const QString &t)
         int j = i;
         while (j < n && (t[j].isLetterOrNumber() || t[j].isMark()))
             ++j;
-        words.push_back(Word{i, j - i});
+        visit(Word{i, j - i});
         i = j;
     }
-    return words;
 }
 
 // Repeats that grammar asks for ("nous nous", "die die", "had had").
@@ -155,37 +154,38 @@ bool RepeatIsGrammar(const QString &lowerWord)
     return words.contains(lowerWord);
 }
 
-QSet<QString> DoubledWords(const QString &t, std::vector<Word> *where = nullptr)
+// The second word of every pair of equal words with only spaces between them.
+std::vector<Word> DoubledWords(const QString &t)
 {
-    QSet<QString> doubled;
-    const std::vector<Word> words = Words(t);
-    for (size_t k = 1; k < words.size(); ++k) {
-        const Word &a = words[k - 1];
-        const Word &b = words[k];
+    std::vector<Word> doubled;
+    Word previous{-1, 0};
+    ForEachWord(t, [&](const Word &w) {
+        const Word a = previous;
+        previous = w;
+        if (a.start < 0 || a.length != w.length)
+            return;
         const QStringView gap =
-            QStringView(t).sliced(a.start + a.length, b.start - a.start - a.length);
-        if (gap.isEmpty() || !std::all_of(gap.begin(), gap.end(),
-                                          [](QChar c) { return c == u' ' || c == QChar(0xA0); }))
-            continue;
-        const QString word = t.mid(b.start, b.length).toLower();
-        if (word != t.mid(a.start, a.length).toLower() || RepeatIsGrammar(word))
-            continue;
-        doubled.insert(word);
-        if (where)
-            where->push_back(b);
-    }
+            QStringView(t).sliced(a.start + a.length, w.start - a.start - a.length);
+        if (!std::all_of(gap.begin(), gap.end(),
+                         [](QChar c) { return c == u' ' || c == QChar(0xA0); }))
+            return;
+        const QStringView first = QStringView(t).sliced(a.start, a.length);
+        const QStringView second = QStringView(t).sliced(w.start, w.length);
+        if (first.compare(second, Qt::CaseInsensitive) != 0 ||
+            RepeatIsGrammar(second.toString().toLower()))
+            return;
+        doubled.push_back(w);
+    });
     return doubled;
 }
 
 void CheckDoubleWords(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    std::vector<Word> where;
-    if (DoubledWords(in.target, &where).isEmpty())
-        return;
+    const std::vector<Word> doubled = DoubledWords(in.target);
     // A source that repeats a word ("Bye bye") may be followed in the translation.
-    if (!DoubledWords(in.source).isEmpty())
+    if (doubled.empty() || !DoubledWords(in.source).empty())
         return;
-    for (const Word &w : where) {
+    for (const Word &w : doubled) {
         const QString word = in.target.mid(w.start, w.length);
         out.push_back(MakeFinding(Severity::Warning,
                                   QStringLiteral("%1 twice in a row").arg(Quoted(word)), w.start,
@@ -200,11 +200,12 @@ void CheckUnchanged(const CheckInput &in, const CheckOptions &, std::vector<Find
         return;
     // One word, a name in capitals or a bare placeholder is often the same in every language.
     int words = 0;
-    for (const Word &w : Words(in.source)) {
-        const QString word = in.source.mid(w.start, w.length);
-        if (w.length >= 2 && word != word.toUpper())
+    ForEachWord(in.source, [&](const Word &w) {
+        const QStringView word = QStringView(in.source).sliced(w.start, w.length);
+        if (w.length >= 2 &&
+            std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLower(); }))
             ++words;
-    }
+    });
     if (words < 2)
         return;
     out.push_back(MakeFinding(Severity::Warning, QStringLiteral("the same as the source"), 0,
@@ -213,6 +214,8 @@ void CheckUnchanged(const CheckInput &in, const CheckOptions &, std::vector<Find
 
 void CheckHeaderLine(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
+    if (in.keys.isEmpty())
+        return;
     const QByteArray value = EncodePhraseText(in.target).toUtf8();
     for (const QByteArray &key : in.keys) {
         if (!TIniFile32::IsSection(key + '=' + value))
@@ -232,23 +235,41 @@ void CheckHeaderLine(const CheckInput &in, const CheckOptions &, std::vector<Fin
 // Short sources get room to grow: "OK" may well become "Einverstanden".
 constexpr int ShortestMeasuredLine = 8;
 
+// Calls `visit(start, length)` for every line of `text`.
+template <typename Visit> void ForEachLine(const QString &text, Visit visit)
+{
+    int start = 0;
+    const int n = int(text.size());
+    for (int i = 0; i < n;) {
+        const int len = LineBreakAt(text, i);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        visit(start, i - start);
+        i += len;
+        start = i;
+    }
+    visit(start, n - start);
+}
+
 void CheckLength(const CheckInput &in, const CheckOptions &options, std::vector<Finding> &out)
 {
     int longest = 0;
-    for (const Span &line : Lines(in.source))
-        longest = std::max(longest, line.length);
+    ForEachLine(in.source, [&](int, int length) { longest = std::max(longest, length); });
     const double limit = options.lengthRatio * std::max(longest, ShortestMeasuredLine);
-    for (const Span &line : Lines(in.target)) {
-        if (line.length > limit) {
-            out.push_back(MakeFinding(Severity::Warning,
-                                      QStringLiteral("a line of %1 characters; the source's "
-                                                     "longest has %2")
-                                          .arg(line.length)
-                                          .arg(longest),
-                                      line.start, line.length));
+    bool reported = false;
+    ForEachLine(in.target, [&](int start, int length) {
+        if (reported || length <= limit)
             return;
-        }
-    }
+        reported = true;
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("a line of %1 characters; the source's "
+                                                 "longest has %2")
+                                      .arg(length)
+                                      .arg(longest),
+                                  start, length));
+    });
 }
 
 } // namespace

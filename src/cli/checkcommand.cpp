@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <thread>
+
 namespace {
 
 QString CheckHelp(const CheckEngine &engine)
@@ -137,12 +139,21 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             unreadable = true;
             continue;
         }
+        // The load's table is not needed beside the scan: hand it over instead of sharing it.
+        PhraseSnapshot snapshot;
+        snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+        snapshot.sourceLangId = state.SourceLangID;
+        snapshot.targetLangId = state.TargetLangID;
+        snapshot.table.swap(state.PhraseTable);
         const std::vector<RowFindings> rows =
-            ScanRows(TakePhraseSnapshot(state), engine.enabledChecks(), engine.options);
+            ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
+                     int(std::max(1u, std::thread::hardware_concurrency())));
         const std::vector<int> firstKey =
-            FirstKeyOfRows(state.PhraseKeyIndex, state.PhraseTable.rowCount());
+            FirstKeyOfRows(state.PhraseKeyIndex, snapshot.table.rowCount());
         for (const RowFindings &row : rows) {
-            const PhraseKey &key = state.PhraseKeyIndex[size_t(firstKey[size_t(row.row)])];
+            // Every row comes from a key of the source; the guard keeps a bad index harmless.
+            const int at = firstKey[size_t(row.row)];
+            const PhraseKey key = at >= 0 ? state.PhraseKeyIndex[size_t(at)] : PhraseKey{};
             const QString section = QString::fromUtf8(key.section);
             const QString name = QString::fromUtf8(key.key);
             for (const Finding &f : row.findings) {
@@ -152,7 +163,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
                         << SeverityName(f.severity) << ": " << f.check << ": " << f.message << '\n';
                     continue;
                 }
-                const CheckInput input = RowCheckInput(state.PhraseTable, row.row, 0, 0, {});
+                const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
                 json.append(QJsonObject{
                     {QStringLiteral("file"), target},
                     {QStringLiteral("section"), section},
