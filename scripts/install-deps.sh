@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-dev
     fonts-liberation
     xvfb xauth
-    gettext
+    gettext translate-toolkit
 )
 
 missing=()

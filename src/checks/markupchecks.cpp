@@ -13,40 +13,48 @@
 
 namespace {
 
-// Full-width forms count as their ASCII brackets.
-QChar PlainBracket(QChar c)
+// The index of a bracket in "()[]{}<>", full-width forms counted as their ASCII brackets;
+// -1 for anything else.
+int BracketKind(QChar c)
 {
     switch (c.unicode()) {
+    case u'(':
     case 0xFF08:
-        return u'(';
+        return 0;
+    case u')':
     case 0xFF09:
-        return u')';
+        return 1;
+    case u'[':
     case 0xFF3B:
-        return u'[';
+        return 2;
+    case u']':
     case 0xFF3D:
-        return u']';
+        return 3;
+    case u'{':
     case 0xFF5B:
-        return u'{';
+        return 4;
+    case u'}':
     case 0xFF5D:
-        return u'}';
+        return 5;
+    case u'<':
     case 0xFF1C:
-        return u'<';
+        return 6;
+    case u'>':
     case 0xFF1E:
-        return u'>';
+        return 7;
     default:
-        return c;
+        return -1;
     }
 }
 
 void CheckBrackets(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    static const QString kinds = QStringLiteral("()[]{}<>");
+    static const char kinds[] = "()[]{}<>";
     int counts[2][8] = {};
     const QString *texts[2] = {&in.source, &in.target};
     for (int side = 0; side < 2; ++side) {
         for (QChar c : *texts[side]) {
-            const qsizetype k = kinds.indexOf(PlainBracket(c));
-            if (k >= 0)
+            if (const int k = BracketKind(c); k >= 0)
                 ++counts[side][k];
         }
     }
@@ -55,7 +63,7 @@ void CheckBrackets(const CheckInput &in, const CheckOptions &, std::vector<Findi
             continue;
         out.push_back(
             MakeFinding(Severity::Warning, QStringLiteral("%1 %2 times, the source %3 times")
-                                               .arg(Quoted(kinds[k]))
+                                               .arg(Quoted(QChar::fromLatin1(kinds[k])))
                                                .arg(counts[1][k])
                                                .arg(counts[0][k])));
     }
@@ -183,6 +191,21 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     }
 }
 
+// "://" or "www." somewhere: one pass, no search set-up.
+bool MayHoldAddress(const QString &t)
+{
+    const int n = int(t.size());
+    for (int i = 0; i + 2 < n; ++i) {
+        const QChar c = t[i];
+        if (c == u':' && t[i + 1] == u'/' && t[i + 2] == u'/')
+            return true;
+        if ((c == u'w' || c == u'W') && i + 3 < n && t[i + 3] == u'.' &&
+            (t[i + 1] == u'w' || t[i + 1] == u'W') && (t[i + 2] == u'w' || t[i + 2] == u'W'))
+            return true;
+    }
+    return false;
+}
+
 // Things that must be copied as they are: each one of the source must appear in the target.
 void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, const QString &what,
                        std::vector<Finding> &out)
@@ -280,6 +303,11 @@ void CheckNumbers(const CheckInput &in, const CheckOptions &, std::vector<Findin
     std::vector<Number> target = Numbers(in.target);
     if (source.empty() && target.empty())
         return;
+    // Mostly the numbers come in the same order: nothing to sort then.
+    if (source.size() == target.size() &&
+        std::equal(source.begin(), source.end(), target.begin(),
+                   [](const Number &x, const Number &y) { return x.digits == y.digits; }))
+        return;
     // Multisets: sort both and walk them side by side.
     std::vector<Number> sortedSource = source;
     std::stable_sort(sortedSource.begin(), sortedSource.end());
@@ -336,8 +364,7 @@ void AddMarkupChecks(CheckList &checks)
     checks.push_back(
         MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses must be kept unchanged."),
                   true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
-                      if (!in.source.contains(QLatin1String("://")) &&
-                          !in.source.contains(QLatin1String("www."), Qt::CaseInsensitive))
+                      if (!MayHoldAddress(in.source))
                           return;
                       static const QRegularExpression url(QStringLiteral(
                           R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));

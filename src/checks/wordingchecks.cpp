@@ -137,7 +137,8 @@ template <typename Visit> void ForEachWord(const QString &t, Visit visit)
             continue;
         }
         int j = i;
-        while (j < n && (t[j].isLetterOrNumber() || t[j].isMark()))
+        // Marks (U+0300 and up) join letters, as in decomposed accents.
+        while (j < n && (t[j].isLetterOrNumber() || (t[j].unicode() >= 0x300 && t[j].isMark())))
             ++j;
         visit(Word{i, j - i});
         i = j;
@@ -241,7 +242,8 @@ template <typename Visit> void ForEachLine(const QString &text, Visit visit)
     int start = 0;
     const int n = int(text.size());
     for (int i = 0; i < n;) {
-        const int len = LineBreakAt(text, i);
+        const QChar c = text[i];
+        const int len = c == u'\r' || c == u'\n' ? LineBreakAt(text, i) : 0;
         if (len == 0) {
             ++i;
             continue;
