@@ -199,15 +199,19 @@ void CheckUnchanged(const CheckInput &in, const CheckOptions &, std::vector<Find
     if (in.target != in.source || in.sourceLangId == 0 || in.targetLangId == 0 ||
         PrimaryLanguage(in.sourceLangId) == PrimaryLanguage(in.targetLangId))
         return;
-    // One word, a name in capitals or a bare placeholder is often the same in every language.
+    // One word, names ("Tellora Cloud", "USB HDD") or bare placeholders are often the same in
+    // every language; running text has a word in small letters.
     int words = 0;
+    bool smallWord = false;
     ForEachWord(in.source, [&](const Word &w) {
         const QStringView word = QStringView(in.source).sliced(w.start, w.length);
-        if (w.length >= 2 &&
-            std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLower(); }))
-            ++words;
+        if (w.length < 2)
+            return;
+        ++words;
+        smallWord = smallWord || std::all_of(word.begin(), word.end(),
+                                             [](QChar c) { return c.isLower() || !c.isLetter(); });
     });
-    if (words < 2)
+    if (words < 2 || !smallWord)
         return;
     out.push_back(MakeFinding(Severity::Warning, QStringLiteral("the same as the source"), 0,
                               int(in.target.size())));

@@ -321,6 +321,9 @@ TEST(CheckTable, Unchanged)
                   {u"OK", u"OK", false},
                   {u"Tellora", u"Tellora", false},
                   {u"USB HDD", u"USB HDD", false},
+                  {u"Tellora Cloud Sync", u"Tellora Cloud Sync", false},
+                  {u"Copyright © 2024 Tellora Ltd.", u"Copyright © 2024 Tellora Ltd.", false},
+                  {u"Save changes to the file", u"Save changes to the file", true, French},
                   {u"%s: %s", u"%s: %s", false},
                   {u"Save the file", u"Save the file", false, BritishEnglish},
               }});

@@ -2,6 +2,7 @@
 #include "checks/problemscan.h"
 #include "faketoolkit.h"
 #include "langfiles/editingstate.h"
+#include "langfiles/loadlanguagefiles.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,30 @@ TEST_F(ProblemScan, FindNextProblemMovesThroughTheRowChange)
     engine.setEnabled("printf", false);
     EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));
     EXPECT_EQ(toolkit.row, 4);
+}
+
+} // namespace
+
+namespace {
+
+// The sample files hold real interface texts translated by hand: a checker that flags them
+// would cost the translator's trust.
+TEST(SampleFiles, RealTranslationsStayQuiet)
+{
+    const QString folder = QStringLiteral(GLOSSMITH_SAMPLE_DIR "/");
+    for (const char *target : {"English.lng", "French.lng"}) {
+        EditingState state;
+        FakeToolkit toolkit(state);
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, folder + "German.lng", folder + target));
+        CheckEngine engine;
+        const auto rows =
+            ScanRows(TakePhraseSnapshot(state), engine.enabledChecks(), engine.options);
+        for (const RowFindings &row : rows) {
+            ADD_FAILURE() << target << " row " << row.row << ": "
+                          << row.findings[0].check.toStdString() << ": "
+                          << row.findings[0].message.toStdString();
+        }
+    }
 }
 
 } // namespace
