@@ -11,9 +11,9 @@ packages=(
     clang libclang-rt-dev
     fonts-liberation fonts-noto-core fonts-noto-cjk
     xvfb xauth
-    gettext
     libsqlite3-dev
     libedlib-dev
+    gettext translate-toolkit
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "app/selectcell.h"
 #include "app/settings.h"
 #include "app/widgettoolkit.h"
+#include "checks/problemspanel.h"
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
@@ -59,6 +60,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     m_toolkit->setEnglishNameProvider(
         [](int langId) { return EnglishLanguageName(SystemLocaleProvider(), langId); });
     m_webData = std::make_unique<TWebData>();
+    Problems = new ProblemsPanel(*this);
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())

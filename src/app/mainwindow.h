@@ -9,6 +9,7 @@
 
 class GridSelectionModel;
 class PhraseGridModel;
+class ProblemsPanel;
 class QAction;
 class QFileDialog;
 class QGroupBox;
@@ -62,6 +63,9 @@ public:
     TSelectLangForm *SelectLangForm = nullptr;
     TPropertiesForm *PropertiesForm = nullptr;
     TDoneForm *DoneForm = nullptr;
+
+    // The checks of translations: Problems dock, Find Next Problem, the shown row's findings.
+    ProblemsPanel *Problems = nullptr;
 
     // The page fetcher of machine translation runs.
     TWebData &WebData1() { return *m_webData; }

@@ -1,0 +1,143 @@
+// checkbench SOURCE TARGET: times the checks of translations on a loaded pair against the load
+// itself: the whole file on one thread and on all cores, and the live check of single rows as
+// the editor runs it while the user types.
+#include "app/headlesstoolkit.h"
+#include "checks/checkengine.h"
+#include "checks/problemscan.h"
+#include "langfiles/fileerror.h"
+#include "langfiles/loadlanguagefiles.h"
+#include "langfiles/phrasecodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double Ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+// The live check of one row: the source decoded, the pane text as it stands.
+qint64 LiveCheckNs(const CheckEngine &engine, const EditingState &state, int row,
+                   const QString &paneText, const QHash<int, QByteArrayList> &headerKeys)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CheckInput input;
+    input.source = DecodePhraseText(state.PhraseTable.source(row));
+    input.target = paneText;
+    input.sourceLangId = state.SourceLangID;
+    input.targetLangId = state.TargetLangID;
+    input.keys = headerKeys.value(row);
+    const size_t found = engine.run(input).size();
+    const qint64 ns = timer.nsecsElapsed();
+    return found > 1000 ? ns + 1 : ns; // keeps the result in use
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: checkbench SOURCE TARGET\n");
+        return 2;
+    }
+    EditingState state;
+    HeadlessToolkit toolkit(state, MessageBox::Yes);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        LoadLanguageFiles(state, toolkit, args[0], args[1]);
+    } catch (const FileError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    const qint64 loadNs = timer.nsecsElapsed();
+
+    CheckEngine engine;
+    const auto checks = engine.enabledChecks();
+    timer.restart();
+    const PhraseSnapshot snapshot = TakePhraseSnapshot(state);
+    const qint64 snapshotNs = timer.nsecsElapsed();
+    timer.restart();
+    const size_t rows1 = ScanRows(snapshot, checks, engine.options).size();
+    const qint64 scan1Ns = timer.nsecsElapsed();
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    timer.restart();
+    const size_t rowsN = ScanRows(snapshot, checks, engine.options, nullptr, cores).size();
+    const qint64 scanNNs = timer.nsecsElapsed();
+
+    // Live checks: every translated row, with its text as typed.
+    std::vector<qint64> live;
+    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
+        if (!state.PhraseTable.target(row).isEmpty())
+            live.push_back(LiveCheckNs(engine, state, row,
+                                       DecodePhraseText(state.PhraseTable.target(row)),
+                                       snapshot.headerKeys));
+    }
+    std::sort(live.begin(), live.end());
+    // A long message with placeholders, tags and line breaks, typed into the pane.
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText +=
+            QStringLiteral("Line %1: <b>%s</b> of {0} files, see https://x.example/%1.\r\n").arg(i);
+    state.PhraseTable.appendPhrase(EncodePhraseText(longText), QString());
+    std::vector<qint64> longLive;
+    for (int i = 0; i < 200; ++i)
+        longLive.push_back(LiveCheckNs(engine, state, state.PhraseTable.rowCount() - 1,
+                                       longText + QStringLiteral(" %d"), snapshot.headerKeys));
+    std::sort(longLive.begin(), longLive.end());
+
+    // Each check alone over every translated row, texts decoded beforehand (CPU time).
+    std::vector<CheckInput> inputs;
+    for (int row = 1; row < snapshot.table.rowCount(); ++row) {
+        if (!snapshot.table.target(row).isEmpty())
+            inputs.push_back(RowCheckInput(snapshot.table, row, state.SourceLangID,
+                                           state.TargetLangID, snapshot.headerKeys));
+    }
+    std::vector<std::pair<double, QString>> perCheck;
+    double allChecksMs = 0;
+    for (const Check *check : checks) {
+        const std::clock_t start = std::clock();
+        std::vector<Finding> out;
+        for (const CheckInput &input : inputs) {
+            check->run(input, engine.options, out);
+            out.clear();
+        }
+        const double ms = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+        allChecksMs += ms;
+        perCheck.emplace_back(ms, check->id());
+    }
+    std::sort(perCheck.rbegin(), perCheck.rend());
+
+    const auto at = [](const std::vector<qint64> &v, double q) {
+        return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    };
+    std::printf("phrases %d load %.1f ms\n", snapshot.table.phraseCount(), Ms(loadNs));
+    std::printf("snapshot %.1f ms\n", Ms(snapshotNs));
+    std::printf("scan 1 thread %.1f ms (%.0f %% of load), %zu rows with findings\n", Ms(scan1Ns),
+                100.0 * double(scan1Ns) / double(loadNs), rows1);
+    std::printf("scan %d threads %.1f ms (%.0f %% of load), %zu rows with findings\n", cores,
+                Ms(scanNNs), 100.0 * double(scanNNs) / double(loadNs), rowsN);
+    std::printf("live check of one row: median %.1f us, p99 %.1f us, max %.1f us (%zu rows)\n",
+                at(live, 0.5) / 1e3, at(live, 0.99) / 1e3, live.empty() ? 0 : live.back() / 1e3,
+                live.size());
+    std::printf("live check of a %lld-character message: median %.1f us, max %.1f us\n",
+                static_cast<long long>(longText.size()), at(longLive, 0.5) / 1e3,
+                longLive.back() / 1e3);
+    std::printf("checks alone, CPU: %.0f ms over %zu rows (%.2f us a row):", allChecksMs,
+                inputs.size(), 1000.0 * allChecksMs / double(std::max<size_t>(inputs.size(), 1)));
+    for (const auto &[ms, id] : perCheck)
+        std::printf(" %s %.0f", qPrintable(id), ms);
+    std::printf("\n");
+    return 0;
+}

@@ -1,0 +1,118 @@
+// Placeholders the program fills at run time: a lost or changed one garbles or crashes it.
+#include "builtinchecks.h"
+#include "placeholders.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Argument number -> directive; unnumbered directives count 1, 2, 3, ...
+std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
+{
+    std::map<int, const Directive *> out;
+    int next = 0;
+    for (const Directive &d : ds)
+        out.emplace(d.position > 0 ? d.position : ++next, &d);
+    return out;
+}
+
+void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const std::vector<Directive> source = PrintfDirectives(in.source);
+    const std::vector<Directive> target = PrintfDirectives(in.target);
+    if (source.empty() && target.empty())
+        return;
+    const bool sourceNumbered =
+        std::any_of(source.begin(), source.end(), [](const Directive &d) { return d.position; });
+    const bool targetNumbered =
+        std::any_of(target.begin(), target.end(), [](const Directive &d) { return d.position; });
+    for (const Directive &d : target) {
+        if (d.position == 0 && (sourceNumbered || targetNumbered)) {
+            out.push_back(
+                MakeFinding(Severity::Error,
+                            QStringLiteral("%1 needs its argument number, as in the source")
+                                .arg(Quoted(d.text(in.target))),
+                            d.start, d.length));
+            return;
+        }
+    }
+    const auto want = ByArgument(source);
+    const auto have = ByArgument(target);
+    for (const auto &[arg, d] : have) {
+        const auto it = want.find(arg);
+        if (it == want.end()) {
+            out.push_back(MakeFinding(
+                Severity::Error,
+                QStringLiteral("%1 is not in the source").arg(Quoted(d->text(in.target))), d->start,
+                d->length));
+        } else if (it->second->type != d->type) {
+            out.push_back(MakeFinding(
+                Severity::Error,
+                QStringLiteral("%1 stands where the source has %2")
+                    .arg(Quoted(d->text(in.target)), Quoted(it->second->text(in.source))),
+                d->start, d->length));
+        }
+    }
+    for (const auto &[arg, d] : want) {
+        if (!have.count(arg)) {
+            out.push_back(MakeFinding(
+                Severity::Error, QStringLiteral("%1 is missing").arg(Quoted(d->text(in.source)))));
+        }
+    }
+}
+
+// The same set of markers on both sides; the order is free.
+void CompareMarkers(const QString &source, const QString &target, const std::vector<Marker> &want,
+                    const std::vector<Marker> &have, std::vector<Finding> &out)
+{
+    QSet<QString> wanted;
+    for (const Marker &m : want)
+        wanted.insert(m.name);
+    QSet<QString> had;
+    for (const Marker &m : have) {
+        had.insert(m.name);
+        if (!wanted.contains(m.name)) {
+            out.push_back(MakeFinding(Severity::Error,
+                                      QStringLiteral("%1 is not in the source")
+                                          .arg(Quoted(target.mid(m.start, m.length))),
+                                      m.start, m.length));
+        }
+    }
+    QSet<QString> reported;
+    for (const Marker &m : want) {
+        if (!had.contains(m.name) && !reported.contains(m.name)) {
+            reported.insert(m.name);
+            out.push_back(MakeFinding(
+                Severity::Error,
+                QStringLiteral("%1 is missing").arg(Quoted(source.mid(m.start, m.length)))));
+        }
+    }
+}
+
+} // namespace
+
+void AddFormatChecks(CheckList &checks)
+{
+    checks.push_back(MakeCheck(
+        QStringLiteral("printf"),
+        QStringLiteral("C format directives (%s, %-10lu, %1$s) must match the source; numbered "
+                       "ones may change places."),
+        true, CheckPrintf));
+    checks.push_back(
+        MakeCheck(QStringLiteral("qt-args"),
+                  QStringLiteral("Numbered markers %1 to %99 must be the same as in the source."),
+                  true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+                      CompareMarkers(in.source, in.target, QtArguments(in.source),
+                                     QtArguments(in.target), out);
+                  }));
+    checks.push_back(MakeCheck(
+        QStringLiteral("braces"),
+        QStringLiteral("Placeholders in braces, {0} or {name}, must be the same as in the source."),
+        true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+            CompareMarkers(in.source, in.target, BracePlaceholders(in.source),
+                           BracePlaceholders(in.target), out);
+        }));
+}

@@ -1,0 +1,386 @@
+// Marks that come in pairs or must stay as written: brackets, quotes, tags, addresses, numbers.
+#include "builtinchecks.h"
+#include "placeholders.h"
+#include "textshape.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace {
+
+// The index of a bracket in "()[]{}<>", full-width forms counted as their ASCII brackets;
+// -1 for anything else.
+int BracketKind(QChar c)
+{
+    switch (c.unicode()) {
+    case u'(':
+    case 0xFF08:
+        return 0;
+    case u')':
+    case 0xFF09:
+        return 1;
+    case u'[':
+    case 0xFF3B:
+        return 2;
+    case u']':
+    case 0xFF3D:
+        return 3;
+    case u'{':
+    case 0xFF5B:
+        return 4;
+    case u'}':
+    case 0xFF5D:
+        return 5;
+    case u'<':
+    case 0xFF1C:
+        return 6;
+    case u'>':
+    case 0xFF1E:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
+void CheckBrackets(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    static const char kinds[] = "()[]{}<>";
+    int counts[2][8] = {};
+    const QString *texts[2] = {&in.source, &in.target};
+    for (int side = 0; side < 2; ++side) {
+        for (QChar c : *texts[side]) {
+            if (const int k = BracketKind(c); k >= 0)
+                ++counts[side][k];
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        if (counts[0][k] == counts[1][k])
+            continue;
+        out.push_back(
+            MakeFinding(Severity::Warning, QStringLiteral("%1 %2 times, the source %3 times")
+                                               .arg(Quoted(QChar::fromLatin1(kinds[k])))
+                                               .arg(counts[1][k])
+                                               .arg(counts[0][k])));
+    }
+}
+
+// Double quotation marks of every style; a translation may change the style, not the number.
+// Single marks are left out: ’ and ' are apostrophes as often as quotes.
+bool IsDoubleQuote(QChar c)
+{
+    switch (c.unicode()) {
+    case u'"':
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x300C:
+    case 0x300D:
+    case 0x300E:
+    case 0x300F:
+    case 0xFF02:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const auto count = [](const QString &t) {
+        return int(std::count_if(t.begin(), t.end(), IsDoubleQuote));
+    };
+    const int s = count(in.source);
+    const int t = count(in.target);
+    // Quoting a term the source leaves bare is fine, an unpaired mark is not.
+    if (s == t || (s == 0 && t % 2 == 0))
+        return;
+    out.push_back(MakeFinding(Severity::Warning,
+                              QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
+}
+
+struct Tag
+{
+    QString key; // "b", "/b"
+    int start = 0;
+    int length = 0;
+};
+
+// XML and HTML tags. A bare "<Enter>" without attributes or a closing partner is a key name,
+// not a tag.
+std::vector<Tag> Tags(const QString &t)
+{
+    std::vector<Tag> found;
+    QSet<QString> closed;
+    const int n = int(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (t[i] != u'<')
+            continue;
+        int j = i + 1;
+        const bool closing = j < n && t[j] == u'/';
+        if (closing)
+            ++j;
+        const int nameStart = j;
+        if (j >= n || !IsAsciiLetter(t[j]))
+            continue;
+        while (j < n &&
+               (IsAsciiLetter(t[j]) || IsAsciiDigit(t[j]) || QStringView(u":_.-").contains(t[j])))
+            ++j;
+        const QString name = t.mid(nameStart, j - nameStart).toLower();
+        const int attrStart = j;
+        while (j < n && t[j] != u'>' && t[j] != u'<')
+            ++j;
+        if (j >= n || t[j] != u'>')
+            continue;
+        if (attrStart < j && !t[attrStart].isSpace() && t[attrStart] != u'/')
+            continue;
+        const bool selfClosing = t[j - 1] == u'/';
+        const bool attributes = QStringView(t).sliced(attrStart, j - attrStart).trimmed().size() >
+                                (selfClosing ? 1 : 0);
+        // "<br>" and "<br/>" are one tag.
+        Tag tag{(closing ? QStringLiteral("/") : QString()) + name, i, j + 1 - i};
+        if (closing)
+            closed.insert(name);
+        static const QSet<QString> empty = {QStringLiteral("br"), QStringLiteral("hr"),
+                                            QStringLiteral("img"), QStringLiteral("wbr")};
+        if (!(closing || selfClosing || attributes || empty.contains(name)))
+            tag.key.prepend(u'?'); // decided below, once the closing tags are known
+        found.push_back(tag);
+        i = j;
+    }
+    std::vector<Tag> tags;
+    for (Tag &tag : found) {
+        if (tag.key.startsWith(u'?')) {
+            tag.key.remove(0, 1);
+            if (!closed.contains(tag.key))
+                continue;
+        }
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    if (!in.source.contains(u'<') && !in.target.contains(u'<'))
+        return;
+    QHash<QString, int> wanted;
+    for (const Tag &tag : Tags(in.source))
+        ++wanted[tag.key];
+    for (const Tag &tag : Tags(in.target)) {
+        if (wanted[tag.key]-- > 0)
+            continue;
+        out.push_back(MakeFinding(Severity::Error,
+                                  QStringLiteral("tag %1 is not in the source")
+                                      .arg(Quoted(in.target.mid(tag.start, tag.length))),
+                                  tag.start, tag.length));
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (it.value() > 0) {
+            out.push_back(
+                MakeFinding(Severity::Error, QStringLiteral("tag %1 is missing")
+                                                 .arg(Quoted(QLatin1Char('<') + it.key() + u'>'))));
+        }
+    }
+}
+
+// "://" or "www." somewhere: one pass, no search set-up.
+bool MayHoldAddress(const QString &t)
+{
+    const int n = int(t.size());
+    for (int i = 0; i + 2 < n; ++i) {
+        const QChar c = t[i];
+        if (c == u':' && t[i + 1] == u'/' && t[i + 2] == u'/')
+            return true;
+        if ((c == u'w' || c == u'W') && i + 3 < n && t[i + 3] == u'.' &&
+            (t[i + 1] == u'w' || t[i + 1] == u'W') && (t[i + 2] == u'w' || t[i + 2] == u'W'))
+            return true;
+    }
+    return false;
+}
+
+// Things that must be copied as they are: each one of the source must appear in the target.
+void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, const QString &what,
+                       std::vector<Finding> &out)
+{
+    QSet<QString> reported;
+    auto it = pattern.globalMatch(in.source);
+    while (it.hasNext()) {
+        QString item = it.next().captured();
+        // Sentence punctuation after an address is not part of it.
+        while (!item.isEmpty() && QStringView(u".,;:!?)]}'\"").contains(item.back()))
+            item.chop(1);
+        if (item.isEmpty() || in.target.contains(item) || reported.contains(item))
+            continue;
+        reported.insert(item);
+        out.push_back(
+            MakeFinding(Severity::Warning,
+                        QStringLiteral("%1 %2 is missing or changed").arg(what, Quoted(item))));
+    }
+}
+
+// Digits of any script, with group and decimal separators dropped: "1,000", "1.000" and
+// "1 000" are one number.
+struct Number
+{
+    std::string digits; // short numbers stay inside the string, without an allocation
+    int start = 0;
+    int length = 0;
+    bool operator<(const Number &other) const { return digits < other.digits; }
+};
+
+int DigitAt(const QString &t, int i)
+{
+    const QChar c = t[i];
+    if (c.unicode() < 128)
+        return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
+    return c.digitValue();
+}
+
+std::vector<Number> Numbers(const QString &text)
+{
+    std::vector<Number> out;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return out;
+    // Placeholders hold digits that are no numbers of the text.
+    QString t = text;
+    if (text.contains(u'%') || text.contains(u'{')) {
+        const auto blank = [&t](int start, int length) {
+            t.replace(start, length, QString(length, u'x'));
+        };
+        for (const Directive &d : PrintfDirectives(text))
+            blank(d.start, d.length);
+        for (const Marker &m : QtArguments(text))
+            blank(m.start, m.length);
+        for (const Marker &m : BracePlaceholders(text))
+            blank(m.start, m.length);
+    }
+    const int n = int(t.size());
+    for (int i = 0; i < n; ++i) {
+        if (DigitAt(t, i) < 0 || (i > 0 && t[i - 1] == u'#')) // "&#160;"
+            continue;
+        Number number{std::string(), i, 0};
+        int j = i;
+        while (j < n) {
+            if (const int digit = DigitAt(t, j); digit >= 0) {
+                number.digits += char('0' + digit);
+                ++j;
+                continue;
+            }
+            const QChar sep = t[j];
+            const bool point = QStringView(u".,':").contains(sep);
+            const bool blankGroup =
+                sep == u' ' || sep == QChar(0xA0) || sep == QChar(0x202F) || sep == QChar(0x2009);
+            if (point && j + 1 < n && DigitAt(t, j + 1) >= 0) {
+                ++j;
+                continue;
+            }
+            // A blank groups thousands only before exactly three digits.
+            if (blankGroup && j + 3 < n && DigitAt(t, j + 1) >= 0 && DigitAt(t, j + 2) >= 0 &&
+                DigitAt(t, j + 3) >= 0 && (j + 4 >= n || DigitAt(t, j + 4) < 0)) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+        number.length = j - i;
+        out.push_back(std::move(number));
+        i = j - 1;
+    }
+    return out;
+}
+
+void CheckNumbers(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    std::vector<Number> source = Numbers(in.source);
+    std::vector<Number> target = Numbers(in.target);
+    if (source.empty() && target.empty())
+        return;
+    // Mostly the numbers come in the same order: nothing to sort then.
+    if (source.size() == target.size() &&
+        std::equal(source.begin(), source.end(), target.begin(),
+                   [](const Number &x, const Number &y) { return x.digits == y.digits; }))
+        return;
+    // Multisets: sort both and walk them side by side.
+    std::vector<Number> sortedSource = source;
+    std::stable_sort(sortedSource.begin(), sortedSource.end());
+    std::stable_sort(target.begin(), target.end());
+    std::vector<const Number *> extra;
+    std::vector<const Number *> missing;
+    size_t a = 0;
+    size_t b = 0;
+    while (a < sortedSource.size() || b < target.size()) {
+        if (b == target.size() ||
+            (a < sortedSource.size() && sortedSource[a].digits < target[b].digits)) {
+            if (missing.empty() || missing.back()->digits != sortedSource[a].digits)
+                missing.push_back(&sortedSource[a]);
+            ++a;
+        } else if (a == sortedSource.size() || target[b].digits < sortedSource[a].digits) {
+            extra.push_back(&target[b]);
+            ++b;
+        } else {
+            ++a;
+            ++b;
+        }
+    }
+    std::sort(extra.begin(), extra.end(),
+              [](const Number *x, const Number *y) { return x->start < y->start; });
+    for (const Number *number : extra) {
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("number %1 is not in the source")
+                                      .arg(Quoted(in.target.mid(number->start, number->length))),
+                                  number->start, number->length));
+    }
+    for (const Number *number : missing) {
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("number %1 is missing")
+                                      .arg(Quoted(in.source.mid(number->start, number->length)))));
+    }
+}
+
+} // namespace
+
+void AddMarkupChecks(CheckList &checks)
+{
+    checks.push_back(MakeCheck(QStringLiteral("brackets"),
+                               QStringLiteral("The counts of ( ) [ ] { } < > must be as in the "
+                                              "source."),
+                               true, CheckBrackets));
+    checks.push_back(MakeCheck(QStringLiteral("quotes"),
+                               QStringLiteral("Double quotation marks, of any style, must pair up "
+                                              "as in the source."),
+                               true, CheckQuotes));
+    checks.push_back(MakeCheck(QStringLiteral("tags"),
+                               QStringLiteral("XML and HTML tags must be the same as in the "
+                                              "source; attributes may be translated."),
+                               true, CheckTags));
+    checks.push_back(
+        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses must be kept unchanged."),
+                  true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+                      if (!MayHoldAddress(in.source))
+                          return;
+                      static const QRegularExpression url(QStringLiteral(
+                          R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
+                      CheckKeptVerbatim(in, url, QStringLiteral("address"), out);
+                  }));
+    checks.push_back(MakeCheck(
+        QStringLiteral("emails"), QStringLiteral("E-mail addresses must be kept unchanged."), true,
+        [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+            if (!in.source.contains(u'@'))
+                return;
+            static const QRegularExpression email(QStringLiteral(
+                R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"));
+            CheckKeptVerbatim(in, email, QStringLiteral("e-mail address"), out);
+        }));
+    checks.push_back(MakeCheck(QStringLiteral("numbers"),
+                               QStringLiteral("Numbers must be kept; separators may follow the "
+                                              "target language."),
+                               true, CheckNumbers));
+}

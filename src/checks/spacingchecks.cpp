@@ -1,0 +1,198 @@
+// Line breaks and blanks: the program often builds texts from pieces, so a lost break or
+// space shows as run-together words.
+#include "builtinchecks.h"
+#include "placeholders.h"
+#include "textshape.h"
+
+#include <QHash>
+
+namespace {
+
+QString Times(int count, const char *one, const char *many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+void CheckNewlines(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const LineBreaks s = CountLineBreaks(in.source);
+    const LineBreaks t = CountLineBreaks(in.target);
+    if (s.leading != t.leading) {
+        out.push_back(MakeFinding(Severity::Error,
+                                  QStringLiteral("starts with %1, the source with %2")
+                                      .arg(Times(t.leading, "line break", "line breaks"))
+                                      .arg(s.leading),
+                                  0, t.leadingEnd));
+    }
+    if (s.trailing != t.trailing) {
+        out.push_back(MakeFinding(Severity::Error,
+                                  QStringLiteral("ends with %1, the source with %2")
+                                      .arg(Times(t.trailing, "line break", "line breaks"))
+                                      .arg(s.trailing),
+                                  t.trailingStart, int(in.target.size()) - t.trailingStart));
+    }
+    if (s.leading == t.leading && s.trailing == t.trailing && s.total != t.total) {
+        out.push_back(
+            MakeFinding(Severity::Warning, QStringLiteral("has %1, the source %2")
+                                               .arg(Times(t.total, "line break", "line breaks"))
+                                               .arg(s.total)));
+    }
+}
+
+// Backslash sequences that the file format does not decode: "\t", "\"", "\x41", "\u00e9".
+// In a target they are mostly a typed "\n" that will show as such.
+std::vector<Span> Escapes(const QString &t)
+{
+    std::vector<Span> out;
+    const int n = int(t.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        if (t[i] != u'\\')
+            continue;
+        const QChar c = t[i + 1];
+        int len = 0;
+        if (QStringView(u"ntrabfv0\"'\\").contains(c)) {
+            len = 2;
+        } else if (c == u'x' || c == u'u') {
+            int j = i + 2;
+            while (j < n && j < i + (c == u'x' ? 4 : 6) &&
+                   (IsAsciiDigit(t[j]) || QStringView(u"abcdefABCDEF").contains(t[j])))
+                ++j;
+            if (j > i + 2)
+                len = j - i;
+        }
+        if (len > 0) {
+            out.push_back(Span{i, len});
+            i += len - 1;
+        }
+    }
+    return out;
+}
+
+void CheckEscapes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    if (!in.target.contains(u'\\'))
+        return;
+    QHash<QString, int> allowed;
+    for (const Span &e : Escapes(in.source))
+        ++allowed[in.source.mid(e.start, e.length)];
+    for (const Span &e : Escapes(in.target)) {
+        const QString text = in.target.mid(e.start, e.length);
+        if (allowed[text]-- > 0)
+            continue;
+        out.push_back(MakeFinding(
+            Severity::Warning,
+            QStringLiteral("%1 will show as typed; the source has no such sequence here")
+                .arg(Quoted(text)),
+            e.start, e.length));
+    }
+}
+
+void CheckTabs(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const int s = int(in.source.count(u'\t'));
+    const int t = int(in.target.count(u'\t'));
+    if (s != t) {
+        const int at = int(in.target.indexOf(u'\t'));
+        out.push_back(
+            MakeFinding(Severity::Warning,
+                        QStringLiteral("has %1, the source %2").arg(Times(t, "tab", "tabs")).arg(s),
+                        std::max(at, 0), at >= 0 ? 1 : 0));
+    }
+}
+
+int LeadingBlanks(const QString &t)
+{
+    int i = 0;
+    while (i < t.size() && IsBlank(t[i]))
+        ++i;
+    return i;
+}
+
+int TrailingBlanks(const QString &t)
+{
+    int i = int(t.size());
+    while (i > 0 && IsBlank(t[i - 1]))
+        --i;
+    return int(t.size()) - i;
+}
+
+void CheckWhitespaceStart(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const int s = LeadingBlanks(in.source);
+    const int t = LeadingBlanks(in.target);
+    if (s != t) {
+        out.push_back(MakeFinding(Severity::Warning,
+                                  QStringLiteral("starts with %1, the source with %2")
+                                      .arg(Times(t, "blank", "blanks"))
+                                      .arg(s),
+                                  0, t));
+    }
+}
+
+void CheckWhitespaceEnd(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const int s = TrailingBlanks(in.source);
+    const int t = TrailingBlanks(in.target);
+    // Scripts without spaces between words need no blank before what follows.
+    if (s == t || (t == 0 && WritesWithoutSpaces(in.targetLangId)))
+        return;
+    out.push_back(MakeFinding(
+        Severity::Warning,
+        QStringLiteral("ends with %1, the source with %2").arg(Times(t, "blank", "blanks")).arg(s),
+        int(in.target.size()) - t, t));
+}
+
+// The first run of two or more spaces between words, or -1.
+Span InnerDoubleSpace(const QString &t)
+{
+    const int begin = LeadingBlanks(t);
+    const int end = int(t.size()) - TrailingBlanks(t);
+    for (int i = begin; i + 1 < end; ++i) {
+        if (t[i] == u' ' && t[i + 1] == u' ') {
+            int j = i + 2;
+            while (j < end && t[j] == u' ')
+                ++j;
+            if (j < end)
+                return Span{i, j - i};
+        }
+    }
+    return Span{-1, 0};
+}
+
+void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
+{
+    const Span t = InnerDoubleSpace(in.target);
+    // A source that lines things up with spaces may be followed.
+    if (t.start < 0 || InnerDoubleSpace(in.source).start >= 0)
+        return;
+    out.push_back(
+        MakeFinding(Severity::Warning, QStringLiteral("two spaces in a row"), t.start, t.length));
+}
+
+} // namespace
+
+void AddSpacingChecks(CheckList &checks)
+{
+    checks.push_back(MakeCheck(QStringLiteral("newlines"),
+                               QStringLiteral("Leading and trailing line breaks, and their total, "
+                                              "must be as in the source."),
+                               true, CheckNewlines));
+    checks.push_back(MakeCheck(
+        QStringLiteral("escapes"),
+        QStringLiteral("Backslash sequences such as \\t or \\\" that the source does not have "
+                       "will show as typed."),
+        true, CheckEscapes));
+    checks.push_back(MakeCheck(QStringLiteral("tabs"),
+                               QStringLiteral("The number of tabs must be as in the source."), true,
+                               CheckTabs));
+    checks.push_back(MakeCheck(QStringLiteral("whitespace-start"),
+                               QStringLiteral("Blanks at the start must be as in the source."),
+                               true, CheckWhitespaceStart));
+    checks.push_back(MakeCheck(QStringLiteral("whitespace-end"),
+                               QStringLiteral("Blanks at the end must be as in the source."), true,
+                               CheckWhitespaceEnd));
+    checks.push_back(MakeCheck(QStringLiteral("double-space"),
+                               QStringLiteral("Two spaces in a row between words, where the "
+                                              "source has none."),
+                               true, CheckDoubleSpace));
+}

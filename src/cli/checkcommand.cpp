@@ -1,0 +1,187 @@
+// glossmith-cli check: the editor's checks over language file pairs, for build pipelines.
+#include "clicommands.h"
+
+#include "cliargs.h"
+
+#include "app/headlesstoolkit.h"
+#include "checks/checkengine.h"
+#include "checks/problemscan.h"
+#include "langfiles/fileerror.h"
+#include "langfiles/loadlanguagefiles.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <thread>
+
+namespace {
+
+QString CheckHelp(const CheckEngine &engine)
+{
+    QString text =
+        QStringLiteral(
+            "Usage: glossmith-cli check SOURCE TARGET... [--format text|json]\n"
+            "                          [--checks ID,ID...] [--skip ID,ID...] [--length-ratio R]\n"
+            "\n"
+            "Loads each TARGET language file against the SOURCE language file, as the editor\n"
+            "does, and reports the problems its checks find in the translations. Nothing is\n"
+            "written. Untranslated phrases are not reported.\n"
+            "\n"
+            "Options:\n"
+            "  --format text   one line per finding (the default):\n"
+            "                    FILE:SECTION:KEY: SEVERITY: CHECK: MESSAGE\n"
+            "                  where SECTION:KEY is the first key of the phrase.\n"
+            "  --format json   one JSON array of objects with the fields file, section, key,\n"
+            "                  row, check, severity, message, source and target.\n"
+            "  --checks IDS    run only these checks (comma-separated).\n"
+            "  --skip IDS      leave out these checks.\n"
+            "  --length-ratio R\n"
+            "                  the \"length\" check flags a line longer than R times the\n"
+            "                  source's longest line (default %1).\n"
+            "  -h, --help      show this help.\n"
+            "\n"
+            "Exit status:\n"
+            "  0  no finding of severity \"error\" (warnings alone do not fail);\n"
+            "  1  at least one error;\n"
+            "  2  a file could not be read, or the command line is wrong.\n"
+            "\n"
+            "Checks:\n")
+            .arg(CheckOptions().lengthRatio);
+    for (const QString &id : engine.ids()) {
+        text +=
+            QStringLiteral("  %1%2\n").arg(id.leftJustified(18), engine.check(id)->explanation());
+    }
+    text += QStringLiteral("\nExample:\n  glossmith-cli check German.lng English.lng French.lng "
+                           "--skip length,unchanged\n");
+    return text;
+}
+
+// Applies --checks and --skip; an unknown id is an error.
+QString ChooseChecks(CheckEngine &engine, const CliArgs &args)
+{
+    const auto idList = [&](const QString &option, QStringList &ids) -> QString {
+        ids = args.options.value(option).split(u',', Qt::SkipEmptyParts);
+        for (QString &id : ids) {
+            id = id.trimmed();
+            if (!engine.check(id))
+                return QStringLiteral("unknown check \"%1\"").arg(id);
+        }
+        return {};
+    };
+    QStringList ids;
+    if (args.options.contains(QStringLiteral("--checks"))) {
+        if (QString error = idList(QStringLiteral("--checks"), ids); !error.isEmpty())
+            return error;
+        for (const QString &id : engine.ids())
+            engine.setEnabled(id, ids.contains(id));
+    }
+    if (args.options.contains(QStringLiteral("--skip"))) {
+        if (QString error = idList(QStringLiteral("--skip"), ids); !error.isEmpty())
+            return error;
+        for (const QString &id : ids)
+            engine.setEnabled(id, false);
+    }
+    if (args.options.contains(QStringLiteral("--length-ratio"))) {
+        bool ok = false;
+        const double ratio = args.options.value(QStringLiteral("--length-ratio")).toDouble(&ok);
+        if (!ok || ratio <= 0)
+            return QStringLiteral("--length-ratio needs a positive number");
+        engine.options.lengthRatio = ratio;
+    }
+    return {};
+}
+
+QString PlainLines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
+int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    CheckEngine engine;
+    const CliArgs args =
+        ParseCliArgs(words, {QStringLiteral("--format"), QStringLiteral("--checks"),
+                             QStringLiteral("--skip"), QStringLiteral("--length-ratio")});
+    if (args.help) {
+        out << CheckHelp(engine);
+        return ExitStatus::Clean;
+    }
+    const QString command = QStringLiteral("check");
+    if (!args.error.isEmpty())
+        return UsageError(err, command, args.error);
+    if (args.positional.size() < 2)
+        return UsageError(err, command, QStringLiteral("needs a SOURCE and a TARGET file"));
+    const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(err, command, QStringLiteral("unknown format \"%1\"").arg(format));
+    if (const QString error = ChooseChecks(engine, args); !error.isEmpty())
+        return UsageError(err, command, error);
+
+    const QString source = args.positional.front();
+    bool unreadable = false;
+    bool errors = false;
+    QJsonArray json;
+    for (const QString &target : args.positional.mid(1)) {
+        EditingState state;
+        HeadlessToolkit toolkit(state, MessageBox::Yes); // a newer target is checked all the same
+        try {
+            for (const QString &path : {source, target}) {
+                if (!QFileInfo(path).isFile())
+                    throw FileError(QStringLiteral("The file \"%1\" was not found.").arg(path));
+            }
+            LoadLanguageFiles(state, toolkit, source, target);
+        } catch (const FileError &error) {
+            err << "glossmith-cli check: " << error.message() << "\n";
+            unreadable = true;
+            continue;
+        }
+        // The load's table is not needed beside the scan: hand it over instead of sharing it.
+        PhraseSnapshot snapshot;
+        snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+        snapshot.sourceLangId = state.SourceLangID;
+        snapshot.targetLangId = state.TargetLangID;
+        snapshot.table.swap(state.PhraseTable);
+        const std::vector<RowFindings> rows =
+            ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
+                     int(std::max(1u, std::thread::hardware_concurrency())));
+        const std::vector<int> firstKey =
+            FirstKeyOfRows(state.PhraseKeyIndex, snapshot.table.rowCount());
+        for (const RowFindings &row : rows) {
+            // Every row comes from a key of the source; the guard keeps a bad index harmless.
+            const int at = firstKey[size_t(row.row)];
+            const PhraseKey key = at >= 0 ? state.PhraseKeyIndex[size_t(at)] : PhraseKey{};
+            const QString section = QString::fromUtf8(key.section);
+            const QString name = QString::fromUtf8(key.key);
+            for (const Finding &f : row.findings) {
+                errors = errors || f.severity == Severity::Error;
+                if (format == QLatin1String("text")) {
+                    out << target << ':' << section << ':' << name << ": "
+                        << SeverityName(f.severity) << ": " << f.check << ": " << f.message << '\n';
+                    continue;
+                }
+                const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
+                json.append(QJsonObject{
+                    {QStringLiteral("file"), target},
+                    {QStringLiteral("section"), section},
+                    {QStringLiteral("key"), name},
+                    {QStringLiteral("row"), row.row},
+                    {QStringLiteral("check"), f.check},
+                    {QStringLiteral("severity"), QString::fromLatin1(SeverityName(f.severity))},
+                    {QStringLiteral("message"), f.message},
+                    {QStringLiteral("source"), PlainLines(input.source)},
+                    {QStringLiteral("target"), PlainLines(input.target)},
+                });
+            }
+        }
+    }
+    if (format == QLatin1String("json"))
+        out << QJsonDocument(json).toJson(QJsonDocument::Indented);
+    out.flush();
+    if (unreadable)
+        return ExitStatus::Failure;
+    return errors ? ExitStatus::Findings : ExitStatus::Clean;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The commands of glossmith-cli. Each takes the words after its name and writes to `out`
+// and `err`; it returns the process exit status. None of them needs a window.
+
+int CheckCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+int UpdateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// More commands are declared here, e.g.
+// int StatsCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// The whole tool: `args` without the program name.
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// Exit statuses shared by the commands.
+namespace ExitStatus {
+constexpr int Clean = 0;    // nothing to report
+constexpr int Findings = 1; // check: an error-severity finding
+constexpr int Failure = 2;  // a file could not be read or written, or the command line is wrong
+} // namespace ExitStatus

@@ -1,0 +1,72 @@
+// glossmith-cli update: the editor's "Update all LNG file" over a folder, without a window.
+#include "clicommands.h"
+
+#include "cliargs.h"
+
+#include "app/headlesstoolkit.h"
+#include "languages/updateall.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char *const UpdateHelp =
+    "Usage: glossmith-cli update DIR [--newer yes|no]\n"
+    "\n"
+    "Brings every language file (*.lng) in DIR up to date with the master file\n"
+    "German.lng in DIR, as the editor's \"Update all LNG file\" command does: each file is\n"
+    "loaded against the master and saved again, so that it holds every phrase key of the\n"
+    "master, with the translations it had and empty values for new phrases.\n"
+    "\n"
+    "Options:\n"
+    "  --newer no    leave a file whose host version is newer than the master's\n"
+    "                untouched (the default).\n"
+    "  --newer yes   update such a file all the same; phrases the master lacks are lost.\n"
+    "  -h, --help    show this help.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every file was updated (or left alone under --newer no);\n"
+    "  2  the master is missing or unusable, a file could not be read or written, or the\n"
+    "     command line is wrong. Files before the failing one stay updated.\n";
+
+} // namespace
+
+int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const CliArgs args = ParseCliArgs(words, {QStringLiteral("--newer")});
+    if (args.help) {
+        out << UpdateHelp;
+        return ExitStatus::Clean;
+    }
+    const QString command = QStringLiteral("update");
+    if (!args.error.isEmpty())
+        return UsageError(err, command, args.error);
+    if (args.positional.size() != 1)
+        return UsageError(err, command, QStringLiteral("needs one folder"));
+    const QString newer = args.options.value(QStringLiteral("--newer"), QStringLiteral("no"));
+    if (newer != QLatin1String("yes") && newer != QLatin1String("no"))
+        return UsageError(err, command, QStringLiteral("--newer takes yes or no"));
+
+    QString folder = args.positional.front();
+    if (!QFileInfo(folder).isDir()) {
+        err << "glossmith-cli update: The folder \"" << folder << "\" was not found.\n";
+        return ExitStatus::Failure;
+    }
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+
+    EditingState state;
+    state.ProgramFolder = folder;
+    HeadlessToolkit toolkit(state,
+                            newer == QLatin1String("yes") ? MessageBox::Yes : MessageBox::No);
+    const bool done = UpdateAllLanguageFiles(state, toolkit, [] {});
+    for (const QString &message : toolkit.errors)
+        err << "glossmith-cli update: " << message.simplified() << "\n";
+    if (!done)
+        return ExitStatus::Failure;
+    if (newer == QLatin1String("no") && toolkit.questions > 0) {
+        out << toolkit.questions
+            << " file(s) left untouched: their host version is newer than the master's.\n";
+    }
+    return ExitStatus::Clean;
+}
