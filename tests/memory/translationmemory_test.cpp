@@ -1,0 +1,4 @@
+#include "memory/translationmemory.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
