@@ -83,8 +83,7 @@ int MatchSimilarity(QStringView a, QStringView b, int minimum)
     if (plain == 100 || !a.contains(u' '))
         return plain;
     const int reordered =
-        Similarity(sortedWords(a), sortedWords(b), minimum + WordOrderDiscount) -
-        WordOrderDiscount;
+        Similarity(sortedWords(a), sortedWords(b), minimum + WordOrderDiscount) - WordOrderDiscount;
     const int best = std::max(plain, reordered);
     return best >= minimum ? std::min(best, 99) : 0;
 }

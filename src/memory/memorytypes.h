@@ -38,7 +38,8 @@ struct MemoryMatch
 class MemoryError : public std::exception
 {
 public:
-    explicit MemoryError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    explicit MemoryError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
     {
     }
     const QString &message() const { return m_message; }

@@ -16,8 +16,8 @@ static int FullDistance(const QString &a, const QString &b)
         row[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1,
-                                       diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[size_t(j)] = std::min(
+                {above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -56,7 +56,7 @@ TEST(EditDistance, SimilarityIsHundredOnlyForEqualTexts)
         int minimum, expected;
     } cases[] = {
         {"Open file", "Open file", 60, 100},
-        {"Open file", "open file", 60, 88},       // one unit of nine
+        {"Open file", "open file", 60, 88},          // one unit of nine
         {"Open the file", "Open the file.", 60, 92}, // one added unit
         {"abc", "xyz", 0, 0},
         {"abc", "xyz", 60, 0},
