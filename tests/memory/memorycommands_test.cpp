@@ -53,7 +53,7 @@ TEST(MemoryCommands, ImportLookupAndPretranslateFromAScript)
     const QJsonObject best = matches[0].toObject();
     EXPECT_EQ(best.value("source").toString(), QStringLiteral("Datei öffnen"));
     EXPECT_EQ(best.value("target").toString(), QStringLiteral("Open file"));
-    EXPECT_EQ(best.value("similarity").toInt(), 91);
+    EXPECT_EQ(best.value("similarity").toInt(), 92); // one unit of 13 added
     EXPECT_EQ(best.value("key").toString(), QStringLiteral("Menu:Open"));
     EXPECT_EQ(best.value("file").toString(), english);
 
