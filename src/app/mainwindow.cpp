@@ -13,6 +13,7 @@
 #include "langfiles/savetargetlanguage.h"
 #include "languages/iculocaleprovider.h"
 #include "languages/languagecatalogue.h"
+#include "memory/memorypanel.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
 
@@ -61,6 +62,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
         [](int langId) { return EnglishLanguageName(SystemLocaleProvider(), langId); });
     m_webData = std::make_unique<TWebData>();
     Problems = new ProblemsPanel(*this);
+    m_memoryPanel = new MemoryPanel(*this, m_settingsFile);
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -142,7 +144,10 @@ bool TMainForm::LoadPair(const QString &sourcePath, const QString &targetPath)
 bool TMainForm::SaveTarget(bool saveAs)
 {
     try {
-        return SaveTargetLanguage(m_state, *m_toolkit, saveAs);
+        const bool saved = SaveTargetLanguage(m_state, *m_toolkit, saveAs);
+        if (saved)
+            m_memoryPanel->targetSaved();
+        return saved;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
         return false;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class GridSelectionModel;
+class MemoryPanel;
 class PhraseGridModel;
 class ProblemsPanel;
 class QAction;
@@ -176,4 +177,11 @@ private:
     std::unique_ptr<WidgetToolkit> m_toolkit;
     std::unique_ptr<TWebData> m_webData;
     bool m_closeAfterRun = false; // the user chose to close during a translation run
+
+public:
+    // The translation memory and its Suggestions panel.
+    MemoryPanel *memoryPanel() const { return m_memoryPanel; }
+
+private:
+    MemoryPanel *m_memoryPanel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "cliargs.h"
+#include "memorycommands.h"
 
 #include <iterator>
 
@@ -13,8 +14,10 @@ struct Command
 };
 
 const Command Commands[] = {
-    {"check", CheckCommand}, {"update", UpdateCommand},
-    // More commands join here, e.g. {"stats", StatsCommand},
+    {"check", CheckCommand},
+    {"update", UpdateCommand},
+    {"memory", MemoryCommand},
+    {"pretranslate", PretranslateCommand},
 };
 
 const char *const MainHelp =
@@ -41,7 +44,16 @@ const char *const MainHelp =
     "        Brings every language file in DIR up to date with the master file German.lng,\n"
     "        as the editor's \"Update all LNG file\" command does. Writes the files.\n"
     "\n"
-    // More commands are described here, in the same form.
+    "    memory import FILE_OR_DIR... [--memory PATH]\n"
+    "        Adds the translated phrases of language files (a folder: every *.lng against its\n"
+    "        master) to the translation memory.\n"
+    "\n"
+    "    memory lookup --source-lang ID --target-lang ID TEXT [--format json] [--memory PATH]\n"
+    "        Shows the memory's best matches (60 % to 100 % alike) for TEXT.\n"
+    "\n"
+    "    pretranslate SOURCE TARGET [--memory PATH]\n"
+    "        Fills the empty phrases of TARGET from exact matches in the memory and saves it.\n"
+    "\n"
     "OPTIONS\n"
     "    -h, --help     Show this help, or a command's own help after its name.\n"
     "    --version      Show the version.\n"

@@ -1,0 +1,139 @@
+// Fuzzy lookup: candidates through the trigram index, scores from the edit distance.
+#include "editdistance.h"
+#include "memorystatements.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// Trigrams as common as this share too little to tell candidates apart; reading their
+// document lists would cost more than it brings.
+constexpr qint64 CommonTrigramDocs = 20000;
+// Upper bound of document numbers read per lookup, and of candidates scored.
+constexpr qint64 PostingBudget = 60000;
+constexpr size_t MaxCandidates = 300;
+constexpr int TrigramLength = 3;
+
+// The distinct trigrams of a text as the index folds them (letter case ignored).
+QStringList trigrams(const QString &text)
+{
+    const QString folded = text.toLower();
+    QSet<QString> seen;
+    QStringList result;
+    for (qsizetype i = 0; i + TrigramLength <= folded.size(); ++i) {
+        const QString gram = folded.mid(i, TrigramLength);
+        if (!seen.contains(gram)) {
+            seen.insert(gram);
+            result << gram;
+        }
+    }
+    return result;
+}
+
+QString quotedTerm(QString term)
+{
+    term.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + term + QLatin1Char('"');
+}
+
+} // namespace
+
+std::vector<qint64> TranslationMemory::candidates(const QString &source)
+{
+    struct Term
+    {
+        QString text;
+        qint64 docs;
+    };
+    std::vector<Term> terms;
+    for (const QString &gram : trigrams(source)) {
+        SqliteStatement &docs = m_sql->termDocs;
+        docs.bind(1, gram);
+        const qint64 count = docs.step() ? docs.integer(0) : 0;
+        docs.reset();
+        if (count > 0 && count <= CommonTrigramDocs)
+            terms.push_back({gram, count});
+    }
+    // The rarest trigrams first: they single out the closest texts for the least reading.
+    std::sort(terms.begin(), terms.end(),
+              [](const Term &a, const Term &b) { return a.docs < b.docs; });
+
+    std::unordered_map<qint64, int> hits;
+    qint64 read = 0;
+    for (const Term &term : terms) {
+        if (read + term.docs > PostingBudget && read > 0)
+            break;
+        read += term.docs;
+        SqliteStatement &rows = m_sql->termRows;
+        rows.bind(1, quotedTerm(term.text));
+        while (rows.step())
+            ++hits[rows.integer(0)];
+        rows.reset();
+    }
+
+    std::vector<std::pair<int, qint64>> ranked;
+    ranked.reserve(hits.size());
+    for (const auto &[id, count] : hits)
+        ranked.emplace_back(count, id);
+    const size_t keep = std::min(ranked.size(), MaxCandidates);
+    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(keep), ranked.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<qint64> ids;
+    ids.reserve(keep + 1);
+    for (size_t i = 0; i < keep; ++i)
+        ids.push_back(ranked[i].second);
+    return ids;
+}
+
+std::vector<MemoryMatch> TranslationMemory::lookup(int sourceLang, int targetLang,
+                                                   const QString &source, int limit, int minimum)
+{
+    std::vector<MemoryMatch> matches;
+    if (source.isEmpty() || limit <= 0)
+        return matches;
+    try {
+        std::vector<qint64> ids = candidates(source);
+        // A text too short for a trigram still finds itself.
+        if (const qint64 exact = findSource(sourceLang, source, StableTextHash(source));
+            exact && std::find(ids.begin(), ids.end(), exact) == ids.end())
+            ids.push_back(exact);
+
+        for (const qint64 id : ids) {
+            SqliteStatement &text = m_sql->sourceById;
+            text.bind(1, id);
+            QString candidate;
+            const bool found = text.step() && text.integer(0) == sourceLang;
+            if (found)
+                candidate = text.text(1);
+            text.reset();
+            if (!found)
+                continue;
+            const int similarity = MatchSimilarity(source, candidate, minimum);
+            if (similarity < minimum)
+                continue;
+            SqliteStatement &entries = m_sql->entriesOf;
+            entries.bind(1, id);
+            entries.bind(2, targetLang);
+            while (entries.step()) {
+                matches.push_back({candidate, entries.text(0), similarity, entries.text(1),
+                                   entries.text(2), entries.integer(3)});
+            }
+            entries.reset();
+        }
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+    std::sort(matches.begin(), matches.end(), [](const MemoryMatch &a, const MemoryMatch &b) {
+        if (a.similarity != b.similarity)
+            return a.similarity > b.similarity;
+        if (a.time != b.time)
+            return a.time > b.time;
+        return a.target < b.target;
+    });
+    if (matches.size() > size_t(limit))
+        matches.resize(size_t(limit));
+    return matches;
+}

@@ -1,0 +1,57 @@
+#include "memoryfill.h"
+
+#include "app/selectcell.h"
+#include "app/toolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/phrasecodec.h"
+#include "translationmemory.h"
+
+#include <QHash>
+
+std::vector<RowText> UntranslatedRows(const EditingState &state)
+{
+    std::vector<RowText> rows;
+    const PhraseTable &table = state.PhraseTable;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.target(row).isEmpty() && !table.source(row).isEmpty())
+            rows.push_back({row, table.source(row)});
+    }
+    return rows;
+}
+
+std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int targetLang,
+                                  const std::vector<RowText> &untranslated)
+{
+    std::vector<RowText> fills;
+    for (const RowText &row : untranslated) {
+        if (const auto target = memory.exactTarget(sourceLang, targetLang, row.text))
+            fills.push_back({row.row, *target});
+    }
+    return fills;
+}
+
+int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
+{
+    int filled = 0;
+    for (const RowText &fill : fills) {
+        if (fill.row < 1 || fill.row >= state.PhraseTable.rowCount() || fill.text.isEmpty() ||
+            !state.PhraseTable.target(fill.row).isEmpty())
+            continue;
+        const bool shown = fill.row == state.CurrentRow;
+        if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
+            continue; // the translator is writing this one
+        state.PhraseTable.setTarget(fill.row, fill.text);
+        --state.UntranslatedCount;
+        toolkit.rowChanged(fill.row);
+        if (shown) {
+            toolkit.setTargetPaneText(DecodePhraseText(fill.text));
+            toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
+        }
+        ++filled;
+    }
+    if (filled > 0) {
+        state.TargetModified = true;
+        toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
+    }
+    return filled;
+}

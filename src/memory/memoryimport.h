@@ -1,0 +1,36 @@
+#pragma once
+
+#include "memorytypes.h"
+
+#include <QStringList>
+
+#include <functional>
+
+struct EditingState;
+class TranslationMemory;
+
+// The loaded table's pairs: every row with a target text, under its first key.
+MemoryBatch PairsOfState(const EditingState &state);
+
+// A target language file's pairs against its master file. Throws FileError.
+MemoryBatch PairsOfFiles(const QString &masterPath, const QString &targetPath);
+
+// The master file of a folder: "German.lng" when there is one, else the last file whose
+// LangID is 1031 (German); empty when there is none.
+QString FindMasterFile(const QString &folder);
+
+struct FolderImport
+{
+    int files = 0; // files imported
+    int added = 0; // new entries
+    QStringList errors;
+};
+
+// Imports every "*.lng" of the folder against its master. A file that cannot be read is
+// reported and skipped; a memory failure throws MemoryError. `progress` is told the file
+// count done and the total before each file.
+FolderImport ImportFolder(TranslationMemory &memory, const QString &folder,
+                          const std::function<void(int done, int total)> &progress = {});
+
+// Imports one file (against the master of its folder) or every file of a folder.
+FolderImport ImportPath(TranslationMemory &memory, const QString &path);

@@ -1,0 +1,135 @@
+#include "memoryservice.h"
+
+#include "memoryimport.h"
+#include "translationmemory.h"
+
+#include <QThread>
+
+#include <optional>
+
+// Holds one connection, opened on its own thread at the first job.
+class MemoryService::Worker : public QObject
+{
+public:
+    Worker(QString path, std::shared_ptr<std::atomic<bool>> failed)
+        : m_path(std::move(path)), m_failed(std::move(failed))
+    {
+    }
+
+    // Runs the job unless the memory failed; returns the message of a new failure.
+    std::optional<QString> run(const std::function<void(TranslationMemory &)> &job)
+    {
+        if (m_failed->load())
+            return std::nullopt;
+        try {
+            if (!m_memory)
+                m_memory = std::make_unique<TranslationMemory>(m_path);
+            job(*m_memory);
+        } catch (const MemoryError &error) {
+            m_memory.reset();
+            if (!m_failed->exchange(true))
+                return error.message();
+        }
+        return std::nullopt;
+    }
+
+private:
+    QString m_path;
+    std::shared_ptr<std::atomic<bool>> m_failed;
+    std::unique_ptr<TranslationMemory> m_memory;
+};
+
+MemoryService::MemoryService(const QString &path, QObject *parent)
+    : QObject(parent), m_path(path), m_failed(std::make_shared<std::atomic<bool>>(false)),
+      m_latestLookup(std::make_shared<std::atomic<quint64>>(0))
+{
+    m_writerThread = new QThread(this);
+    m_readerThread = new QThread(this);
+    m_writer = new Worker(path, m_failed);
+    m_reader = new Worker(path, m_failed);
+    m_writer->moveToThread(m_writerThread);
+    m_reader->moveToThread(m_readerThread);
+    m_writerThread->start();
+    m_readerThread->start();
+}
+
+MemoryService::~MemoryService()
+{
+    for (auto [thread, worker] :
+         {std::pair{m_writerThread, m_writer}, {m_readerThread, m_reader}}) {
+        // Jobs already asked for still run; the connection closes on the thread that used it.
+        QMetaObject::invokeMethod(
+            worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        thread->quit();
+        thread->wait();
+    }
+}
+
+void MemoryService::report(std::function<void()> signal)
+{
+    QMetaObject::invokeMethod(this, std::move(signal), Qt::QueuedConnection);
+}
+
+void MemoryService::post(Worker *worker, std::function<void(TranslationMemory &)> job)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [this, worker, job = std::move(job)] {
+            if (const std::optional<QString> message = worker->run(job))
+                report([this, message = *message] { emit failed(message); });
+        },
+        Qt::QueuedConnection);
+}
+
+void MemoryService::importBatch(MemoryBatch batch)
+{
+    if (batch.pairs.empty())
+        return;
+    post(m_writer, [this, batch = std::move(batch)](TranslationMemory &memory) {
+        const int added = memory.import(batch);
+        report([this, added] { emit batchImported(added); });
+    });
+}
+
+void MemoryService::importFolder(const QString &folder)
+{
+    post(m_writer, [this, folder](TranslationMemory &memory) {
+        const FolderImport result = ImportFolder(memory, folder);
+        report([this, folder, result] {
+            emit folderImported(folder, result.files, result.added, result.errors);
+        });
+    });
+}
+
+quint64 MemoryService::lookup(int sourceLang, int targetLang, const QString &source)
+{
+    const quint64 ticket = ++*m_latestLookup;
+    post(m_reader, [this, ticket, sourceLang, targetLang, source,
+                    latest = m_latestLookup](TranslationMemory &memory) {
+        if (ticket != latest->load())
+            return; // the row changed again before this one's turn
+        auto matches = memory.lookup(sourceLang, targetLang, source);
+        report([this, ticket, matches = std::move(matches)] {
+            if (ticket == m_latestLookup->load())
+                emit lookedUp(ticket, matches);
+        });
+    });
+    return ticket;
+}
+
+void MemoryService::computeFills(quint64 ticket, int sourceLang, int targetLang,
+                                 std::vector<RowText> untranslated)
+{
+    post(m_reader, [this, ticket, sourceLang, targetLang,
+                    rows = std::move(untranslated)](TranslationMemory &memory) {
+        auto fills = ComputeFills(memory, sourceLang, targetLang, rows);
+        report([this, ticket, fills = std::move(fills)] { emit fillsComputed(ticket, fills); });
+    });
+}
+
+void MemoryService::waitForIdle()
+{
+    for (Worker *worker : {m_writer, m_reader})
+        QMetaObject::invokeMethod(
+            worker, [] {}, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "memoryfill.h"
+#include "memorytypes.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+class TranslationMemory;
+
+// The translation memory away from the window thread. Imports run on one thread and
+// lookups on another, each over its own connection, so a long import never holds up a
+// lookup (WAL lets them read while the other writes). Results come back as signals on the
+// service's own thread.
+//
+// The first failure of the database (locked past the timeout, corrupt, unwritable) is
+// reported once through `failed`; the service then does nothing more for the whole run.
+class MemoryService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MemoryService(const QString &path, QObject *parent = nullptr);
+    ~MemoryService() override;
+
+    const QString &path() const { return m_path; }
+    bool available() const { return !m_failed->load(); }
+
+    void importBatch(MemoryBatch batch);
+    void importFolder(const QString &folder);
+    // Returns the ticket of the lookup; a lookup asked for later makes it stale, and a stale
+    // one is skipped or its answer dropped.
+    quint64 lookup(int sourceLang, int targetLang, const QString &source);
+    quint64 latestLookup() const { return m_latestLookup->load(); }
+    void computeFills(quint64 ticket, int sourceLang, int targetLang,
+                      std::vector<RowText> untranslated);
+    // Returns once every job asked for so far has run (tests, closing).
+    void waitForIdle();
+
+signals:
+    void failed(const QString &message);
+    void batchImported(int added);
+    void folderImported(const QString &folder, int files, int added, const QStringList &errors);
+    void lookedUp(quint64 ticket, const std::vector<MemoryMatch> &matches);
+    void fillsComputed(quint64 ticket, const std::vector<RowText> &fills);
+
+private:
+    class Worker;
+    void post(Worker *worker, std::function<void(TranslationMemory &)> job);
+    void report(std::function<void()> signal);
+
+    QString m_path;
+    std::shared_ptr<std::atomic<bool>> m_failed;
+    std::shared_ptr<std::atomic<quint64>> m_latestLookup;
+    QThread *m_writerThread = nullptr;
+    QThread *m_readerThread = nullptr;
+    Worker *m_writer = nullptr;
+    Worker *m_reader = nullptr;
+};

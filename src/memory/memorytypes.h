@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <vector>
+
+// One translated text as the memory keeps it: stored (escaped) texts, as in the language
+// files, with the language identifiers of both sides and where it came from.
+struct MemoryPair
+{
+    QString source;
+    QString target;
+    QString key; // "section:key" of the first key with this text
+};
+
+// Pairs of one file, all of one language pair.
+struct MemoryBatch
+{
+    int sourceLang = 0;
+    int targetLang = 0;
+    QString file; // full path of the target file
+    std::vector<MemoryPair> pairs;
+};
+
+// A fuzzy or exact match of the memory, best first in a result.
+struct MemoryMatch
+{
+    QString source;
+    QString target;
+    int similarity = 0; // percent, 100 only for the same source text
+    QString file;
+    QString key;
+    qint64 time = 0; // seconds since the epoch, when the entry was first recorded
+};
+
+// The memory cannot be used. The message names the database file.
+class MemoryError : public std::exception
+{
+public:
+    explicit MemoryError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};

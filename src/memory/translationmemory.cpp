@@ -1,0 +1,269 @@
+#include "translationmemory.h"
+
+#include "memorystatements.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+constexpr int SchemaVersion = 1;
+// Pairs per write transaction: long enough to be fast, short enough that another editor
+// sharing the file never waits long for its turn.
+constexpr int PairsPerTransaction = 20000;
+
+// Source texts are stored once per language and found by a hash (an index over the hash is
+// far smaller than one over the text); the trigram index has no copy of its own.
+const char *const Schema = R"(
+CREATE TABLE IF NOT EXISTS sources(
+    id INTEGER PRIMARY KEY, lang INTEGER NOT NULL, hash INTEGER NOT NULL, text TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS sources_by_hash ON sources(hash);
+CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS entries(
+    id INTEGER PRIMARY KEY, source_id INTEGER NOT NULL, target_lang INTEGER NOT NULL,
+    target TEXT NOT NULL, file_id INTEGER NOT NULL, key TEXT NOT NULL, time INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS entries_by_source ON entries(source_id, target_lang);
+CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
+    text, content='', tokenize='trigram', detail='none', columnsize=0);
+)";
+
+} // namespace
+
+quint64 StableTextHash(const QString &text)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+TranslationMemory::Statements::Statements(sqlite3 *db)
+    : begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT"), rollback(db, "ROLLBACK"),
+      sourceByHash(db, "SELECT id, text FROM sources WHERE hash = ?1 AND lang = ?2"),
+      insertSource(db, "INSERT INTO sources(lang, hash, text) VALUES(?1, ?2, ?3)"),
+      indexSource(db, "INSERT INTO source_trigrams(rowid, text) VALUES(?1, ?2)"),
+      entryTargets(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2"),
+      insertEntry(db, "INSERT INTO entries(source_id, target_lang, target, file_id, key, time) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+      fileByPath(db, "SELECT id FROM files WHERE path = ?1"),
+      insertFile(db, "INSERT INTO files(path) VALUES(?1)"),
+      newestTarget(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2 "
+                       "ORDER BY time DESC, id DESC LIMIT 1"),
+      termDocs(db, "SELECT doc FROM temp.source_terms WHERE term = ?1"),
+      termRows(db, "SELECT rowid FROM source_trigrams WHERE source_trigrams MATCH ?1"),
+      sourceById(db, "SELECT lang, text FROM sources WHERE id = ?1"),
+      entriesOf(db, "SELECT e.target, f.path, e.key, e.time FROM entries e "
+                    "JOIN files f ON f.id = e.file_id "
+                    "WHERE e.source_id = ?1 AND e.target_lang = ?2"),
+      countEntries(db, "SELECT count(*) FROM entries"),
+      countSources(db, "SELECT count(*) FROM sources")
+{
+}
+
+QString TranslationMemory::DefaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/memory.sqlite");
+}
+
+TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("its folder cannot be created"));
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A constructor that throws runs no destructor: close the connection on every failure.
+    struct CloseOnFailure
+    {
+        sqlite3 *&db;
+        bool armed = true;
+        ~CloseOnFailure()
+        {
+            if (armed) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+        }
+    } guard{m_db};
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    try {
+        SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        SqliteStatement version(m_db, "PRAGMA user_version");
+        version.step();
+        const qint64 found = version.integer(0);
+        if (found > SchemaVersion)
+            fail(QStringLiteral("it was written by a newer version of Glossmith"));
+        if (found < SchemaVersion) {
+            SqliteExec(m_db, "BEGIN IMMEDIATE");
+            SqliteExec(m_db, Schema);
+            SqliteExec(m_db, "PRAGMA user_version=1; COMMIT;");
+        }
+        SqliteExec(m_db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.source_terms "
+                         "USING fts5vocab(main, source_trigrams, row)");
+        m_sql = std::make_unique<Statements>(m_db);
+        guard.armed = false;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}
+
+TranslationMemory::~TranslationMemory()
+{
+    m_sql.reset();
+    sqlite3_close_v2(m_db);
+}
+
+void TranslationMemory::fail(const QString &what) const
+{
+    throw MemoryError(QStringLiteral("The translation memory \"%1\" cannot be used: %2.")
+                          .arg(QDir::toNativeSeparators(m_path), what));
+}
+
+qint64 TranslationMemory::findSource(int lang, const QString &text, quint64 hash)
+{
+    SqliteStatement &find = m_sql->sourceByHash;
+    find.bind(1, qint64(hash));
+    find.bind(2, qint64(lang));
+    qint64 id = 0;
+    while (find.step()) {
+        if (find.text(1) == text) {
+            id = find.integer(0);
+            break;
+        }
+    }
+    find.reset();
+    return id;
+}
+
+qint64 TranslationMemory::fileId(const QString &file)
+{
+    m_sql->fileByPath.bind(1, file);
+    qint64 id = m_sql->fileByPath.step() ? m_sql->fileByPath.integer(0) : 0;
+    m_sql->fileByPath.reset();
+    if (id == 0) {
+        m_sql->insertFile.bind(1, file);
+        m_sql->insertFile.run();
+        id = sqlite3_last_insert_rowid(m_db);
+    }
+    return id;
+}
+
+int TranslationMemory::import(const MemoryBatch &batch)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int added = 0;
+    bool open = false;
+    try {
+        qint64 file = 0;
+        int inTransaction = 0;
+        for (const MemoryPair &pair : batch.pairs) {
+            if (pair.source.isEmpty() || pair.target.isEmpty())
+                continue;
+            if (!open) {
+                m_sql->begin.run();
+                open = true;
+                if (file == 0)
+                    file = fileId(batch.file);
+            }
+            const quint64 hash = StableTextHash(pair.source);
+            qint64 source = findSource(batch.sourceLang, pair.source, hash);
+            bool known = false;
+            if (source == 0) {
+                m_sql->insertSource.bind(1, batch.sourceLang);
+                m_sql->insertSource.bind(2, qint64(hash));
+                m_sql->insertSource.bind(3, pair.source);
+                m_sql->insertSource.run();
+                source = sqlite3_last_insert_rowid(m_db);
+                m_sql->indexSource.bind(1, source);
+                m_sql->indexSource.bind(2, pair.source);
+                m_sql->indexSource.run();
+            } else {
+                SqliteStatement &targets = m_sql->entryTargets;
+                targets.bind(1, source);
+                targets.bind(2, batch.targetLang);
+                while (!known && targets.step())
+                    known = targets.text(0) == pair.target;
+                targets.reset();
+            }
+            if (!known) {
+                SqliteStatement &insert = m_sql->insertEntry;
+                insert.bind(1, source);
+                insert.bind(2, batch.targetLang);
+                insert.bind(3, pair.target);
+                insert.bind(4, file);
+                insert.bind(5, pair.key);
+                insert.bind(6, now);
+                insert.run();
+                ++added;
+            }
+            if (++inTransaction == PairsPerTransaction) {
+                m_sql->commit.run();
+                open = false;
+                inTransaction = 0;
+            }
+        }
+        if (open)
+            m_sql->commit.run();
+    } catch (const SqliteFailure &failure) {
+        if (open)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        fail(failure.message);
+    }
+    return added;
+}
+
+std::optional<QString> TranslationMemory::exactTarget(int sourceLang, int targetLang,
+                                                      const QString &source)
+{
+    try {
+        const qint64 id = findSource(sourceLang, source, StableTextHash(source));
+        if (id == 0)
+            return std::nullopt;
+        SqliteStatement &newest = m_sql->newestTarget;
+        newest.bind(1, id);
+        newest.bind(2, targetLang);
+        std::optional<QString> target;
+        if (newest.step())
+            target = newest.text(0);
+        newest.reset();
+        return target;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}
+
+qint64 TranslationMemory::entryCount()
+{
+    try {
+        m_sql->countEntries.step();
+        const qint64 count = m_sql->countEntries.integer(0);
+        m_sql->countEntries.reset();
+        return count;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}
+
+qint64 TranslationMemory::sourceCount()
+{
+    try {
+        m_sql->countSources.step();
+        const qint64 count = m_sql->countSources.integer(0);
+        m_sql->countSources.reset();
+        return count;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}

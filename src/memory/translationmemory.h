@@ -1,0 +1,66 @@
+#pragma once
+
+#include "memorytypes.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+class SqliteStatement;
+
+// The translation memory: one SQLite database for all projects, shared by every running
+// editor (WAL mode; a writer waits a few seconds for another one). One instance is one
+// connection and belongs to one thread.
+//
+// Each distinct source text (per source language) is stored once and indexed by trigrams;
+// entries hang off it with their target language, target text, file, key and time. Adding a
+// pair that is already there adds nothing.
+//
+// Every failure throws MemoryError with a message naming the database file.
+class TranslationMemory
+{
+public:
+    // Opens the database, creating it (and its folder) when missing.
+    explicit TranslationMemory(const QString &path);
+    ~TranslationMemory();
+    TranslationMemory(const TranslationMemory &) = delete;
+    TranslationMemory &operator=(const TranslationMemory &) = delete;
+
+    // memory.sqlite in the user's data folder.
+    static QString DefaultPath();
+
+    const QString &path() const { return m_path; }
+
+    // Adds the batch's pairs with a target text; returns how many entries were new.
+    int import(const MemoryBatch &batch);
+
+    // The newest target recorded for exactly this source text and language pair.
+    std::optional<QString> exactTarget(int sourceLang, int targetLang, const QString &source);
+
+    // The best matches for `source` with a similarity of at least `minimum` percent, best
+    // first (ties: the newest first). Candidates come from the trigram index; the score is
+    // the edit distance.
+    std::vector<MemoryMatch> lookup(int sourceLang, int targetLang, const QString &source,
+                                    int limit = 10, int minimum = 60);
+
+    qint64 entryCount();
+    qint64 sourceCount();
+
+private:
+    struct Statements;
+
+    [[noreturn]] void fail(const QString &what) const;
+    qint64 findSource(int lang, const QString &text, quint64 hash);
+    qint64 fileId(const QString &file);
+    std::vector<qint64> candidates(const QString &source);
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<Statements> m_sql;
+};
+
+// A stable 64-bit hash of a text (FNV-1a over its UTF-16 units); the same in every run and on
+// every machine, unlike qHash, so it can live in the database.
+quint64 StableTextHash(const QString &text);
