@@ -214,7 +214,7 @@ void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, 
     auto it = pattern.globalMatch(in.source);
     while (it.hasNext()) {
         QString item = it.next().captured();
-        // Sentence punctuation after an address is not part of it.
+        // Sentence punctuation after an address does not belong to it.
         while (!item.isEmpty() && QStringView(u".,;:!?)]}'\"").contains(item.back()))
             item.chop(1);
         if (item.isEmpty() || in.target.contains(item) || reported.contains(item))
