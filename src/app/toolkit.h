@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <vector>
+
+struct KeyChange;
+enum class DiskAnswer;
+
 // Message box flags and results, as the logic asks its questions.
 namespace MessageBox {
 enum Flags : int
@@ -82,6 +87,13 @@ public:
     virtual void setStatusText(int panel, const QString &text) = 0;
 
     virtual void setMenuItemEnabled(MenuItem item, bool enabled) = 0;
+
+    // The target file changed on disk: shows the keys changed by either side and asks to
+    // merge, overwrite or cancel. The user may switch keys both changed to theirs. Without a
+    // window to ask, ours is written.
+    virtual DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes);
+    // The target file was deleted on disk: true to write it again.
+    virtual bool askRecreateDeleted(const QString &) { return true; }
 };
 
 // Shows the busy cursor for the lifetime of the guard.

@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "loadlanguagefiles.h"
 #include "phrasecodec.h"
+#include "safety/diskguard.h"
 #include "utf8.h"
 
 #include <QFileInfo>
@@ -59,10 +60,10 @@ QByteArray fileValue(const QString &text)
     return EncodeUtf8(clean);
 }
 
-void writeTargetFile(const EditingState &state)
+} // namespace
+
+void WriteTargetKeys(const EditingState &state, TIniFile32 &store)
 {
-    TIniFile32 store(state.TargetFileName);
-    TIniFile32::WriteBatch batch(store);
     store.WriteString("General", "Glossmith", state.EditorVersion);
     store.WriteString("General", "Tellora", state.HostVersion);
     // A name that could not be read (not UTF-8) stays in the file until one is given.
@@ -78,6 +79,15 @@ void writeTargetFile(const EditingState &state)
             continue;
         store.WriteString(entry.section, entry.key, fileValue(text));
     }
+}
+
+namespace {
+
+void writeTargetFile(const EditingState &state)
+{
+    TIniFile32 store(state.TargetFileName);
+    TIniFile32::WriteBatch batch(store);
+    WriteTargetKeys(state, store);
     batch.commit();
 }
 
@@ -99,10 +109,26 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         toolkit.rowChanged(state.CurrentRow);
     }
 
+    try {
+        switch (CheckTargetBeforeSave(state, toolkit)) {
+        case SaveCheck::Cancelled:
+            return false;
+        case SaveCheck::Written:
+            state.TargetModified = false;
+            return true;
+        case SaveCheck::Proceed:
+            break;
+        }
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+
     BusyCursor busy(toolkit);
     toolkit.processMessages();
     try {
         writeTargetFile(state);
+        RememberTargetOnDisk(state);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 struct EditingState;
+class TIniFile32;
 class Toolkit;
 
 // Writes the [General] keys and every key of the key index into the target file, which is
@@ -11,3 +12,6 @@ class Toolkit;
 // a failed write is shown to the user, leaves the file on disk as it was and keeps
 // TargetModified set.
 bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs);
+
+// The writes of a save into an open store: the [General] keys, then every key of the index.
+void WriteTargetKeys(const EditingState &state, TIniFile32 &store);
