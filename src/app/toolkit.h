@@ -12,6 +12,7 @@ namespace MessageBox {
 enum Flags : int
 {
     YesNoCancelQuestion = 0x23, // Yes, No, Cancel; question icon
+    YesNoQuestion = 0x24,       // Yes, No; question icon; Yes is the default
     YesNoDefaultNo = 0x104,     // Yes, No; No is the default
     YesNoDefaultNoQuestion = 0x124,
 };
