@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTableView;
+class SafetyKeeper;
 class TDoneForm;
 class TFindForm;
 class TInfoForm;
@@ -172,4 +173,9 @@ private:
     std::unique_ptr<WidgetToolkit> m_toolkit;
     std::unique_ptr<TWebData> m_webData;
     bool m_closeAfterRun = false; // the user chose to close during a translation run
+    bool m_settingsBesideProgram = true;
+    SafetyKeeper *m_safety = nullptr; // lock, recovery journal, changes on disk
+
+public:
+    SafetyKeeper &safety() { return *m_safety; }
 };
