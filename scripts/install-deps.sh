@@ -12,6 +12,7 @@ packages=(
     fonts-liberation
     xvfb xauth
     gettext
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,68 @@
+// The main window's part: a second window on the same target opens it read-only, and
+// regaining focus after another program changed the target asks and merges.
+#include "editorfixture.h"
+
+#include "app/applicationwindows.h"
+#include "app/toolkit.h"
+#include "safety/diskchangedialog.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+class SafetyWindowTest : public EditorTest
+{
+};
+
+TEST_F(SafetyWindowTest, SecondWindowOnTheTargetIsReadOnly)
+{
+    start();
+    EXPECT_FALSE(window->windowTitle().endsWith(QStringLiteral("(read-only)")));
+
+    modals.answer(QMessageBox::Ok); // who holds it, and that it opens read-only
+    TMainForm second(programFile());
+    CreateApplicationWindows(second);
+    second.show();
+    ASSERT_TRUE(WaitUntil([&] { return second.formShowDone(); }));
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(
+        QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
+    EXPECT_EQ(second.windowTitle(), window->windowTitle() + QStringLiteral(" (read-only)"));
+    EXPECT_FALSE(second.SaveTargetLanguage1->isEnabled());
+    EXPECT_TRUE(window->SaveTargetLanguage1->isEnabled());
+    second.state().TargetModified = false; // close without the question
+    second.close();
+}
+
+TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
+{
+    start();
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1); // row 2 committed, unsaved
+    dir.write(QStringLiteral("English.lng"),
+              CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                         "Open=Open up", "Quit=Exit\\rNow", "", "[Msg]", "Eq=x\\~y"}));
+
+    modals.then([](QWidget *modal) {
+        auto *dialog = qobject_cast<DiskChangeDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->table()->model()->rowCount(), 2); // Open theirs, Save ours
+        dialog->findChild<QPushButton *>(QStringLiteral("Merge"))->click();
+    });
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open up"));
+    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
+    EXPECT_TRUE(state().TargetModified);
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open up")); // row 1 shown
+
+    window->SaveTarget(false); // merged already: no question
+    EXPECT_EQ(modals.seen.size(), 1u);
+    const QByteArray saved = dir.read(QStringLiteral("English.lng"));
+    EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
+    EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+}
