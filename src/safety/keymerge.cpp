@@ -35,14 +35,6 @@ void CollectKeys(const TIniFile32 &store, QSet<QByteArray> &seen, std::vector<Ke
     }
 }
 
-bool HasKey(const TIniFile32 &store, const QByteArray &section, const QByteArray &key)
-{
-    // ReadString cannot tell an empty value from a missing key; a default of one NUL can.
-    static const QByteArray Missing(1, '\0');
-    return store.ReadString(section, key, Missing) != Missing ||
-           store.ReadSection(section).contains(key);
-}
-
 } // namespace
 
 std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &theirs,
@@ -51,6 +43,11 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
     const TIniFile32 baseStore(MergeName, base);
     const TIniFile32 theirsStore(MergeName, theirs);
     const TIniFile32 oursStore(MergeName, ours);
+
+    // Which keys are on disk at all: an empty value and no key read alike.
+    QSet<QByteArray> theirsIds;
+    std::vector<KeyName> unused;
+    CollectKeys(theirsStore, theirsIds, unused);
 
     QSet<QByteArray> seen;
     std::vector<KeyName> keys;
@@ -72,7 +69,7 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
             continue;
         if (theyChanged && weChanged && change.theirs == change.ours)
             continue;
-        change.theirsPresent = HasKey(theirsStore, name.section, name.key);
+        change.theirsPresent = theirsIds.contains(name.section.toLower() + '\n' + name.key);
         change.kind = !weChanged     ? KeyChange::TheirsOnly
                       : !theyChanged ? KeyChange::OursOnly
                                      : KeyChange::Both;

@@ -3,6 +3,8 @@
 #include "disksnapshot.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/fileerror.h"
+#include "langfiles/inifile.h"
+#include "langfiles/utf8.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -51,6 +54,25 @@ void AppendSynced(const QString &file, const QByteArray &bytes)
             QStringLiteral("Cannot write file \"%1\". %2").arg(file, out.errorString()));
     if (::fsync(out.handle()) != 0)
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(file, SystemError()));
+}
+
+// The row texts the file on disk gives, as a load reads them: the first key of a row with a
+// translation fills it.
+std::vector<QString> DiskRows(const EditingState &state)
+{
+    std::vector<QString> rows(size_t(state.PhraseTable.rowCount()));
+    const TIniFile32 store(state.TargetFileName, state.TargetOnDisk.bytes);
+    for (const PhraseKey &entry : state.PhraseKeyIndex) {
+        QString &text = rows[size_t(entry.phrase) + 1];
+        if (text.isEmpty())
+            text = DecodeUtf8(store.ReadString(entry.section, entry.key, {}));
+    }
+    return rows;
+}
+
+QByteArray RecordLine(const QByteArray &time, int row, const QString &text)
+{
+    return time + ' ' + QByteArray::number(row) + ' ' + text.toUtf8().toBase64() + '\n';
 }
 
 QByteArray FileHash(const QString &path)
@@ -127,7 +149,7 @@ int RecoveryJournal::sync(const EditingState &state)
         const QString &text = state.PhraseTable.target(row);
         if (text == m_written[size_t(row)])
             continue;
-        lines += now + ' ' + QByteArray::number(row) + ' ' + text.toUtf8().toBase64() + '\n';
+        lines += RecordLine(now, row, text);
         ++count;
     }
     if (count == 0)
@@ -145,6 +167,39 @@ int RecoveryJournal::sync(const EditingState &state)
     for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
         m_written[size_t(row)] = state.PhraseTable.target(row);
     return count;
+}
+
+void RecoveryJournal::rebase(const EditingState &state)
+{
+    if (m_file.isEmpty() || !follows(state))
+        return;
+    m_base = CurrentJournalBase(state);
+    m_written = DiskRows(state);
+    QByteArray lines;
+    const QByteArray now = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
+        if (state.PhraseTable.target(row) != m_written[size_t(row)])
+            lines += RecordLine(now, row, state.PhraseTable.target(row));
+    }
+    // Written beside and renamed over the old journal, so a crash leaves one of the two whole.
+    const QString fresh = m_file + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (lines.isEmpty()) {
+        QFile::remove(m_file);
+        m_fileExists = false;
+    } else {
+        QDir().mkpath(m_folder);
+        AppendSynced(fresh, Magic + '\n' +
+                                BaseLine("source", m_base.sourceFile, m_base.sourceHash) +
+                                BaseLine("target", m_base.targetFile, m_base.targetHash) + lines);
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_file).constData()) !=
+            0)
+            throw FileError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(m_file, SystemError()));
+        m_fileExists = true;
+    }
+    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
+        m_written[size_t(row)] = state.PhraseTable.target(row);
 }
 
 void RecoveryJournal::discard(const EditingState &state)

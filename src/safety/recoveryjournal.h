@@ -57,6 +57,10 @@ public:
     // Appends the rows whose text differs from what was last journaled, creating the file
     // first, and syncs it to the disk. Returns the number of rows appended. Throws FileError.
     int sync(const EditingState &state);
+    // The target on disk changed under the editor (a merge on regaining focus): the journal
+    // starts again over the file now on disk, holding the rows that still differ from it.
+    // Throws FileError.
+    void rebase(const EditingState &state);
     // After a save, or a close that discards: removes the file; the table becomes the baseline.
     void discard(const EditingState &state);
 

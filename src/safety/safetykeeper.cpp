@@ -108,6 +108,10 @@ void SafetyKeeper::checkOnFocus()
     m_checking = true;
     try {
         CheckTargetOnFocus(m_state, m_toolkit);
+        // Merged or overwritten: the journal now stands on the file as it is on disk.
+        if (m_journal.follows(m_state) && m_state.TargetOnDisk.exists &&
+            m_state.TargetOnDisk.hash != m_journal.base().targetHash)
+            m_journal.rebase(m_state);
     } catch (const FileError &error) {
         m_toolkit.showError(error.message());
     }

@@ -7,6 +7,7 @@
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
+#include "safety/diskguard.h"
 #include "safety/recoveryjournal.h"
 #include "safety/recoveryoffer.h"
 
@@ -150,6 +151,27 @@ TEST(RecoveryJournal, DeclinedOrOutdatedJournalIsSetAsideNotDeleted)
         EXPECT_EQ(OfferRecovery(again.state, again.toolkit, again.journal), 0);
         EXPECT_TRUE(again.toolkit.questions.empty());
     }
+}
+
+TEST(RecoveryJournal, FollowsTheFileWhenTheDiskChangedUnderIt)
+{
+    Pair pair;
+    {
+        Editor editor(pair.dir);
+        OfferRecovery(editor.state, editor.toolkit, editor.journal);
+        editor.edit(2, "Sichern");
+        editor.journal.sync(editor.state);
+        // Another program saves; on regaining focus the user keeps ours (the default answer
+        // without a window), and the journal starts again over the new file.
+        pair.dir.write("Deutsch.lng", Target + "; saved elsewhere\r\n");
+        CheckTargetOnFocus(editor.state, editor.toolkit);
+        editor.journal.rebase(editor.state);
+    } // gone without saving
+
+    Editor restarted(pair.dir);
+    restarted.toolkit.answers = {MessageBox::Yes};
+    EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
+    EXPECT_EQ(restarted.state.PhraseTable.target(2), "Sichern");
 }
 
 TEST(RecoveryJournal, ACutLastLineIsIgnoredAndDamageIsNamed)
