@@ -204,7 +204,8 @@ void RecoveryJournal::rebase(const EditingState &state)
 
 void RecoveryJournal::discard(const EditingState &state)
 {
-    if (!m_file.isEmpty())
+    // Only a journal this editor wrote or took up: another editor's stays.
+    if (m_fileExists)
         QFile::remove(m_file);
     m_fileExists = false;
     begin(state);

@@ -7,6 +7,7 @@
 #include "safety/diskchangedialog.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,20 +21,35 @@ TEST_F(SafetyWindowTest, SecondWindowOnTheTargetIsReadOnly)
 {
     start();
     EXPECT_FALSE(window->windowTitle().endsWith(QStringLiteral("(read-only)")));
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1);
+    window->safety().syncJournal();
+    const QString journal = window->safety().journal().fileName();
+    ASSERT_TRUE(QFile::exists(journal));
 
     modals.answer(QMessageBox::Ok); // who holds it, and that it opens read-only
-    TMainForm second(programFile());
-    CreateApplicationWindows(second);
-    second.show();
-    ASSERT_TRUE(WaitUntil([&] { return second.formShowDone(); }));
+    auto second = std::make_unique<TMainForm>(programFile());
+    CreateApplicationWindows(*second);
+    second->show();
+    ASSERT_TRUE(WaitUntil([&] { return second->formShowDone(); }));
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_TRUE(modals.seen[0].text.contains(
         QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
-    EXPECT_EQ(second.windowTitle(), window->windowTitle() + QStringLiteral(" (read-only)"));
-    EXPECT_FALSE(second.SaveTargetLanguage1->isEnabled());
+    EXPECT_EQ(second->windowTitle(), window->windowTitle() + QStringLiteral(" (read-only)"));
+    EXPECT_FALSE(second->SaveTargetLanguage1->isEnabled());
     EXPECT_TRUE(window->SaveTargetLanguage1->isEnabled());
-    second.state().TargetModified = false; // close without the question
-    second.close();
+
+    // Closing the read-only window and discarding its edits leaves the first one's journal.
+    second->state().TargetModified = true;
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(second->close());
+    second.reset();
+    EXPECT_TRUE(QFile::exists(journal));
+
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(journal)); // a close that discards removes it
 }
 
 TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
