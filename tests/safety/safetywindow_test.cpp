@@ -5,6 +5,7 @@
 #include "app/applicationwindows.h"
 #include "app/toolkit.h"
 #include "safety/diskchangedialog.h"
+#include "safety/safetykeeper.h"
 
 #include <QAction>
 #include <QFile>
@@ -65,7 +66,15 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     modals.then([](QWidget *modal) {
         auto *dialog = qobject_cast<DiskChangeDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->table()->model()->rowCount(), 2); // Open theirs, Save ours
+        // Open theirs, Save ours, and what our save adds to this file: Glossmith, Tellora and
+        // Again (it shares its text with Open).
+        const QAbstractItemModel *list = dialog->table()->model();
+        QStringList keys;
+        for (int row = 0; row < list->rowCount(); ++row)
+            keys << list->index(row, 0).data().toString() + ' ' +
+                        list->index(row, 3).data().toString();
+        EXPECT_EQ(keys.join(", "), "General:Glossmith ours, General:Tellora ours, Menu:Open on "
+                                   "disk, Menu:Save ours, Menu:Again ours");
         dialog->findChild<QPushButton *>(QStringLiteral("Merge"))->click();
     });
     QEvent activate(QEvent::WindowActivate);
