@@ -104,7 +104,11 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
     case DiskState::Changed:
         break;
     }
-    std::vector<KeyChange> changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+    std::vector<KeyChange> changes;
+    {
+        BusyCursor busy(toolkit); // a second or more at 200,000 keys
+        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+    }
     if (changes.empty() || std::none_of(changes.begin(), changes.end(), [](const KeyChange &c) {
             return c.kind != KeyChange::OursOnly;
         })) {
@@ -151,7 +155,11 @@ void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
     }
     if (!base.dismissedHash.isEmpty() && base.dismissedHash == now.hash)
         return;
-    std::vector<KeyChange> changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+    std::vector<KeyChange> changes;
+    {
+        BusyCursor busy(toolkit);
+        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+    }
     if (std::none_of(changes.begin(), changes.end(),
                      [](const KeyChange &c) { return c.kind != KeyChange::OursOnly; })) {
         base = now; // only lines outside the keys changed; our edits stay unsaved edits
