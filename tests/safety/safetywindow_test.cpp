@@ -1,4 +1,4 @@
-// The main window's part: a second window on the same target opens it read-only, and
+// In the main window: a second window on the same target opens it read-only, and
 // regaining focus after another program changed the target asks and merges.
 #include "editorfixture.h"
 
