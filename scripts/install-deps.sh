@@ -14,6 +14,7 @@ packages=(
     libsqlite3-dev
     libedlib-dev
     gettext translate-toolkit
+    desktop-file-utils appstream
 )
 
 missing=()

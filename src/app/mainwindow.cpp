@@ -14,6 +14,8 @@
 #include "languages/iculocaleprovider.h"
 #include "languages/languagecatalogue.h"
 #include "memory/memorypanel.h"
+#include "safety/safetykeeper.h"
+#include "safety/settingslocation.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
 
@@ -39,7 +41,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
 {
     setObjectName(QStringLiteral("MainForm"));
     m_state.ProgramFolder = FolderPart(programFile);
-    m_settingsFile = SettingsFilePath(programFile);
+    const SettingsLocation settingsLocation = ChooseSettingsLocation(programFile);
+    m_settingsFile = settingsLocation.file;
+    m_settingsBesideProgram = settingsLocation.besideProgram;
 
     CreateControls();
     CreateMenus();
@@ -63,6 +67,8 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     m_webData = std::make_unique<TWebData>();
     Problems = new ProblemsPanel(*this);
     m_memoryPanel = new MemoryPanel(*this, m_settingsFile);
+    m_safety = new SafetyKeeper(*this, m_state, *m_toolkit, SaveTargetLanguage1,
+                                [this] { return !m_webData->Collecting(); });
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -78,6 +84,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
 
     m_helpWindow = new THelpWindow(this);
     m_helpFile = JoinPath(m_state.ProgramFolder, HelpFileName);
+    // Installed where it cannot write: the language files are where the last pair was.
+    if (!m_settingsBesideProgram)
+        m_state.ProgramFolder = LastPairFolder(m_settingsFile);
     if (!QFileInfo(m_helpFile).isFile()) {
         Help->setEnabled(false);
         RunMessageBox(this, QStringLiteral("Glossmith"),
@@ -134,20 +143,24 @@ void TMainForm::FormShow()
 bool TMainForm::LoadPair(const QString &sourcePath, const QString &targetPath)
 {
     try {
-        return LoadLanguageFiles(m_state, *m_toolkit, sourcePath, targetPath);
+        if (!LoadLanguageFiles(m_state, *m_toolkit, sourcePath, targetPath))
+            return false;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
         return false;
     }
+    m_safety->pairLoaded();
+    return true;
 }
 
 bool TMainForm::SaveTarget(bool saveAs)
 {
     try {
-        const bool saved = SaveTargetLanguage(m_state, *m_toolkit, saveAs);
-        if (saved)
-            m_memoryPanel->targetSaved();
-        return saved;
+        if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
+            return false;
+        m_memoryPanel->targetSaved();
+        m_safety->saved();
+        return true;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
         return false;
@@ -197,6 +210,7 @@ bool TMainForm::FormCloseQuery()
         // open with the edits in it.
         return SaveTarget(false);
     case MessageBox::No:
+        m_safety->discarded();
         return true;
     default:
         return false;
@@ -207,11 +221,14 @@ void TMainForm::FormClose()
 {
     try {
         WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+        if (!m_settingsBesideProgram)
+            WritePairPaths(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
     } catch (const FileError &error) {
         // The pair is only not remembered; that is no reason to keep the user from quitting.
         m_toolkit->showError(error.message());
     }
     m_helpWindow->close();
+    m_safety->closed();
 }
 
 void TMainForm::WideGridEditorSelectCell(int row)

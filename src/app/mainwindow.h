@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTableView;
+class SafetyKeeper;
 class TDoneForm;
 class TFindForm;
 class TInfoForm;
@@ -184,4 +185,9 @@ public:
 
 private:
     MemoryPanel *m_memoryPanel = nullptr;
+    bool m_settingsBesideProgram = true;
+    SafetyKeeper *m_safety = nullptr; // lock, recovery journal, changes on disk
+
+public:
+    SafetyKeeper &safety() { return *m_safety; }
 };

@@ -1,6 +1,7 @@
 // The main menu and the commands that other subsystems provide.
 #include "app/mainwindow.h"
 #include "app/widgettoolkit.h"
+#include "safety/safetykeeper.h"
 
 #include "languages/doneform.h"
 #include "languages/propertiesform.h"
@@ -105,7 +106,10 @@ void TMainForm::SelectLanguage1Click()
 
 bool TMainForm::SelectLanguages()
 {
-    return ::SelectLanguages(m_state, *m_toolkit, *SelectLangForm);
+    if (!::SelectLanguages(m_state, *m_toolkit, *SelectLangForm))
+        return false;
+    m_safety->pairLoaded();
+    return true;
 }
 
 void TMainForm::Properties1Click()
@@ -167,5 +171,6 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
 
 void TMainForm::UpdateallLNGfile1Click()
 {
-    UpdateAllLanguageFiles(m_state, *m_toolkit, [this] { DoneForm->exec(); });
+    if (UpdateAllLanguageFiles(m_state, *m_toolkit, [this] { DoneForm->exec(); }))
+        m_safety->pairLoaded();
 }

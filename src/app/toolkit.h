@@ -2,11 +2,17 @@
 
 #include <QString>
 
+#include <vector>
+
+struct KeyChange;
+enum class DiskAnswer;
+
 // Message box flags and results, as the logic asks its questions.
 namespace MessageBox {
 enum Flags : int
 {
     YesNoCancelQuestion = 0x23, // Yes, No, Cancel; question icon
+    YesNoQuestion = 0x24,       // Yes, No; question icon; Yes is the default
     YesNoDefaultNo = 0x104,     // Yes, No; No is the default
     YesNoDefaultNoQuestion = 0x124,
 };
@@ -82,6 +88,13 @@ public:
     virtual void setStatusText(int panel, const QString &text) = 0;
 
     virtual void setMenuItemEnabled(MenuItem item, bool enabled) = 0;
+
+    // The target file changed on disk: shows the keys changed by either side and asks to
+    // merge, overwrite or cancel. The user may switch keys both changed to theirs. Without a
+    // window to ask, ours is written.
+    virtual DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes);
+    // The target file was deleted on disk: true to write it again.
+    virtual bool askRecreateDeleted(const QString &) { return true; }
 };
 
 // Shows the busy cursor for the lifetime of the guard.

@@ -71,6 +71,9 @@ public:
     void setShownTargetLength(int length) override;
     void setStatusText(int panel, const QString &text) override;
     void setMenuItemEnabled(MenuItem item, bool enabled) override;
+    // Defined beside the dialog they show, in safety/diskchangedialog.cpp.
+    DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes) override;
+    bool askRecreateDeleted(const QString &fileName) override;
 
     // The grid's row count, header included.
     int gridRowCount() const;

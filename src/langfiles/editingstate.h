@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phrasetable.h"
+#include "safety/disksnapshot.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -30,4 +31,9 @@ struct EditingState
     // Positions in PhraseKeyIndex whose value in the target file is not valid UTF-8.
     // The save leaves those values alone while their row's target is empty.
     QSet<int> MalformedTargetKeys;
+
+    // The target file as last read or written, to notice changes made by other programs.
+    DiskSnapshot TargetOnDisk;
+    // A target file another editor holds: the window works, the save refuses this path.
+    QString ReadOnlyTarget;
 };

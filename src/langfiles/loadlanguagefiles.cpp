@@ -130,6 +130,9 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
         general.targetLangName = state.TargetLangName;
     }
 
+    // What the target held when read, to notice changes made on disk by other programs.
+    DiskSnapshot targetOnDisk = DiskSnapshot::Take(targetPath);
+
     // Build the new table aside, so a failure leaves the editing state as it was.
     PhraseTable table;
     PhraseKeyIndex index;
@@ -197,6 +200,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     state.TargetLangID = general.targetLangID;
     state.TargetLangName = general.targetLangName;
     state.TargetModified = false;
+    state.TargetOnDisk = std::move(targetOnDisk);
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
                                state.SourceLangID == 1031 && state.TargetLangID == 1033);

@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "loadlanguagefiles.h"
 #include "phrasecodec.h"
+#include "safety/diskguard.h"
 #include "utf8.h"
 
 #include <QFileInfo>
@@ -59,14 +60,12 @@ QByteArray fileValue(const QString &text)
     return EncodeUtf8(clean);
 }
 
-// Writes the target file. `keepUnreadable`: the file written is the one the load read, so
-// the values it could not read are left there. Returns the keys whose line would read back as
-// a section header, which are not written.
-QList<const PhraseKey *> writeTargetFile(const EditingState &state, bool keepUnreadable)
+} // namespace
+
+QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
+                                         bool keepUnreadable)
 {
     QList<const PhraseKey *> headerLike;
-    TIniFile32 store(state.TargetFileName);
-    TIniFile32::WriteBatch batch(store);
     store.WriteString("General", "Glossmith", state.EditorVersion);
     store.WriteString("General", "Tellora", state.HostVersion);
     // A name that could not be read (not UTF-8) stays in the file until one is given.
@@ -90,6 +89,18 @@ QList<const PhraseKey *> writeTargetFile(const EditingState &state, bool keepUnr
         }
         store.WriteString(entry.section, entry.key, value);
     }
+    return headerLike;
+}
+
+namespace {
+
+// Writes the target file once. Returns the keys whose line would read as a section header,
+// which are not written.
+QList<const PhraseKey *> writeTargetFile(const EditingState &state, bool keepUnreadable)
+{
+    TIniFile32 store(state.TargetFileName);
+    TIniFile32::WriteBatch batch(store);
+    QList<const PhraseKey *> headerLike = WriteTargetKeys(state, store, keepUnreadable);
     batch.commit();
     return headerLike;
 }
@@ -140,6 +151,21 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         toolkit.rowChanged(state.CurrentRow);
     }
 
+    try {
+        switch (CheckTargetBeforeSave(state, toolkit)) {
+        case SaveCheck::Cancelled:
+            return false;
+        case SaveCheck::Written:
+            state.TargetModified = false;
+            return true;
+        case SaveCheck::Proceed:
+            break;
+        }
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+
     BusyCursor busy(toolkit);
     toolkit.processMessages();
     // Values the load could not read protect the bytes of the file they came from; another
@@ -148,6 +174,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     QList<const PhraseKey *> headerLike;
     try {
         headerLike = writeTargetFile(state, keepUnreadable);
+        RememberTargetOnDisk(state);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+
 struct EditingState;
+class TIniFile32;
+struct PhraseKey;
 class Toolkit;
 
 // Writes the [General] keys and every key of the key index into the target file, which is
@@ -11,3 +15,9 @@ class Toolkit;
 // a failed write is shown to the user, leaves the file on disk as it was and keeps
 // TargetModified set.
 bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs);
+
+// The writes of a save into an open store: the [General] keys, then every key of the index.
+// `keepUnreadable`: the store is the file the load read, whose values it could not read stay.
+// Returns the keys left unwritten because their line would read as a section header.
+QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
+                                         bool keepUnreadable = true);

@@ -1,0 +1,36 @@
+#include "rowtexts.h"
+
+#include "app/selectcell.h"
+#include "app/toolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/phrasecodec.h"
+
+int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes)
+{
+    int changed = 0;
+    const int rows = state.PhraseTable.rowCount();
+    for (const RowText &change : changes) {
+        if (change.row < 1 || change.row >= rows)
+            continue;
+        const QString old = state.PhraseTable.target(change.row);
+        if (old == change.text)
+            continue;
+        state.PhraseTable.setTarget(change.row, change.text);
+        if (old.isEmpty())
+            --state.UntranslatedCount;
+        else if (change.text.isEmpty())
+            ++state.UntranslatedCount;
+        ++changed;
+        toolkit.rowChanged(change.row);
+        if (change.row == state.CurrentRow && !toolkit.targetPaneModified()) {
+            // The pane shows the row: show the new text, counted as the program's own.
+            toolkit.setTargetPaneText(DecodePhraseText(change.text));
+            toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
+        }
+    }
+    if (changed > 0) {
+        state.TargetModified = true;
+        toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
+    }
+    return changed;
+}

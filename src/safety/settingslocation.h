@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the settings file lives: beside the program file when its folder can be written
+// (the rule; the program runs from any folder it is copied into), else, for a program
+// installed under /usr, as "glossmith.ini" in the user's config folder.
+struct SettingsLocation
+{
+    QString file;
+    bool besideProgram = true;
+};
+
+// `configFolder` empty: the user's config folder from the system.
+SettingsLocation ChooseSettingsLocation(const QString &programFile,
+                                        const QString &configFolder = QString());
+
+// With settings in the user's config folder, language files are looked for in the folder of
+// the last pair: the folder of the remembered target (or source), else the home folder.
+QString LastPairFolder(const QString &settingsFile);
+
+// Remembers the pair with full paths (for settings away from the program folder).
+// Throws FileError when the file cannot be written.
+void WritePairPaths(const QString &settingsFile, const QString &sourceFile,
+                    const QString &targetFile);
