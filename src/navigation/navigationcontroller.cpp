@@ -297,11 +297,15 @@ void NavigationController::tableReplaced()
     m_filter.reset();
     m_changes.remember(m_p.state->PhraseTable);
     // The loader still has to show row 1; the rest waits until it has.
+    m_loadPending = true;
     QMetaObject::invokeMethod(this, &NavigationController::afterLoad, Qt::QueuedConnection);
 }
 
 void NavigationController::afterLoad()
 {
+    if (!m_loadPending)
+        return;
+    m_loadPending = false;
     m_pairSource = m_p.state->SourceFileName;
     m_pairTarget = m_p.state->TargetFileName;
     m_bar->setSections(SectionsInOrder(m_p.state->PhraseKeyIndex));
@@ -333,6 +337,7 @@ void NavigationController::currentRowChanged()
 
 void NavigationController::goToKey()
 {
+
     m_goTo->setLookup(&lookup());
     m_goTo->keyBox()->selectAll();
     m_goTo->keyBox()->setFocus();
@@ -422,6 +427,11 @@ void NavigationController::saveWindow()
     m_memory.filter = m_bar->settings();
     m_memory.showDecodedText = ShowDecodedText1->isChecked();
     m_memory.monospacedPanes = MonospacedPanes1->isChecked();
+    if (m_loadPending) {
+        // Closed before the window came round to the loaded pair: it is the one in the state.
+        m_pairSource = m_p.state->SourceFileName;
+        m_pairTarget = m_p.state->TargetFileName;
+    }
     const int row = m_p.toolkit->gridRow();
     if (!m_pairSource.isEmpty() && row >= 1)
         m_memory.rememberRow(m_pairSource, m_pairTarget, row, lookup().firstKeyOfRow(row));

@@ -83,6 +83,9 @@ public:
     void finishFilter();
     bool filterPending() const;
 
+    // True from a load until the window has come round to restore the pair's row.
+    bool loadPending() const { return m_loadPending; }
+
     const KeyLookup &lookup();
     const WindowMemory &memory() const { return m_memory; }
 
@@ -142,4 +145,5 @@ private:
     bool m_touched = false;
     QString m_pairSource, m_pairTarget; // the pair whose rows the grid shows
     int m_shownRow = -1;
+    bool m_loadPending = false;
 };

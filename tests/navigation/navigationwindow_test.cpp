@@ -10,11 +10,13 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -31,6 +33,12 @@ namespace {
 class NavigationWindow : public EditorTest
 {
 protected:
+    // Starts the window and lets it come round to the loaded pair.
+    void open()
+    {
+        start();
+        ASSERT_TRUE(WaitUntil([this] { return !nav().loadPending(); }));
+    }
     NavigationController &nav() { return window->navigation(); }
     FilterBar &bar() { return *nav().filterBar(); }
     QAbstractItemModel *grid() { return window->WideGridEditor->model(); }
@@ -72,7 +80,7 @@ FilterSettings Narrow(const char *text, PhraseState state = PhraseState::All,
 
 TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
 {
-    start();
+    open();
     EXPECT_EQ(window->size(), QSize(629, 480));
     EXPECT_TRUE(bar().isHidden());
     EXPECT_TRUE(nav().keysDock()->isHidden());
@@ -97,7 +105,7 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
 
 TEST_F(NavigationWindow, TheFilterNarrowsTheGridAndKeepsTheRowOnShow)
 {
-    start();
+    open();
     moveTo(2);
     const struct
     {
@@ -150,7 +158,7 @@ TEST_F(NavigationWindow, TheFilterNarrowsTheGridAndKeepsTheRowOnShow)
 
 TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
 {
-    start();
+    open();
     eraseTarget();
     type(QStringLiteral("Opened"));
     filterBy(Narrow("zeile")); // rows 1 (on show, edited) and 4
@@ -189,7 +197,7 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
 
 TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
 {
-    start();
+    open();
     const struct
     {
         const char *typed;
@@ -206,7 +214,12 @@ TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
         });
         if (c.row == 0)
             modals.answer(QMessageBox::Ok);
-        QTest::keyClick(window->WideMemoLang2, Qt::Key_G, Qt::ControlModifier);
+        // Ctrl+G while the window is active; offscreen, a closed dialog leaves no window
+        // active, so the later rounds use the menu item.
+        if (&c == &cases[0])
+            QTest::keyClick(window->WideMemoLang2, Qt::Key_G, Qt::ControlModifier);
+        else
+            nav().GoToKey1->trigger();
         ASSERT_TRUE(modals.done());
         if (c.row == 0) {
             EXPECT_EQ(modals.seen.back().text,
@@ -230,7 +243,7 @@ TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
 
 TEST_F(NavigationWindow, RowTooltipAndKeysPanelNameTheKeysSharingThePhrase)
 {
-    start();
+    open();
     EXPECT_EQ(grid()->index(0, 1).data(Qt::ToolTipRole).toString(),
               QStringLiteral("2 keys\nMenu:Open\nMenu:Again"));
     nav().Keys1->trigger();
@@ -243,8 +256,9 @@ TEST_F(NavigationWindow, RowTooltipAndKeysPanelNameTheKeysSharingThePhrase)
 
 TEST_F(NavigationWindow, StatisticsWindowShowsTheCountsOfTheFileAndEachSection)
 {
-    start();
-    type(QStringLiteral("Save it")); // not committed yet: the table still has it empty
+    open();
+    moveTo(2);
+    type(QStringLiteral("Save it"));
     moveTo(3);
     nav().Statistics1->trigger();
     StatisticsWindow *stats = nav().statisticsWindow();
@@ -268,7 +282,7 @@ TEST_F(NavigationWindow, StatisticsWindowShowsTheCountsOfTheFileAndEachSection)
 
 TEST_F(NavigationWindow, ViewOptionsChangeOnlyTheDisplay)
 {
-    start();
+    open();
     nav().ShowDecodedText1->trigger();
     EXPECT_EQ(grid()->index(3, 0).data().toString(), QStringLiteral("Zeile eins\u21b5Zeile zwei"));
     EXPECT_EQ(grid()->index(4, 1).data().toString(), QStringLiteral("x=y"));
@@ -282,7 +296,7 @@ TEST_F(NavigationWindow, ViewOptionsChangeOnlyTheDisplay)
 
 TEST_F(NavigationWindow, TheWindowRemembersItsLayoutAndTheLastRowOfTheSamePair)
 {
-    start();
+    open();
     window->resize(700, 520);
     window->move(40, 30);
     moveTo(4);
@@ -296,7 +310,7 @@ TEST_F(NavigationWindow, TheWindowRemembersItsLayoutAndTheLastRowOfTheSamePair)
     EXPECT_TRUE(settings.contains("\r\n[Window]\r\n"));
     window.reset();
 
-    start();
+    open();
     EXPECT_EQ(window->size(), QSize(700, 520));
     // The row is restored once the load has shown its first row.
     EXPECT_TRUE(WaitUntil([&] { return state().CurrentRow == 4; }));
@@ -317,7 +331,7 @@ TEST_F(NavigationWindow, TheWindowRemembersItsLayoutAndTheLastRowOfTheSamePair)
               dir.read(QStringLiteral("glossmith.ini"))
                   .replace("TargetFile=English.lng",
                            "TargetFile=" + elsewhere.path(QStringLiteral("English.lng")).toUtf8()));
-    start();
+    open();
     EXPECT_EQ(state().CurrentRow, 1);
     EXPECT_EQ(window->size(), QSize(700, 520));
 }
