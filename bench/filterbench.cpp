@@ -120,15 +120,22 @@ int main(int argc, char **argv)
             {"section, untranslated, text \"weiter\"",
              Settings("weiter", false, PhraseState::Untranslated, "Section7")},
         };
+        // The window keeps the decoded texts between filters: the first filter of a load
+        // fills them, every later one (each key typed) reads them.
+        DecodedTexts decoded;
         for (const auto &c : cases) {
             size_t found = 0;
             const double ms = MedianMs(runs, [&] {
                 const PhraseFilter filter(c.settings, table, state.PhraseKeyIndex,
-                                          TargetStatePredicate(c.settings.state, table));
+                                          TargetStatePredicate(c.settings.state, table), &decoded);
                 found = MatchingRows(filter, table).size();
             });
             Report(c.what, ms, found);
         }
+        Report("text, common word, decoding every time (no cache)", MedianMs(runs, [&] {
+                   const PhraseFilter filter(Settings("changes"), table, state.PhraseKeyIndex, {});
+                   (void)MatchingRows(filter, table);
+               }));
 
         // The longest single step the window takes between two keys.
         const PhraseFilter common(Settings("changes"), table, state.PhraseKeyIndex, {});

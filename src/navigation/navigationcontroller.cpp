@@ -296,6 +296,7 @@ void NavigationController::tableReplaced()
     m_stepTimer.stop();
     m_filter.reset();
     m_changes.remember(m_p.state->PhraseTable);
+    m_decoded.clear();
     // The loader still has to show row 1; the rest waits until it has.
     m_loadPending = true;
     QMetaObject::invokeMethod(this, &NavigationController::afterLoad, Qt::QueuedConnection);
@@ -327,7 +328,7 @@ void NavigationController::currentRowChanged()
         return;
     m_keysList->clear();
     const KeyLookup &keys = lookup();
-    const std::vector<int> &positions = keys.keysOfRow(m_shownRow);
+    const std::span<const int> positions = keys.keysOfRow(m_shownRow);
     const PhraseKeyIndex &index = m_p.state->PhraseKeyIndex;
     for (size_t i = 0; i < positions.size() && i < 500; ++i)
         m_keysList->addItem(QString::fromUtf8(index[size_t(positions[i])].text()));

@@ -131,6 +131,7 @@ private:
 
     std::array<RowPredicate, PhraseStateCount> m_plugged;
     SessionChanges m_changes;
+    DecodedTexts m_decoded;
     std::optional<KeyLookup> m_lookup;
     bool m_sectionsKnown = false;
 

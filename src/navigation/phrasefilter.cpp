@@ -5,9 +5,10 @@
 #include <QSet>
 
 PhraseFilter::PhraseFilter(const FilterSettings &settings, const PhraseTable &table,
-                           const PhraseKeyIndex &keys, RowPredicate statePredicate)
+                           const PhraseKeyIndex &keys, RowPredicate statePredicate,
+                           DecodedTexts *decoded)
     : m_table(table), m_settings(settings), m_state(std::move(statePredicate)),
-      m_matcher(settings.regex ? QString() : settings.text, false)
+      m_matcher(settings.regex ? QString() : settings.text, false), m_decoded(decoded)
 {
     if (m_settings.regex && !m_settings.text.isEmpty()) {
         m_regex = QRegularExpression(m_settings.text, QRegularExpression::CaseInsensitiveOption);
@@ -26,13 +27,31 @@ PhraseFilter::PhraseFilter(const FilterSettings &settings, const PhraseTable &ta
     }
 }
 
-bool PhraseFilter::textMatches(const QString &stored) const
+const QString &DecodedTexts::decoded(int row, int column, const QString &stored)
+{
+    const size_t at = size_t(row) * 2 + size_t(column);
+    if (at >= m_entries.size())
+        m_entries.resize(at + 1);
+    Entry &entry = m_entries[at];
+    // The entry keeps its stored text alive, so the same data pointer is the same text.
+    if (entry.stored.isNull() || entry.stored.constData() != stored.constData() ||
+        entry.stored.size() != stored.size()) {
+        entry.stored = stored;
+        entry.decoded = DecodePhraseText(stored);
+    }
+    return entry.decoded;
+}
+
+bool PhraseFilter::textMatches(int row, int column, const QString &stored) const
 {
     // Decoding changes only texts with a backslash; the others are matched in place, so a
     // filter over a large table allocates for few rows.
     const bool escaped = stored.contains(QLatin1Char('\\'));
-    const QString decoded = escaped ? DecodePhraseText(stored) : QString();
-    const QString &text = escaped ? decoded : stored;
+    QString local;
+    if (escaped && !m_decoded)
+        local = DecodePhraseText(stored);
+    const QString &text =
+        !escaped ? stored : (m_decoded ? m_decoded->decoded(row, column, stored) : local);
     if (m_settings.regex)
         return m_regex.match(text).hasMatch();
     return m_matcher.containedIn(text);
@@ -48,7 +67,7 @@ bool PhraseFilter::accepts(int row) const
         return false;
     if (m_settings.text.isEmpty())
         return true;
-    return textMatches(m_table.source(row)) || textMatches(m_table.target(row));
+    return textMatches(row, 0, m_table.source(row)) || textMatches(row, 1, m_table.target(row));
 }
 
 void PhraseFilter::collect(int from, int to, std::vector<int> &rows) const

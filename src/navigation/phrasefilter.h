@@ -37,6 +37,24 @@ struct FilterSettings
     bool operator==(const FilterSettings &) const = default;
 };
 
+// The decoded forms of escaped stored texts, kept from one filter to the next while the
+// translator types: decoding allocates, matching does not. An entry holds the stored text it
+// came from, so a text changed since is decoded again.
+class DecodedTexts
+{
+public:
+    const QString &decoded(int row, int column, const QString &stored);
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Entry
+    {
+        QString stored;
+        QString decoded;
+    };
+    std::vector<Entry> m_entries; // by row * 2 + column
+};
+
 // Tells whether a table row is in a state; the checks and the key-translation features plug
 // theirs in, the editor supplies the rest.
 using RowPredicate = std::function<bool(int row)>;
@@ -48,7 +66,8 @@ class PhraseFilter
 public:
     // `statePredicate` decides the state; it may be empty only for PhraseState::All.
     PhraseFilter(const FilterSettings &settings, const PhraseTable &table,
-                 const PhraseKeyIndex &keys, RowPredicate statePredicate);
+                 const PhraseKeyIndex &keys, RowPredicate statePredicate,
+                 DecodedTexts *decoded = nullptr);
 
     // False for a regular expression that does not compile; errorText then says why.
     bool valid() const { return m_error.isEmpty(); }
@@ -59,13 +78,14 @@ public:
     void collect(int from, int to, std::vector<int> &rows) const;
 
 private:
-    bool textMatches(const QString &stored) const;
+    bool textMatches(int row, int column, const QString &stored) const;
 
     const PhraseTable &m_table;
     FilterSettings m_settings;
     RowPredicate m_state;
     QRegularExpression m_regex;
     PhraseMatcher m_matcher;       // the plain text, lowered once
+    DecodedTexts *m_decoded;
     std::vector<char> m_inSection; // by row; empty when every section counts
     QString m_error;
 };

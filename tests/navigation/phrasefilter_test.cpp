@@ -118,3 +118,16 @@ TEST_F(Filter, SectionsAreListedInFileOrder)
 {
     EXPECT_EQ(SectionsInOrder(state.PhraseKeyIndex), (QList<QByteArray>{"Menu", "Msg"}));
 }
+
+TEST_F(Filter, KeptDecodedTextsFollowAChangedText)
+{
+    DecodedTexts decoded;
+    const auto matching = [&](const char16_t *text) {
+        const PhraseFilter filter(Text(text), table(), state.PhraseKeyIndex, {}, &decoded);
+        return MatchingRows(filter, table());
+    };
+    EXPECT_EQ(matching(u"x=y"), (std::vector<int>{5}));
+    state.PhraseTable.setTarget(5, QStringLiteral("z\\~w"));
+    EXPECT_EQ(matching(u"x=y"), (std::vector<int>{}));
+    EXPECT_EQ(matching(u"z=w"), (std::vector<int>{5}));
+}
