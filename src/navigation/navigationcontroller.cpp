@@ -332,6 +332,8 @@ void NavigationController::currentRowChanged()
     const PhraseKeyIndex &index = m_p.state->PhraseKeyIndex;
     for (size_t i = 0; i < positions.size() && i < 500; ++i)
         m_keysList->addItem(QString::fromUtf8(index[size_t(positions[i])].text()));
+    if (const QString note = m_keysNote ? m_keysNote(m_shownRow) : QString(); !note.isEmpty())
+        m_keysList->addItem(note);
 }
 
 // Go to Key and Statistics.

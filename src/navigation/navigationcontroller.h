@@ -62,6 +62,9 @@ public:
 
     // The states other features answer ("with problems", "with a key's own translation").
     void setStatePredicate(PhraseState state, RowPredicate predicate);
+    // A line of another feature under the keys of the shown row (a key's own translation);
+    // empty text shows nothing.
+    void setKeysNote(std::function<QString(int tableRow)> note) { m_keysNote = std::move(note); }
 
     // Hooks of the main window: restoreWindow once its default size and place are set,
     // windowShown at its first showing, saveWindow when it closes (throws FileError).
@@ -130,6 +133,7 @@ private:
     QListWidget *m_keysList = nullptr;
 
     std::array<RowPredicate, PhraseStateCount> m_plugged;
+    std::function<QString(int)> m_keysNote;
     SessionChanges m_changes;
     DecodedTexts m_decoded;
     std::optional<KeyLookup> m_lookup;

@@ -249,9 +249,13 @@ TEST_F(NavigationWindow, RowTooltipAndKeysPanelNameTheKeysSharingThePhrase)
     nav().Keys1->trigger();
     ASSERT_TRUE(nav().keysDock()->isVisible());
     EXPECT_EQ(nav().keysList()->count(), 2);
+    // Another feature's line stands under the keys.
+    nav().setKeysNote(
+        [](int row) { return row == 4 ? QStringLiteral("Own translation: Msg:Two") : QString(); });
     moveTo(4);
-    ASSERT_EQ(nav().keysList()->count(), 1);
+    ASSERT_EQ(nav().keysList()->count(), 2);
     EXPECT_EQ(nav().keysList()->item(0)->text(), QStringLiteral("Msg:Two"));
+    EXPECT_EQ(nav().keysList()->item(1)->text(), QStringLiteral("Own translation: Msg:Two"));
 }
 
 TEST_F(NavigationWindow, StatisticsWindowShowsTheCountsOfTheFileAndEachSection)
