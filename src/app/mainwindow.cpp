@@ -16,6 +16,7 @@
 #include "memory/memorypanel.h"
 #include "safety/safetykeeper.h"
 #include "safety/settingslocation.h"
+#include "navigation/navigationcontroller.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
 
@@ -52,6 +53,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     widgets.mainWindow = this;
     widgets.grid = WideGridEditor;
     widgets.model = m_gridModel;
+    widgets.view = m_gridView;
     widgets.selection = m_gridSelection;
     widgets.sourceFrame = Lang1GroupBox;
     widgets.targetFrame = Lang2GroupBox;
@@ -73,6 +75,26 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    NavigationController::Parts parts;
+    parts.window = this;
+    parts.state = &m_state;
+    parts.toolkit = m_toolkit.get();
+    parts.settingsFile = m_settingsFile;
+    parts.grid = WideGridEditor;
+    parts.view = m_gridView;
+    parts.selection = m_gridSelection;
+    parts.gridPanel = Panel3;
+    parts.sourcePane = WideMemoLang1;
+    parts.targetPane = WideMemoLang2;
+    parts.mainSplitter = MainSplitter;
+    parts.paneSplitter = LangPanel;
+    parts.menuBar = menuBar();
+    parts.searchMenu = Search1;
+    parts.menuBefore = N1->menuAction();
+    m_navigation = new NavigationController(parts, this);
+    m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
+    m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 
     // FormCreate.
     setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
@@ -117,6 +139,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
+    m_navigation->windowShown();
     Settings settings;
     settings.SourceFileName = settings.TargetFileName = m_state.ProgramFolder;
     try {
@@ -223,6 +246,7 @@ void TMainForm::FormClose()
         WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
         if (!m_settingsBesideProgram)
             WritePairPaths(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+        m_navigation->saveWindow();
     } catch (const FileError &error) {
         // The pair is only not remembered; that is no reason to keep the user from quitting.
         m_toolkit->showError(error.message());
@@ -268,24 +292,26 @@ bool TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     const int row = m_toolkit->gridRow();
     const int last = m_toolkit->gridRowCount() - 1;
+    // While a filter narrows the grid, paging passes over the rows it hides.
+    const auto shown = [this](int from, int step) { return m_toolkit->shownRowFrom(from, step); };
     if (modifiers.testFlag(Qt::ControlModifier)) {
         if (key == Qt::Key_Home) {
-            m_toolkit->setGridRow(1);
+            m_toolkit->setGridRow(shown(1, 1));
             return true;
         }
         if (key == Qt::Key_End) {
-            m_toolkit->setGridRow(last);
+            m_toolkit->setGridRow(shown(last, -1));
             return true;
         }
     }
     if (key == Qt::Key_PageUp) {
         if (row > 1)
-            m_toolkit->setGridRow(row - 1);
+            m_toolkit->setGridRow(shown(row - 1, -1));
         return true;
     }
     if (key == Qt::Key_PageDown) {
         if (row >= 1 && row < last)
-            m_toolkit->setGridRow(row + 1);
+            m_toolkit->setGridRow(shown(row + 1, 1));
         return true;
     }
     return false;

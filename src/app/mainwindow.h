@@ -7,8 +7,10 @@
 #include <array>
 #include <memory>
 
+class FilterProxyModel;
 class GridSelectionModel;
 class MemoryPanel;
+class NavigationController;
 class PhraseGridModel;
 class ProblemsPanel;
 class QAction;
@@ -47,6 +49,8 @@ public:
     EditingState &state() { return m_state; }
     Toolkit &toolkit();
     WidgetToolkit &widgetToolkit() { return *m_toolkit; }
+    // The filter, Go to Key, statistics, view options and the window's memory.
+    NavigationController &navigation() { return *m_navigation; }
 
     const QString &programFolder() const { return m_state.ProgramFolder; }
     const QString &settingsFile() const { return m_settingsFile; }
@@ -173,6 +177,8 @@ public:
 
 private:
     PhraseGridModel *m_gridModel = nullptr;
+    FilterProxyModel *m_gridView = nullptr; // what the grid shows of m_gridModel
+    NavigationController *m_navigation = nullptr;
     GridSelectionModel *m_gridSelection = nullptr;
     THelpWindow *m_helpWindow = nullptr;
     std::unique_ptr<WidgetToolkit> m_toolkit;

@@ -3,6 +3,7 @@
 #include "app/gridselectionmodel.h"
 #include "app/mainwindow.h"
 #include "app/phrasegridmodel.h"
+#include "navigation/filterproxymodel.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -87,13 +88,18 @@ void TMainForm::CreateControls()
     WideGridEditor->setObjectName(QStringLiteral("WideGridEditor"));
     WideGridEditor->setFont(PixelFont(QStringLiteral("Arial"), 13));
     m_gridModel = new PhraseGridModel(m_state.PhraseTable, this);
-    WideGridEditor->setModel(m_gridModel);
+    m_gridView = new FilterProxyModel(this);
+    m_gridView->setSourceModel(m_gridModel);
+    WideGridEditor->setModel(m_gridView);
     QItemSelectionModel *stock = WideGridEditor->selectionModel();
-    m_gridSelection = new GridSelectionModel(m_gridModel, this);
+    m_gridSelection = new GridSelectionModel(m_gridView, this);
     WideGridEditor->setSelectionModel(m_gridSelection);
     delete stock;
-    m_gridSelection->setBeforeCurrentChange(
-        [this](int modelRow) { WideGridEditorSelectCell(PhraseGridModel::tableRow(modelRow)); });
+    m_gridSelection->setBeforeCurrentChange([this](int viewRow) {
+        const QModelIndex row = m_gridView->mapToSource(m_gridView->index(viewRow, 0));
+        if (row.isValid())
+            WideGridEditorSelectCell(PhraseGridModel::tableRow(row.row()));
+    });
     WideGridEditor->setSelectionBehavior(QAbstractItemView::SelectRows);
     WideGridEditor->setSelectionMode(QAbstractItemView::SingleSelection);
     WideGridEditor->setEditTriggers(QAbstractItemView::NoEditTriggers);

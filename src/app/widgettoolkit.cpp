@@ -3,6 +3,7 @@
 #include "app/gridselectionmodel.h"
 #include "app/messagebox.h"
 #include "app/phrasegridmodel.h"
+#include "navigation/filterproxymodel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,8 +103,17 @@ int WidgetToolkit::gridRowCount() const
 
 int WidgetToolkit::gridRow() const
 {
-    const QModelIndex current = m_w.selection->currentIndex();
+    const QModelIndex current = m_w.view->mapToSource(m_w.selection->currentIndex());
     return current.isValid() ? PhraseGridModel::tableRow(current.row()) : -1;
+}
+
+int WidgetToolkit::shownRowFrom(int row, int step) const
+{
+    const int modelRow = PhraseGridModel::modelRow(row);
+    if (!m_w.view->filtering() || m_w.view->isShown(modelRow))
+        return row;
+    const int shown = m_w.view->shownNeighbour(modelRow, step);
+    return shown < 0 ? -1 : PhraseGridModel::tableRow(shown);
 }
 
 void WidgetToolkit::setGridRow(int row)
@@ -111,9 +121,12 @@ void WidgetToolkit::setGridRow(int row)
     // Row 0 is the fixed header and never becomes current.
     if (row == gridRow() || row < 1 || row >= gridRowCount())
         return;
+    // A move to a row the filter hides shows it, and says so: a move is never lost.
+    if (m_w.view->reveal(PhraseGridModel::modelRow(row)) && m_revealed)
+        m_revealed(row);
     const QModelIndex current = m_w.selection->currentIndex();
-    const QModelIndex target =
-        m_w.model->index(PhraseGridModel::modelRow(row), current.isValid() ? current.column() : 0);
+    const QModelIndex target = m_w.view->mapFromSource(
+        m_w.model->index(PhraseGridModel::modelRow(row), current.isValid() ? current.column() : 0));
     // Same path as a click: the selection model runs the select-cell step before the move.
     m_w.grid->setCurrentIndex(target);
     m_w.grid->scrollTo(target);
@@ -125,8 +138,8 @@ void WidgetToolkit::tableReset()
     // without the select-cell step, which the loader runs itself.
     m_w.selection->setHookBlocked(true);
     m_w.model->reset();
-    if (m_w.model->rowCount() > 0) {
-        const QModelIndex first = m_w.model->index(0, 0);
+    if (m_w.view->rowCount() > 0) {
+        const QModelIndex first = m_w.view->index(0, 0);
         m_w.grid->setCurrentIndex(first);
         m_w.grid->scrollToTop();
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class FilterProxyModel;
 class GridSelectionModel;
 class PhraseGridModel;
 class QAction;
@@ -28,6 +29,7 @@ public:
         QWidget *mainWindow = nullptr;
         QTableView *grid = nullptr;
         PhraseGridModel *model = nullptr;
+        FilterProxyModel *view = nullptr; // the rows of `model` the grid shows
         GridSelectionModel *selection = nullptr;
         QGroupBox *sourceFrame = nullptr;
         QGroupBox *targetFrame = nullptr;
@@ -77,6 +79,14 @@ public:
 
     // The grid's row count, header included.
     int gridRowCount() const;
+    // The first table row at or after `row` (step 1) or at or before it (step -1) that the
+    // grid shows; `row` itself when no filter hides rows, -1 when there is none.
+    int shownRowFrom(int row, int step) const;
+    // Called when a move went to a row the filter hid, after the row was shown.
+    void setRevealedHandler(std::function<void(int row)> handler)
+    {
+        m_revealed = std::move(handler);
+    }
     int busyDepth() const { return m_busyDepth; }
     // Parent for boxes: the open modal dialog, else the main window.
     QWidget *boxParent() const;
@@ -85,5 +95,6 @@ private:
     Widgets m_w;
     PaneText m_targetText;
     std::function<QString(int)> m_englishName;
+    std::function<void(int)> m_revealed;
     int m_busyDepth = 0;
 };

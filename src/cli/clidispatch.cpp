@@ -2,6 +2,7 @@
 
 #include "cliargs.h"
 #include "memorycommands.h"
+#include "statscommand.h"
 
 #include <iterator>
 
@@ -18,6 +19,7 @@ const Command Commands[] = {
     {"update", UpdateCommand},
     {"memory", MemoryCommand},
     {"pretranslate", PretranslateCommand},
+    {"stats", StatsCommand},
 };
 
 const char *const MainHelp =
@@ -50,6 +52,10 @@ const char *const MainHelp =
     "\n"
     "    memory lookup --source-lang ID --target-lang ID TEXT [--format json] [--memory PATH]\n"
     "        Shows the memory's best matches (60 % to 100 % alike) for TEXT.\n"
+    "\n"
+    "    stats SOURCE TARGET... [--format text|json]\n"
+    "        Counts phrases, keys, untranslated phrases, words and characters of each pair,\n"
+    "        per file and per section.\n"
     "\n"
     "    pretranslate SOURCE TARGET [--memory PATH]\n"
     "        Fills the empty phrases of TARGET from exact matches in the memory and saves it.\n"
