@@ -11,6 +11,7 @@
 #include "langfiles/savetargetlanguage.h"
 #include "languages/iculocaleprovider.h"
 #include "languages/languagecatalogue.h"
+#include "spelling/spellingwindow.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
 
@@ -68,6 +69,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     WideMemoLang2->setToolTipDuration(HintHidePause);
+    InstallSpelling(*this);
 
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);
