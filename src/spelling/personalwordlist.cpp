@@ -54,8 +54,7 @@ void PersonalWordList::add(const QString &word) const
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw FileError(
             QStringLiteral("Cannot write the word list %1: %2").arg(m_path, file.errorString()));
 }

@@ -6,6 +6,7 @@
 
 #include <nuspell/dictionary.hxx>
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +43,18 @@ std::string DictionaryForm(const QString &word)
     return form.toStdString();
 }
 
+// Every checker and every change of its word lists gets a new number, so a thread's cache of
+// answers never outlives what it was built from.
+std::atomic<quint64> NextVersion{1};
+
+// UI texts use few distinct words many times over: each thread remembers its answers.
+struct WordCache
+{
+    quint64 version = 0;
+    QHash<QString, bool> correct;
+};
+constexpr qsizetype MostCachedWords = 200000;
+
 } // namespace
 
 SpellChecker::SpellChecker(const DictionaryFile &dictionary, const QString &locale,
@@ -60,6 +73,7 @@ SpellChecker::SpellChecker(const DictionaryFile &dictionary, const QString &loca
     }
     for (const QString &word : PersonalWordList(m_personalPath).read())
         m_accepted.insert(word);
+    m_version = NextVersion.fetch_add(1);
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -86,10 +100,20 @@ bool SpellChecker::isCorrect(const QString &word) const
 
 QList<Misspelling> SpellChecker::check(const QString &text) const
 {
+    thread_local WordCache cache;
+    const quint64 version = m_version.load(std::memory_order_acquire);
+    if (cache.version != version || cache.correct.size() > MostCachedWords) {
+        cache.correct.clear();
+        cache.version = version;
+    }
     QList<Misspelling> found;
-    for (SpellToken &token : TokenizerFor(m_locale).words(text))
-        if (!isCorrect(token.word))
+    for (SpellToken &token : TokenizerFor(m_locale).words(text)) {
+        auto known = cache.correct.find(token.word);
+        if (known == cache.correct.end())
+            known = cache.correct.insert(token.word, isCorrect(token.word));
+        if (!*known)
             found.append({token.start, token.length, std::move(token.word)});
+    }
     return found;
 }
 
@@ -116,4 +140,5 @@ void SpellChecker::ignoreAll(const QString &word)
 {
     const QWriteLocker lock(&m_lock);
     m_accepted.insert(word);
+    m_version.store(NextVersion.fetch_add(1), std::memory_order_release);
 }

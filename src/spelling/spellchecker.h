@@ -2,11 +2,13 @@
 
 #include "spellingdictionary.h"
 
+#include <QHash>
 #include <QList>
 #include <QReadWriteLock>
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace nuspell {
@@ -74,6 +76,7 @@ private:
     QString m_locale;
     QString m_personalPath;
     std::unique_ptr<nuspell::Dictionary> m_nuspell;
-    mutable QReadWriteLock m_lock; // guards m_accepted
-    QSet<QString> m_accepted;      // personal and ignored words
+    mutable QReadWriteLock m_lock;     // guards m_accepted
+    QSet<QString> m_accepted;          // personal and ignored words
+    std::atomic<quint64> m_version{0}; // changes with every word accepted
 };

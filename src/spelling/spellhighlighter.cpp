@@ -54,8 +54,8 @@ void SpellHighlighter::checkInBackground(const QString &text)
         rehighlight();
         emit paragraphChecked();
     });
-    watcher->setFuture(QtConcurrent::run(
-        [checker = m_checker, text] { return checker->check(text); }));
+    watcher->setFuture(
+        QtConcurrent::run([checker = m_checker, text] { return checker->check(text); }));
 }
 
 void SpellHighlighter::underline(const QList<Misspelling> &found)

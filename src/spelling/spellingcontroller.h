@@ -26,8 +26,8 @@ public:
     struct Setup
     {
         QPlainTextEdit *pane = nullptr;
-        QLabel *note = nullptr;   // status-bar note; hidden while empty
-        QString settingsFile;     // where the on/off choice is remembered
+        QLabel *note = nullptr;                   // status-bar note; hidden while empty
+        QString settingsFile;                     // where the on/off choice is remembered
         std::function<int()> languageId;          // the target language's identifier
         std::function<QString(int)> languageName; // for the note
         SpellingFolders folders;
@@ -67,6 +67,6 @@ private:
     QAction *m_toggle = nullptr;
     SpellHighlighter *m_highlighter = nullptr;
     std::shared_ptr<SpellChecker> m_checker;
-    int m_langId = -1;       // language of m_checker, or being loaded
-    int m_loadTicket = 0;    // later loads win over earlier ones
+    int m_langId = -1;    // language of m_checker, or being loaded
+    int m_loadTicket = 0; // later loads win over earlier ones
 };

@@ -20,7 +20,8 @@ std::optional<DictionaryFile> Pair(const QString &folder, const QString &name)
 QStringList DefaultDictionaryFolders()
 {
     QStringList folders;
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    for (const QString &data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.append(QDir(data).filePath(QStringLiteral("hunspell")));
     if (!folders.contains(QStringLiteral("/usr/share/hunspell")))
         folders.append(QStringLiteral("/usr/share/hunspell"));
@@ -64,8 +65,8 @@ std::optional<DictionaryFile> FindDictionary(const QString &locale, const QStrin
             if (auto found = Pair(folder, name))
                 return found;
     for (const QString &folder : folders) {
-        const QStringList affixes = QDir(folder).entryList(
-            {language + QStringLiteral("_*.aff")}, QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList affixes = QDir(folder).entryList({language + QStringLiteral("_*.aff")},
+                                                           QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString &aff : affixes)
             if (auto found = Pair(folder, QFileInfo(aff).completeBaseName()))
                 return found;

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
@@ -37,6 +39,10 @@ const QRegularExpression &NotProse()
             R"(|\\(?:x[0-9A-Fa-f]{1,4}|u[0-9A-Fa-f]{4}|[0-7]{1,3}|[nrtabfv\\"'?~]))"
             // Markup tags and character entities.
             R"(|</?[A-Za-z][^<>]*>|&(?:#\d+|#x[0-9A-Fa-f]+|[A-Za-z]\w*);)"
+            // One word in quotes is a name, a command or a key: « tar », "apt-get", ‘Word’.
+            R"(|(?<!\w)(?:«\s?|[\"“‘`'])[\w.+-]+(?:\s?»|[\"”’`'])(?!\w))"
+            // File extensions (".desktop") and function names ("fstat()").
+            R"(|(?<![\w.])\.\w+|\b\w+\(\))"
             // Command-line options: --all, -v, /? and /help are not prose.
             R"(|(?<![\w-])--?[A-Za-z][\w-]*)"),
         QRegularExpression::UseUnicodePropertiesOption);
@@ -53,28 +59,54 @@ bool HasDigit(const QString &word)
 
 // ALL-CAPS words (abbreviations, product codes) and inner capitals (camelCase names,
 // brand names) are names rather than words.
+// Where the word proper starts after an elision ("l'URI", "d’Excel").
+qsizetype AfterElision(const QString &word)
+{
+    qsizetype from = 0;
+    for (const QChar apostrophe : {QChar(u'\''), QChar(0x2019)})
+        from = std::max(from, word.lastIndexOf(apostrophe) + 1);
+    return from < word.size() ? from : 0;
+}
+
 bool LooksLikeName(const QString &word)
 {
     int letters = 0;
     int upper = 0;
-    for (qsizetype i = 0; i < word.size(); ++i) {
+    const qsizetype from = AfterElision(word);
+    for (qsizetype i = from; i < word.size(); ++i) {
         const QChar c = word.at(i);
         if (!c.isLetter())
             continue;
         ++letters;
         if (c.isUpper() || c.isTitleCase()) {
             ++upper;
-            if (i > 0 && word.at(i - 1).isLower())
+            if (i > from && word.at(i - 1).isLower())
                 return true;
         }
     }
     return letters >= 2 && upper == letters;
 }
 
+// Whether the text before a word ends a sentence (or there is none).
+bool StartsSentence(const QString &prose, qsizetype at)
+{
+    while (at > 0) {
+        const QChar c = prose.at(--at);
+        if (c.isSpace() || (c.isPunct() && !QStringView(u".!?:;…").contains(c)))
+            continue;
+        return QStringView(u".!?:…").contains(c);
+    }
+    return true;
+}
+
 } // namespace
 
 SpellTokenizer::SpellTokenizer(const QByteArray &icuLocale)
 {
+    // English titles and German nouns are capitalised; elsewhere a capital inside a
+    // sentence marks a name ("archive Zstandard", "feuille Excel").
+    const QByteArray language = icuLocale.left(icuLocale.indexOf('_'));
+    m_capitalsAreNames = language != "en" && language != "de" && language != "lb";
     UErrorCode status = U_ZERO_ERROR;
     m_words.reset(
         icu::BreakIterator::createWordInstance(icu::Locale(icuLocale.constData()), status));
@@ -141,7 +173,16 @@ QList<SpellToken> SpellTokenizer::words(const QString &text) const
             end = after;
         }
         QString word = prose.mid(start, end - start);
-        if (HasDigit(word) || word.contains(QLatin1Char('_')) || LooksLikeName(word))
+        // Soft hyphens and joiners stay inside ICU's words; the dictionaries know none.
+        word.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        if (word.isEmpty())
+            continue;
+        // Abbreviations and identifiers ("e.g", "max_size") are no dictionary words.
+        if (HasDigit(word) || word.contains(QLatin1Char('_')) || word.contains(QLatin1Char('.')) ||
+            LooksLikeName(word))
+            continue;
+        if (m_capitalsAreNames && word.at(AfterElision(word)).isUpper() &&
+            !StartsSentence(prose, start))
             continue;
         const int from = origin[size_t(start)];
         const int to = origin[size_t(end - 1)] + 1;

@@ -25,8 +25,9 @@ struct SpellToken
 
 // Finds the words of a user-interface string with ICU's word breaks. Leaves out what is no
 // prose: placeholders, escapes, markup, command-line options, URLs, e-mail addresses, file
-// paths, ALL-CAPS words, words with digits and identifiers. "&" accelerators are dropped
-// from a word ("&Datei" is "Datei"); hyphenated words stay whole, the dictionaries break
+// paths, ALL-CAPS words, words with digits and identifiers, and, in languages that do not
+// capitalise titles or nouns, capitalised words inside a sentence (names). "&" accelerators are
+// dropped from a word ("&Datei" is "Datei"); hyphenated words stay whole, the dictionaries break
 // them themselves.
 //
 // One tokenizer is not safe to share between threads (the break iterator keeps its
@@ -44,4 +45,5 @@ public:
 
 private:
     std::unique_ptr<icu::BreakIterator> m_words;
+    bool m_capitalsAreNames = false;
 };

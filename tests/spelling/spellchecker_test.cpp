@@ -1,6 +1,8 @@
 #include "langfiles/fileerror.h"
+#include "langfiles/phrasetable.h"
 #include "spelling/personalwordlist.h"
 #include "spelling/spellchecker.h"
+#include "spelling/spellingrows.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +30,8 @@ TEST(SpellingDictionary, LanguageIdentifiersMapThroughTheLocaleData)
 TEST(SpellingDictionary, FallsBackFromRegionToLanguage)
 {
     TestFolder folder;
-    for (const char *name : {"fr.aff", "fr.dic", "de_AT.aff", "de_AT.dic", "de_DE.aff",
-                             "de_DE.dic", "pt_BR.aff", "pt_BR.dic", "nl_NL.aff"})
+    for (const char *name : {"fr.aff", "fr.dic", "de_AT.aff", "de_AT.dic", "de_DE.aff", "de_DE.dic",
+                             "pt_BR.aff", "pt_BR.dic", "nl_NL.aff"})
         folder.write(QString::fromLatin1(name), "x");
     const QStringList folders{folder.root()};
     const auto name = [&](const char *locale) {
@@ -49,11 +51,13 @@ TEST(SpellChecker, FindsMisspellingsWithRealDictionaries)
     const TestFolder personal;
     const auto french = SpellChecker::forLanguage(1036, SystemDictionaries(personal));
     ASSERT_TRUE(french) << "hunspell-fr is not installed";
-    const QString text = QStringLiteral("&Enregistrer le fichierr sous %s, l'entrée du porte-monnaie");
+    const QString text =
+        QStringLiteral("&Enregistrer le fichierr sous %s, l'entrée du porte-monnaie");
     const QList<Misspelling> found = french->check(text);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0], (Misspelling{16, 8, QStringLiteral("fichierr")}));
-    EXPECT_TRUE(french->suggestions(QStringLiteral("fichierr")).contains(QStringLiteral("fichier")));
+    EXPECT_TRUE(
+        french->suggestions(QStringLiteral("fichierr")).contains(QStringLiteral("fichier")));
 
     const auto english = SpellChecker::forLanguage(2057, SystemDictionaries(personal));
     ASSERT_TRUE(english) << "hunspell-en-gb is not installed";
@@ -124,6 +128,33 @@ TEST(SpellChecker, UnreadableFilesAreNamed)
     } catch (const FileError &error) {
         EXPECT_TRUE(error.message().contains(folder.path(QStringLiteral("xx_XX.aff"))));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CheckTargetRows, ChecksEveryTranslatedRowAsThePaneShowsIt)
+{
+    const TestFolder personal;
+    const auto french = SpellChecker::forLanguage(1036, SystemDictionaries(personal));
+    ASSERT_TRUE(french);
+    PhraseTable table;
+    table.appendPhrase(QStringLiteral("Datei"), QStringLiteral("Fichier"));
+    table.appendPhrase(QStringLiteral("Zeilen"), QStringLiteral("Ligne\\nsecondd ligne"));
+    table.appendPhrase(QStringLiteral("Leer"), QString());
+    for (int i = 0; i < 1000; ++i) // enough rows for every worker
+        table.appendPhrase(QString::number(i), QStringLiteral("Ouvrir %1 fichierr").arg(i));
+    int reported = 0;
+    const QList<RowMisspellings> found =
+        CheckTargetRows(table, *french, [&](int done) { reported = done; });
+    ASSERT_EQ(found.size(), 1001);
+    EXPECT_EQ(found[0].row, 2);
+    // "\n" is a line break (CR LF) in the pane: the word stands after it.
+    EXPECT_EQ(found[0].words, (QList<Misspelling>{{7, 7, QStringLiteral("secondd")}}));
+    EXPECT_EQ(found[1].row, 4);
+    EXPECT_EQ(found.last().row, 1003);
+    EXPECT_EQ(reported, 1003);
 }
 
 } // namespace
