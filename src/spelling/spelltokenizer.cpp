@@ -136,7 +136,8 @@ QList<SpellToken> SpellTokenizer::words(const QString &text) const
     origin.reserve(size_t(text.size()) + 1);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (masked[size_t(i)]) {
+        // ICU joins the narrow no-break space of French typography ("hôte :") to the word.
+        if (masked[size_t(i)] || c == QChar(0x202F)) {
             prose.append(QLatin1Char(' '));
         } else if (c == QLatin1Char('&') && i + 1 < text.size()) {
             const QChar next = text.at(i + 1);

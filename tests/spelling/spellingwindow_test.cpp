@@ -114,9 +114,9 @@ TEST_F(SpellingPaneTest, ContextMenuSuggestsAddsAndIgnores)
 {
     SpellingController &spelling = controller(DefaultDictionaryFolders(), 1036);
     ASSERT_TRUE(WaitUntil([&] { return spelling.checker() != nullptr; }));
-    pane.setPlainText(QStringLiteral("Ouvrir le fichierr du Glosmith"));
+    pane.setPlainText(QStringLiteral("Ouvrir le fichierr du glosmith"));
     pane.resize(400, 100);
-    EXPECT_EQ(Underlined(&pane), (QStringList{"fichierr", "Glosmith"}));
+    EXPECT_EQ(Underlined(&pane), (QStringList{"fichierr", "glosmith"}));
 
     const auto menuAt = [&](int position) {
         QTextCursor cursor(pane.document());
@@ -136,18 +136,20 @@ TEST_F(SpellingPaneTest, ContextMenuSuggestsAddsAndIgnores)
     ASSERT_NE(action(*menu, QStringLiteral("fichier")), nullptr);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("fichier"));
     action(*menu, QStringLiteral("fichier"))->trigger();
-    EXPECT_EQ(pane.toPlainText(), QStringLiteral("Ouvrir le fichier du Glosmith"));
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("Ouvrir le fichier du glosmith"));
 
     menu = menuAt(25);
+    ASSERT_NE(action(*menu, QStringLiteral("Add to Dictionary")), nullptr);
     action(*menu, QStringLiteral("Add to Dictionary"))->trigger();
     EXPECT_TRUE(Underlined(&pane).isEmpty());
-    EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "Glosmith\n");
+    EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "glosmith\n");
 
     pane.setPlainText(QStringLiteral("Un motinconnu"));
     menu = menuAt(5);
+    ASSERT_NE(action(*menu, QStringLiteral("Ignore All")), nullptr);
     action(*menu, QStringLiteral("Ignore All"))->trigger();
     EXPECT_TRUE(Underlined(&pane).isEmpty());
-    EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "Glosmith\n");
+    EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "glosmith\n");
 }
 
 TEST_F(SpellingPaneTest, LongParagraphIsUnderlinedFromAWorkerThread)

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L{"First", "line", "second", "third"}},
         TokenCase{"Options", u"Use --all or -v, not --dry-run", L{"Use", "or", "not"}},
         TokenCase{"Accelerators", u"&Datei Sa&ve &&Co", L{"Datei", "Save", "Co"}},
-        TokenCase{"FrenchApostrophe", u"Supprimer l'entrée et l’élément ?",
+        TokenCase{"FrenchApostrophe", u"Supprimer l'entrée et l’élément\u202F?",
                   L{"Supprimer", "l'entrée", "et", u"l’élément"_qs}},
         TokenCase{"EnglishApostrophe", u"Don't save, it's done",
                   L{"Don't", "save", "it's", "done"}},
