@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace {
 const QByteArray Section = QByteArrayLiteral("Glossmith");
 const QByteArray Key = QByteArrayLiteral("Spelling");
@@ -156,13 +158,18 @@ QMenu *SpellingController::contextMenu(const QPoint &viewportPos)
     const int from = block.position() + hit->start;
     const int to = from + hit->length;
     const QStringList suggestions = m_checker->suggestions(hit->word);
+    // The word's accelerator stays where it was ("Fi&chierr" becomes "Fi&chier").
+    const qsizetype accelerator = block.text().mid(hit->start, hit->length).indexOf(u'&');
     for (const QString &suggestion : suggestions) {
         QAction *use = new QAction(suggestion, menu);
-        connect(use, &QAction::triggered, this, [pane, from, to, suggestion] {
+        QString replacement = suggestion;
+        if (accelerator >= 0)
+            replacement.insert(std::min(accelerator, replacement.size()), u'&');
+        connect(use, &QAction::triggered, this, [pane, from, to, replacement] {
             QTextCursor cursor(pane->document());
             cursor.setPosition(from);
             cursor.setPosition(to, QTextCursor::KeepAnchor);
-            cursor.insertText(suggestion);
+            cursor.insertText(replacement);
         });
         menu->insertAction(first, use);
     }

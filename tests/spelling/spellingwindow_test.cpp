@@ -144,6 +144,13 @@ TEST_F(SpellingPaneTest, ContextMenuSuggestsAddsAndIgnores)
     EXPECT_TRUE(Underlined(&pane).isEmpty());
     EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "glosmith\n");
 
+    // A suggestion keeps the word's accelerator.
+    pane.setPlainText(QStringLiteral("Ouvrir le fi&chierr"));
+    menu = menuAt(14);
+    ASSERT_NE(action(*menu, QStringLiteral("fichier")), nullptr);
+    action(*menu, QStringLiteral("fichier"))->trigger();
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("Ouvrir le fi&chier"));
+
     pane.setPlainText(QStringLiteral("Un motinconnu"));
     menu = menuAt(5);
     ASSERT_NE(action(*menu, QStringLiteral("Ignore All")), nullptr);
