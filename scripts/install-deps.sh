@@ -15,6 +15,10 @@ packages=(
     libedlib-dev
     gettext translate-toolkit
     desktop-file-utils appstream
+    libnuspell-dev
+    # Spelling dictionaries: the sample languages and the common ones.
+    hunspell-de-de hunspell-en-us hunspell-en-gb hunspell-fr hunspell-es hunspell-it
+    hunspell-pt-pt hunspell-pt-br hunspell-nl hunspell-pl
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "safety/safetykeeper.h"
 #include "safety/settingslocation.h"
 #include "navigation/navigationcontroller.h"
+#include "spelling/spellingwindow.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
 
@@ -100,6 +101,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
+    InstallSpelling(*this);
 
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The translator's own words for one language: a plain UTF-8 text file, one word a line,
+// kept in the user's data folder. Words are only ever added; a missing file is an empty
+// list.
+class PersonalWordList
+{
+public:
+    explicit PersonalWordList(QString path) : m_path(std::move(path)) {}
+
+    // The folder the lists live in: "spelling" in the program's data folder.
+    static QString defaultFolder();
+    // The list of a locale ("fr_FR") in a folder.
+    static QString pathFor(const QString &folder, const QString &locale);
+
+    const QString &path() const { return m_path; }
+
+    // The words of the file, blank lines and surrounding spaces left out. Throws FileError
+    // naming the file when it exists but cannot be read.
+    QStringList read() const;
+    // Adds a word to the end of the file, creating folder and file as needed; the file is
+    // replaced atomically, so a failed write loses none of the words already there. Throws
+    // FileError naming the file.
+    void add(const QString &word) const;
+
+private:
+    QString m_path;
+};
