@@ -7,6 +7,7 @@
 #include "app/selectcell.h"
 #include "app/settings.h"
 #include "app/widgettoolkit.h"
+#include "checks/problemlistmodel.h"
 #include "checks/problemspanel.h"
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
@@ -94,6 +95,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     parts.searchMenu = Search1;
     parts.menuBefore = N1->menuAction();
     m_navigation = new NavigationController(parts, this);
+    m_navigation->setStatePredicate(PhraseState::WithProblems, [this](int row) {
+        return Problems->model()->findingsOf(row) != nullptr;
+    });
     m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 

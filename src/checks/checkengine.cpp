@@ -1,5 +1,7 @@
 #include "checkengine.h"
 
+#include "spelling/spellingcheck.h"
+
 #include "builtinchecks.h"
 
 namespace {
@@ -45,8 +47,8 @@ CheckEngine::CheckEngine()
     AddSpacingChecks(m_checks);
     AddMarkupChecks(m_checks);
     AddWordingChecks(m_checks);
-    // Checks of other subsystems join here, after the built-in ones, e.g. a spelling check
-    // that starts switched off: m_checks.push_back(MakeSpellingCheck());
+    // Checks of other subsystems join here, after the built-in ones.
+    m_checks.push_back(MakeSpellingCheck());
 }
 
 void CheckEngine::addCheck(std::unique_ptr<Check> check)

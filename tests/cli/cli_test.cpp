@@ -184,3 +184,17 @@ TEST_F(CliFixture, ProgramExitsWithTheStatusAndPrintsBothFormats)
 }
 
 } // namespace
+
+// Spelling is off unless asked for; asked for, it flags words the dictionary does not know.
+TEST_F(CliFixture, SpellingOnlyWhenAsked)
+{
+    const QString typo = folder.write(
+        "Typo.lng", CrLfLines({"[General]", "LangID=1033", "[Messages]",
+                               "NotFound=The file %s is mising.", "Name=Name:"}));
+    const Run quiet = Cli({"check", source, typo});
+    EXPECT_FALSE(quiet.out.contains("spelling")) << quiet.out.toStdString();
+    const Run asked = Cli({"check", source, typo, "--checks", "spelling"});
+    EXPECT_EQ(asked.status, 0) << asked.err.toStdString(); // a warning
+    EXPECT_EQ(asked.out.split(u'\n', Qt::SkipEmptyParts),
+              QStringList{typo + ":Messages:NotFound: warning: spelling: Unknown word \"mising\""});
+}
