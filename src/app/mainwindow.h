@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class EditMenu;
 class GridSelectionModel;
 class PhraseGridModel;
 class QAction;
@@ -147,6 +148,7 @@ public:
     QFileDialog *SaveDialog = nullptr;
 
     QMenu *File1 = nullptr;
+    EditMenu *Edit = nullptr; // the Edit menu and its commands
     QMenu *Search1 = nullptr;
     QMenu *Translate1 = nullptr;
     QMenu *N1 = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ownvalues.h"
 #include "phrasetable.h"
+#include "undo/edithistory.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -30,4 +32,10 @@ struct EditingState
     // Positions in PhraseKeyIndex whose value in the target file is not valid UTF-8.
     // The save leaves those values alone while their row's target is empty.
     QSet<int> MalformedTargetKeys;
+
+    // Keys whose own translation differs from the text their shared row shows.
+    ::OwnTargetValues OwnTargetValues;
+
+    // The undo history since the load.
+    EditHistory History;
 };

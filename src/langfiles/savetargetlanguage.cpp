@@ -1,10 +1,12 @@
 #include "savetargetlanguage.h"
 
+#include "app/selectcell.h"
 #include "app/toolkit.h"
 #include "editingstate.h"
 #include "fileerror.h"
 #include "inifile.h"
 #include "loadlanguagefiles.h"
+#include "ownvalues.h"
 #include "phrasecodec.h"
 #include "utf8.h"
 
@@ -76,6 +78,11 @@ void writeTargetFile(const EditingState &state)
         // An untranslated key whose value we could not read keeps that value.
         if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
             continue;
+        // A key with a translation of its own keeps it while nobody changed its row.
+        if (const QByteArray *own = KeptOwnValue(state, int(i))) {
+            store.WriteString(entry.section, entry.key, *own);
+            continue;
+        }
         store.WriteString(entry.section, entry.key, fileValue(text));
     }
     batch.commit();
@@ -92,12 +99,9 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         state.TargetFileName = chosen;
     }
 
-    if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
-        state.TargetModified = true;
-        state.PhraseTable.setTarget(state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
-        toolkit.setTargetPaneModified(false);
-        toolkit.rowChanged(state.CurrentRow);
-    }
+    // The commit counts the row at once, so the step it records restores the right count.
+    if (state.CurrentRow >= 1 && toolkit.targetPaneModified())
+        CommitShownRow(state, toolkit);
 
     BusyCursor busy(toolkit);
     toolkit.processMessages();
@@ -108,5 +112,6 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         return false;
     }
     state.TargetModified = false;
+    state.History.setClean();
     return true;
 }
