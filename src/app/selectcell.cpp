@@ -18,7 +18,10 @@ QString commitShownRow(EditingState &state, Toolkit &toolkit)
     const QString paneText = toolkit.targetPaneText();
     {
         RecordedEdit edit(state, StepName::Typing());
-        SetTargetText(state, state.CurrentRow, EncodePhraseText(paneText));
+        // An unmodified pane holds what the program put there, which the table has already;
+        // reading it back is not exact for every text (a lone CR), so it is not written.
+        if (toolkit.targetPaneModified())
+            SetTargetText(state, state.CurrentRow, EncodePhraseText(paneText));
         toolkit.rowChanged(state.CurrentRow);
         const int shown = toolkit.shownTargetLength();
         if (shown == 0 && !paneText.isEmpty())

@@ -2,6 +2,7 @@
 #include "webtranslate/translatecommands.h"
 #include "webtranslate/twebdata.h"
 
+#include "app/selectcell.h"
 #include "faketoolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/loadlanguagefiles.h"
