@@ -77,17 +77,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int phrases = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     std::printf("%d phrases\n", phrases);
-    std::printf("%-10s %8s %12s %12s %12s %12s %10s %8s\n", "rows", "changed", "heap+base",
-                "heap+hist", "history", "estimate", "replace", "undo");
+    std::printf("%-10s %8s %12s %12s %12s %12s %10s %10s %8s\n", "rows", "changed",
+                "heap+base", "heap+hist", "history", "estimate", "base", "replace", "undo");
     for (const auto &[label, find] : {std::pair{"all", QStringLiteral("apply")},
                                       std::pair{"1 in 100", QStringLiteral("rare")}}) {
         const Figures base = Run(phrases, find, QStringLiteral("take"), false);
         const Figures kept = Run(phrases, find, QStringLiteral("take"), true);
-        std::printf("%-10s %8d %10.1f M %10.1f M %10.1f M %10.1f M %7.0f ms %5.0f ms\n", label,
-                    kept.changed, double(base.heapGrowth) / 1048576.0,
+        std::printf("%-10s %8d %10.1f M %10.1f M %10.1f M %10.1f M %7.0f ms %7.0f ms %5.0f ms\n",
+                    label, kept.changed, double(base.heapGrowth) / 1048576.0,
                     double(kept.heapGrowth) / 1048576.0,
                     double(kept.heapGrowth - base.heapGrowth) / 1048576.0,
-                    double(kept.estimate) / 1048576.0, kept.replaceMs, kept.undoMs);
+                    double(kept.estimate) / 1048576.0, base.replaceMs, kept.replaceMs,
+                    kept.undoMs);
     }
     return 0;
 }

@@ -18,16 +18,10 @@ QString commitShownRow(EditingState &state, Toolkit &toolkit)
     const QString paneText = toolkit.targetPaneText();
     {
         RecordedEdit edit(state, StepName::Typing());
-        // An unmodified pane holds what the program put there, which the table has already;
-        // reading it back is not exact for every text (a lone CR), so it is not written.
-        if (toolkit.targetPaneModified())
-            SetTargetText(state, state.CurrentRow, EncodePhraseText(paneText));
+        SetTargetText(state, state.CurrentRow, EncodePhraseText(paneText));
         toolkit.rowChanged(state.CurrentRow);
-        const int shown = toolkit.shownTargetLength();
-        if (shown == 0 && !paneText.isEmpty())
-            --state.UntranslatedCount;
-        else if (shown > 0 && paneText.isEmpty())
-            ++state.UntranslatedCount;
+        state.UntranslatedCount += UncountedChange(toolkit);
+        state.History.setUncounted(0);
     }
     // The row may stay on show (Replace All, a translation run): from now on the pane
     // counts against what was just committed, so a second commit does not count it again.
@@ -38,6 +32,13 @@ QString commitShownRow(EditingState &state, Toolkit &toolkit)
 }
 
 } // namespace
+
+int UncountedChange(const Toolkit &toolkit)
+{
+    const int shown = toolkit.shownTargetLength();
+    const bool empty = toolkit.targetPaneText().isEmpty();
+    return shown == 0 && !empty ? -1 : shown > 0 && empty ? 1 : 0;
+}
 
 void CommitShownRow(EditingState &state, Toolkit &toolkit)
 {

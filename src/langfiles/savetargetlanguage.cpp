@@ -8,6 +8,8 @@
 #include "loadlanguagefiles.h"
 #include "ownvalues.h"
 #include "phrasecodec.h"
+#include "undo/recordededit.h"
+#include "undo/undocommands.h"
 #include "utf8.h"
 
 #include <QFileInfo>
@@ -99,9 +101,15 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         state.TargetFileName = chosen;
     }
 
-    // The commit counts the row at once, so the step it records restores the right count.
-    if (state.CurrentRow >= 1 && toolkit.targetPaneModified())
-        CommitShownRow(state, toolkit);
+    if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
+        // Counted at the row's next commit; the step records the count as it will be.
+        RecordedEdit edit(state, StepName::Typing());
+        state.TargetModified = true;
+        SetTargetText(state, state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
+        state.History.setUncounted(UncountedChange(toolkit));
+        toolkit.setTargetPaneModified(false);
+        toolkit.rowChanged(state.CurrentRow);
+    }
 
     BusyCursor busy(toolkit);
     toolkit.processMessages();

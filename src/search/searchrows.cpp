@@ -74,13 +74,16 @@ void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &find
         if (shown)
             CommitShownRow(state, toolkit);
         if (PhraseContains(table.target(row), findText, matchCase)) {
+            RecordedEdit edit(state, StepName::Replace());
             SetTargetText(state, row,
-                          ReplaceInPhrase(table.target(row), findText, replacement, matchCase),
-                          StepName::Replace());
+                          ReplaceInPhrase(table.target(row), findText, replacement, matchCase));
             toolkit.rowChanged(row);
             // Only the row on show owns the pane; after Replace All no row does.
-            if (shown)
+            if (shown) {
                 toolkit.setTargetPaneText(DecodePhraseText(table.target(row)));
+                // Counted when the row is left, as a typed text is.
+                state.History.setUncounted(UncountedChange(toolkit));
+            }
             state.TargetModified = true;
         }
     }

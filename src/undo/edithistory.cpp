@@ -27,6 +27,7 @@ void EditHistory::clear()
     m_index = 0;
     m_clean = 0;
     m_bytes = 0;
+    m_uncounted = 0;
     m_open = OpenStep();
 }
 

@@ -74,6 +74,11 @@ public:
         if (canUndo())
             m_steps[size_t(m_index - 1)].untranslatedAfter = untranslated;
     }
+    // A typed text committed without being counted (by the save, or a Replace in the shown
+    // row) is counted at the next commit of that row. Until then UntranslatedCount is off by
+    // this much from the table; steps record the count as it will be.
+    int uncounted() const { return m_uncounted; }
+    void setUncounted(int delta) { m_uncounted = delta; }
     // Moves one step back or forward (the caller applies the step).
     void stepBack() { --m_index; }
     void stepForward() { ++m_index; }
@@ -108,6 +113,7 @@ private:
     int m_index = 0;
     std::optional<int> m_clean = 0;
     qint64 m_bytes = 0;
+    int m_uncounted = 0;
     int m_maxSteps = MaxSteps;
     qint64 m_maxBytes = MaxBytes;
     OpenStep m_open;

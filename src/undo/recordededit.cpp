@@ -10,7 +10,7 @@ RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(s
     open.step = EditStep();
     open.rowPosition.clear();
     open.step.what = what;
-    open.step.untranslatedBefore = state.UntranslatedCount;
+    open.step.untranslatedBefore = state.UntranslatedCount + state.History.uncounted();
     open.step.langIdBefore = state.TargetLangID;
     open.step.langNameBefore = state.TargetLangName;
 }
@@ -23,7 +23,7 @@ RecordedEdit::~RecordedEdit()
     EditStep step = std::move(open.step);
     open.step = EditStep();
     open.rowPosition.clear();
-    step.untranslatedAfter = m_state.UntranslatedCount;
+    step.untranslatedAfter = m_state.UntranslatedCount + m_state.History.uncounted();
     step.langIdAfter = m_state.TargetLangID;
     step.langNameAfter = m_state.TargetLangName;
     // A row set back to the text it had when the step began is no change.

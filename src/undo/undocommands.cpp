@@ -28,6 +28,8 @@ void applyStep(EditingState &state, Toolkit &toolkit, const EditStep &step, Dire
     state.UntranslatedCount = back ? step.untranslatedBefore : step.untranslatedAfter;
     state.TargetLangID = back ? step.langIdBefore : step.langIdAfter;
     state.TargetLangName = back ? step.langNameBefore : step.langNameAfter;
+    // The shown row is shown anew below: nothing is left to count.
+    state.History.setUncounted(0);
 }
 
 // The shown row's pane shows the row's text anew, so moving away commits nothing stale.

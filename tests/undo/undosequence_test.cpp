@@ -173,6 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  true},
         Sequence{"UndoPastSave", {"type 2 Store", "move 3", "save", "undo"}, {}, 2, true},
+        // The save commits a typed text that is counted only when the row is left.
+        Sequence{"SavedMidRowThenTypedOnUndone",
+                 {"type 2 Sto", "save", "type 2 Store", "move 3", "undo"},
+                 {{"Save", "Sto"}},
+                 1,
+                 false},
         Sequence{"UndoPastSaveThenRedo",
                  {"type 2 Store", "move 3", "save", "undo", "redo"},
                  {{"Save", "Store"}},

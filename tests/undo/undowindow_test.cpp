@@ -27,13 +27,13 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     QPlainTextEdit *pane = window->WideMemoLang2;
     moveTo(2);
     type(QStringLiteral("Save"));
-    moveTo(3);
+    moveTo(1);
     ASSERT_EQ(state().PhraseTable.target(2), "Save");
     ASSERT_EQ(state().UntranslatedCount, 1);
 
     type(QStringLiteral("!"));
     CtrlKey(pane, Qt::Key_Z);
-    EXPECT_EQ(pane->toPlainText(), DecodePhraseText(state().PhraseTable.target(3)));
+    EXPECT_EQ(pane->toPlainText(), DecodePhraseText(state().PhraseTable.target(1)));
     EXPECT_EQ(state().PhraseTable.target(2), "Save") << "the pane's undo left the file alone";
 
     CtrlKey(pane, Qt::Key_Z);
@@ -78,7 +78,7 @@ TEST_F(EditorTest, EditMenuFollowsFileWithCaptionsThatNameTheStep)
 
     moveTo(2);
     type(QStringLiteral("Save"));
-    moveTo(3);
+    moveTo(1);
     emit edit.Edit1->aboutToShow();
     EXPECT_EQ(edit.Undo1->text(), "Undo Typing");
     edit.Undo1->trigger();
