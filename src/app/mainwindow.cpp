@@ -98,6 +98,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     m_navigation->setStatePredicate(PhraseState::WithProblems, [this](int row) {
         return Problems->model()->findingsOf(row) != nullptr;
     });
+    m_navigation->setStatePredicate(PhraseState::WithOwnTranslation, [this](int row) {
+        return m_state.OwnTargetValues.rowHasOwnValues(row);
+    });
     m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class FilterProxyModel;
+class EditMenu;
 class GridSelectionModel;
 class MemoryPanel;
 class NavigationController;
@@ -157,6 +158,7 @@ public:
     QFileDialog *SaveDialog = nullptr;
 
     QMenu *File1 = nullptr;
+    EditMenu *Edit = nullptr; // the Edit menu and its commands
     QMenu *Search1 = nullptr;
     QMenu *Translate1 = nullptr;
     QMenu *N1 = nullptr;

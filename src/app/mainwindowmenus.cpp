@@ -1,4 +1,5 @@
 // The main menu and the commands that other subsystems provide.
+#include "app/editmenu.h"
 #include "app/mainwindow.h"
 #include "app/widgettoolkit.h"
 #include "safety/safetykeeper.h"
@@ -63,6 +64,8 @@ void TMainForm::CreateMenus()
                           &TMainForm::Properties1Click);
     AddSeparator(File1, "N3");
     Quit1 = AddItem(File1, "Quit1", QStringLiteral("Quit"), none, &TMainForm::Quit1Click);
+
+    Edit = new EditMenu(*this);
 
     Search1 = AddMenu(bar, "Search1", QStringLiteral("Search"));
     Search = AddItem(Search1, "Search", QStringLiteral("Find..."),
@@ -153,8 +156,9 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
     if (m_webData->Collecting())
         return;
     // While pages arrive the window handles input; nothing may change the table's shape.
-    QAction *const heldOff[] = {SelectLanguage1, Properties1,   Replace,
-                                GermanEnglish1,  GermanFrench1, UpdateallLNGfile1};
+    QAction *const heldOff[] = {SelectLanguage1,  Properties1,         Replace,     GermanEnglish1,
+                                GermanFrench1,    UpdateallLNGfile1,   Edit->Undo1, Edit->Redo1,
+                                Edit->RevertRow1, Edit->RevertToSaved1};
     bool wasEnabled[std::size(heldOff)];
     for (size_t i = 0; i < std::size(heldOff); ++i) {
         wasEnabled[i] = heldOff[i]->isEnabled();

@@ -19,6 +19,10 @@ int PhraseGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant PhraseGridModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::ToolTipRole && m_toolTip && index.isValid()) {
+        const QString tip = m_toolTip(tableRow(index.row()));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     return m_table.cell(index.column(), tableRow(index.row()));

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class PhraseTable;
 
 // The phrase grid's view of the PhraseTable: model row i is table row i + 1, and table
@@ -29,7 +31,13 @@ public:
     void tableRowChanged(int row);
     // The header texts (table row 0) changed.
     void headerChanged();
+    // The tooltip of a table row's cells; none when the provider answers an empty text.
+    void setToolTipProvider(std::function<QString(int tableRow)> provider)
+    {
+        m_toolTip = std::move(provider);
+    }
 
 private:
+    std::function<QString(int)> m_toolTip;
     const PhraseTable &m_table;
 };

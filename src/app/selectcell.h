@@ -15,6 +15,10 @@ void WideGridEditorSelectCell(EditingState &state, Toolkit &toolkit, int row);
 // table as a whole commit this way first.
 void CommitShownRow(EditingState &state, Toolkit &toolkit);
 
+// What the next commit changes UntranslatedCount by: the pane against the length it had
+// when the row was shown.
+int UncountedChange(const Toolkit &toolkit);
+
 // The status panel 1 text for an untranslated count.
 #include <QString>
 inline QString StillToTranslateText(int count)

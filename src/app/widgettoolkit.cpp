@@ -206,8 +206,11 @@ void WidgetToolkit::setShownTargetLength(int length)
 
 void WidgetToolkit::setStatusText(int panel, const QString &text)
 {
-    if (panel >= 0 && panel < int(m_w.statusPanels.size()))
+    if (panel >= 0 && panel < int(m_w.statusPanels.size())) {
         m_w.statusPanels[size_t(panel)]->setText(text);
+        // A text wider than its panel can still be read in full.
+        m_w.statusPanels[size_t(panel)]->setToolTip(text);
+    }
 }
 
 void WidgetToolkit::setMenuItemEnabled(MenuItem item, bool enabled)

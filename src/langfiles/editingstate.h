@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ownvalues.h"
 #include "phrasetable.h"
 #include "safety/disksnapshot.h"
+#include "undo/edithistory.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -36,4 +38,9 @@ struct EditingState
     DiskSnapshot TargetOnDisk;
     // A target file another editor holds: the window works, the save refuses this path.
     QString ReadOnlyTarget;
+    // Keys whose own translation differs from the text their shared row shows.
+    ::OwnTargetValues OwnTargetValues;
+
+    // The undo history since the load.
+    EditHistory History;
 };

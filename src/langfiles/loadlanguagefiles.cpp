@@ -5,6 +5,7 @@
 #include "editingstate.h"
 #include "fileerror.h"
 #include "inifile.h"
+#include "ownvalues.h"
 #include "utf8.h"
 
 #include <optional>
@@ -137,6 +138,8 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     PhraseTable table;
     PhraseKeyIndex index;
     QSet<int> malformedTargetKeys;
+    // Keys that met the row of an earlier key, with a readable translation of their own.
+    std::vector<std::pair<int, QByteArray>> sharedKeyValues;
     int untranslated = 0;
     // Every source line may be a phrase key.
     index.reserve(size_t(source.LineCount()));
@@ -174,11 +177,15 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
                 row = table.appendPhrase(text, translation);
                 if (translation.isEmpty())
                     ++untranslated;
-            } else if (table.target(row).isEmpty() && !translation.isEmpty()) {
-                // The first key of a shared text had no translation: a later one fills the
-                // row, so the save does not erase that translation.
-                table.setTarget(row, translation);
-                --untranslated;
+            } else {
+                if (table.target(row).isEmpty() && !translation.isEmpty()) {
+                    // The first key of a shared text had no translation: a later one fills
+                    // the row, so the save does not erase that translation.
+                    table.setTarget(row, translation);
+                    --untranslated;
+                }
+                if (!translation.isEmpty())
+                    sharedKeyValues.emplace_back(int(index.size()), targetValue);
             }
             index.push_back({section, key, row - 1});
         }
@@ -190,9 +197,13 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     }
 
     table.setHeader(general.sourceLangName, general.targetLangName);
+    table.markLoaded();
+    OwnTargetValues ownValues = FindOwnTargetValues(table, index, std::move(sharedKeyValues));
     state.PhraseTable.swap(table);
     state.PhraseKeyIndex = std::move(index);
     state.MalformedTargetKeys = std::move(malformedTargetKeys);
+    state.OwnTargetValues = std::move(ownValues);
+    state.History.clear();
     state.UntranslatedCount = untranslated;
     state.HostVersion = general.hostVersion;
     state.SourceLangID = general.sourceLangID;

@@ -22,7 +22,7 @@ void PhraseTable::clearPhrases()
 int PhraseTable::appendPhrase(const QString &source, const QString &target)
 {
     const int row = rowCount();
-    m_rows.push_back({source, target});
+    m_rows.push_back({source, target, {}});
     if (!m_bySource.contains(source))
         m_bySource.insert(source, row);
     return row;
@@ -32,4 +32,10 @@ void PhraseTable::reserve(int phrases)
 {
     m_rows.reserve(size_t(phrases) + 1);
     m_bySource.reserve(phrases);
+}
+
+void PhraseTable::markLoaded()
+{
+    for (Row &row : m_rows)
+        row.loaded = row.target;
 }

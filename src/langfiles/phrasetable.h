@@ -22,6 +22,11 @@ public:
     const QString &source(int row) const { return m_rows[size_t(row)].source; }
     const QString &target(int row) const { return m_rows[size_t(row)].target; }
     void setTarget(int row, const QString &text) { m_rows[size_t(row)].target = text; }
+    // The target text a row had when the file was loaded (see markLoaded).
+    const QString &loadedTarget(int row) const { return m_rows[size_t(row)].loaded; }
+    bool targetChanged(int row) const { return target(row) != loadedTarget(row); }
+    // The present target texts become the texts at load (shared, not copied).
+    void markLoaded();
 
     void setHeader(const QString &sourceName, const QString &targetName);
 
@@ -44,6 +49,7 @@ private:
     {
         QString source;
         QString target;
+        QString loaded;
     };
     std::vector<Row> m_rows;
     QHash<QString, int> m_bySource;

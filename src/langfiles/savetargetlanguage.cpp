@@ -1,12 +1,16 @@
 #include "savetargetlanguage.h"
 
+#include "app/selectcell.h"
 #include "app/toolkit.h"
 #include "editingstate.h"
 #include "fileerror.h"
 #include "inifile.h"
 #include "loadlanguagefiles.h"
+#include "ownvalues.h"
 #include "phrasecodec.h"
 #include "safety/diskguard.h"
+#include "undo/recordededit.h"
+#include "undo/undocommands.h"
 #include "utf8.h"
 
 #include <QFileInfo>
@@ -79,6 +83,11 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
         // An untranslated key whose value we could not read keeps that value.
         if (keepUnreadable && text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
             continue;
+        // A key with a translation of its own keeps it while nobody changed its row.
+        if (const QByteArray *own = KeptOwnValue(state, int(i))) {
+            store.WriteString(entry.section, entry.key, *own);
+            continue;
+        }
         const QByteArray value = fileValue(text);
         // "[key=value]" would be a section header to every reader: the key would be lost and
         // the keys after it would move into a section of that name. Such a key keeps the line
@@ -145,8 +154,11 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     }
 
     if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
+        // Counted at the row's next commit; the step records the count as it will be.
+        RecordedEdit edit(state, StepName::Typing());
         state.TargetModified = true;
-        state.PhraseTable.setTarget(state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
+        SetTargetText(state, state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
+        state.History.setUncounted(UncountedChange(toolkit));
         toolkit.setTargetPaneModified(false);
         toolkit.rowChanged(state.CurrentRow);
     }
@@ -157,6 +169,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
             return false;
         case SaveCheck::Written:
             state.TargetModified = false;
+            state.History.setClean();
             return true;
         case SaveCheck::Proceed:
             break;
@@ -182,6 +195,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     if (!keepUnreadable)
         state.MalformedTargetKeys.clear();
     state.TargetModified = false;
+    state.History.setClean();
     if (!headerLike.isEmpty())
         toolkit.showMessage(HeaderLikeKeysText(state.TargetFileName, headerLike));
     return true;

@@ -2,9 +2,12 @@
 
 #include "langfiles/editingstate.h"
 #include "languagecatalogue.h"
+#include "undo/recordededit.h"
+#include "undo/undocommands.h"
 
 void ApplyProperties(EditingState &state, std::optional<int> selectedLangID, const QString &name)
 {
+    RecordedEdit edit(state, StepName::Properties());
     if (selectedLangID && *selectedLangID != state.TargetLangID) {
         state.TargetLangID = *selectedLangID;
         state.TargetModified = true;

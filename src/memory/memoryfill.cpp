@@ -1,5 +1,7 @@
 #include "memoryfill.h"
 
+#include "undo/recordededit.h"
+
 #include "app/selectcell.h"
 #include "app/toolkit.h"
 #include "langfiles/editingstate.h"
@@ -30,8 +32,9 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
     return fills;
 }
 
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
+int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
 {
+    RecordedEdit edit(state, QStringLiteral("Fill from Memory"));
     int filled = 0;
     for (const RowText &fill : fills) {
         if (fill.row < 1 || fill.row >= state.PhraseTable.rowCount() || fill.text.isEmpty() ||
@@ -40,7 +43,7 @@ int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowTe
         const bool shown = fill.row == state.CurrentRow;
         if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
             continue; // the translator is writing this one
-        state.PhraseTable.setTarget(fill.row, fill.text);
+        SetTargetText(state, fill.row, fill.text);
         --state.UntranslatedCount;
         toolkit.rowChanged(fill.row);
         if (shown) {

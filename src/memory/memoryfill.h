@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safety/rowtexts.h"
+
 #include <QString>
 
 #include <vector>
@@ -8,12 +10,6 @@ struct EditingState;
 class Toolkit;
 class TranslationMemory;
 
-// A row and the stored text it is to get.
-struct RowText
-{
-    int row = 0;
-    QString text;
-};
 
 // The untranslated rows (an empty target text) with their source texts.
 std::vector<RowText> UntranslatedRows(const EditingState &state);

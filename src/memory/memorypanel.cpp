@@ -94,7 +94,7 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
                     return; // computed for a pair no longer loaded
                 m_fillTicket = 0;
                 FillEmptyFromMemory1->setEnabled(m_service->available());
-                const int filled = ApplyRowTexts(m_window.state(), m_window.toolkit(), fills);
+                const int filled = ApplyMemoryFills(m_window.state(), m_window.toolkit(), fills);
                 m_window.toolkit().showMessage(
                     QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
             });

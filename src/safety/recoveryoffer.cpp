@@ -53,7 +53,8 @@ int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journa
                                               .arg(contents->rowCount())
                                               .arg(time),
                                           MessageBox::YesNoQuestion) == MessageBox::Yes) {
-                restored = ApplyRowTexts(state, toolkit, contents->changes);
+                restored = ApplyRowTexts(state, toolkit, contents->changes,
+                                         QStringLiteral("Restore Unsaved Changes"));
                 keep = true;
             } else {
                 Aside(file, toolkit);

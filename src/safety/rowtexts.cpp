@@ -4,9 +4,12 @@
 #include "app/toolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/phrasecodec.h"
+#include "undo/recordededit.h"
 
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes)
+int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+                  const QString &what)
 {
+    RecordedEdit edit(state, what);
     int changed = 0;
     const int rows = state.PhraseTable.rowCount();
     for (const RowText &change : changes) {
@@ -15,7 +18,7 @@ int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowTe
         const QString old = state.PhraseTable.target(change.row);
         if (old == change.text)
             continue;
-        state.PhraseTable.setTarget(change.row, change.text);
+        SetTargetText(state, change.row, change.text);
         if (old.isEmpty())
             --state.UntranslatedCount;
         else if (change.text.isEmpty())

@@ -17,6 +17,6 @@ struct RowText
 // Puts the texts into their rows in order (a later change of the same row wins), keeps the
 // untranslated count, refreshes the grid and, unless the user is typing there, the target
 // pane. Rows outside the table are skipped. Marks the target modified when a text changed.
-// One call is one step: callers that keep an undo history record it as one.
-// Returns the number of rows whose text changed.
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes);
+// One call is one undoable step, named `what`. Returns the number of rows whose text changed.
+int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+                  const QString &what = QStringLiteral("Changes on Disk"));

@@ -6,6 +6,8 @@
 #include "langfiles/phrasecodec.h"
 #include "phrasematcher.h"
 #include "replaceinphrase.h"
+#include "undo/recordededit.h"
+#include "undo/undocommands.h"
 
 #include <algorithm>
 
@@ -72,12 +74,16 @@ void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &find
         if (shown)
             CommitShownRow(state, toolkit);
         if (PhraseContains(table.target(row), findText, matchCase)) {
-            table.setTarget(row,
-                            ReplaceInPhrase(table.target(row), findText, replacement, matchCase));
+            RecordedEdit edit(state, StepName::Replace());
+            SetTargetText(state, row,
+                          ReplaceInPhrase(table.target(row), findText, replacement, matchCase));
             toolkit.rowChanged(row);
             // Only the row on show owns the pane; after Replace All no row does.
-            if (shown)
+            if (shown) {
                 toolkit.setTargetPaneText(DecodePhraseText(table.target(row)));
+                // Counted when the row is left, as a typed text is.
+                state.History.setUncounted(UncountedChange(toolkit));
+            }
             state.TargetModified = true;
         }
     }
@@ -94,12 +100,16 @@ int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &find
     const PhraseMatcher matcher(findText, matchCase);
     PhraseTable &table = state.PhraseTable;
     int changed = 0;
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (!matcher.containedIn(table.target(row)))
-            continue;
-        table.setTarget(row, ReplaceInPhrase(table.target(row), matcher, replacement));
-        toolkit.rowChanged(row);
-        ++changed;
+    {
+        // One step for all rows; it keeps only the rows that changed.
+        RecordedEdit edit(state, StepName::ReplaceAll());
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (!matcher.containedIn(table.target(row)))
+                continue;
+            SetTargetText(state, row, ReplaceInPhrase(table.target(row), matcher, replacement));
+            toolkit.rowChanged(row);
+            ++changed;
+        }
     }
     if (changed > 0) {
         state.TargetModified = true;
@@ -108,5 +118,7 @@ int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &find
         state.CurrentRow = -1;
     }
     toolkit.showMessage(SearchFinishedText());
+    // Until the next row change.
+    toolkit.setStatusText(2, PhrasesChangedText(changed));
     return changed;
 }

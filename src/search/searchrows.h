@@ -21,6 +21,10 @@ inline QString SearchFinishedText()
 {
     return QStringLiteral("Search is finished.");
 }
+inline QString PhrasesChangedText(int count)
+{
+    return QStringLiteral("%1 phrases changed").arg(count);
+}
 
 // Find Next: selects the next row whose source or target text contains the find text, or
 // shows "No match found.". Returns true when a row was selected.
@@ -41,7 +45,8 @@ void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &find
                       const QString &replacement, bool matchCase);
 
 // Replace All: commits the row shown in the panes, replaces in every target text that contains
-// the find text, and shows "Search is finished.". After at least one replacement both panes
+// the find text, and shows "Search is finished.", then "<n> phrases changed" in status panel 2.
+// Undo takes it back as one step. After at least one replacement both panes
 // are empty and no row is shown; the grid keeps its row. Returns the number of rows changed.
 int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &findText,
                       const QString &replacement, bool matchCase);

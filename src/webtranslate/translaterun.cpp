@@ -4,6 +4,8 @@
 #include "app/toolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/phrasecodec.h"
+#include "undo/recordededit.h"
+#include "undo/undocommands.h"
 #include "webtranslate/querytext.h"
 #include "webtranslate/webfetcher.h"
 
@@ -49,6 +51,8 @@ void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &We
         toolkit.setStatusText(2, QString());
         // A translation typed but not yet committed must not be taken for an empty row.
         CommitShownRow(state, toolkit);
+        // The whole run is one step, with what the user commits meanwhile.
+        RecordedEdit edit(state, StepName::TranslationRun());
 
         Hooks hooks{WebData1};
         WebData1.Data.clear();
@@ -101,7 +105,7 @@ void WebData1Data(EditingState &state, Toolkit &toolkit, const TranslationRun &r
         return;
 
     const QString text = AnswerPaneText(data);
-    state.PhraseTable.setTarget(row, EncodePhraseText(text));
+    SetTargetText(state, row, EncodePhraseText(text), StepName::TranslationRun());
     toolkit.rowChanged(row);
     --state.UntranslatedCount;
     toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));

@@ -91,7 +91,8 @@ TEST(LoadLanguageFiles, MergesSourceAndTarget)
     // The window side: panels, captions, menu items, row 1 shown with the caret at its end.
     EXPECT_EQ(e.toolkit.status[0], "5 text phrases");
     EXPECT_EQ(e.toolkit.status[1], "2 still to translate");
-    EXPECT_EQ(e.toolkit.status[2], "");
+    // Row 1 stands for a key with a translation of its own, which the save keeps.
+    EXPECT_EQ(e.toolkit.status[2], "2 keys; 1 has its own translation: Menu:Again = Open again");
     EXPECT_EQ(e.toolkit.sourceCaption, "Deutsch");
     EXPECT_EQ(e.toolkit.targetCaption, "English");
     EXPECT_TRUE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);

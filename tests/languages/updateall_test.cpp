@@ -81,13 +81,13 @@ TEST_F(UpdateAll, BringsEveryFileUpToDateWithTheMaster)
               CrLfLines({"; kept as it is", "[General]", "Tellora=3.5", "LangID=1033",
                          "LangName=English", "Glossmith=1.3", "[Menu]", "Open=Open", "Save=Save",
                          "Blank=kept", "Store=Save", "Close=", "", "[Help]", "About="}));
-    // Keys sharing one master text get the translation of the first; keys the master lacks
-    // stay.
+    // Keys sharing one master text keep translations of their own (a key without one gets
+    // the translation of the first); keys the master lacks stay.
     EXPECT_EQ(dir.read("French.lng"),
               CrLfLines({"[General]", "Tellora=3.5", "LangID=1036",
                          "LangName=Fran\xc3\xa7"
                          "ais",
-                         "Glossmith=1.3", "[Menu]", "Save=Enregistrer", "Store=Enregistrer",
+                         "Glossmith=1.3", "[Menu]", "Save=Enregistrer", "Store=Stocker",
                          "Extra=Seulement", "Open=", "Close=", "", "[Help]", "About="}));
 
     // The master is listed last and skipped: the state names the pair loaded last.

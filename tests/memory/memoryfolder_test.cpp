@@ -103,7 +103,7 @@ TEST_F(MemoryFolderTest, FillTakesOnlyExactMatchesIntoEmptyRows)
     // A row the translator filled meanwhile stays as it is.
     std::vector<RowText> withTaken = fills;
     withTaken.push_back({2, QStringLiteral("Store")}); // Speichern has "Save"
-    EXPECT_EQ(ApplyRowTexts(editor.state, editor.toolkit, withTaken), 1);
+    EXPECT_EQ(ApplyMemoryFills(editor.state, editor.toolkit, withTaken), 1);
     EXPECT_EQ(editor.state.PhraseTable.target(3), QStringLiteral("Quit"));
     EXPECT_EQ(editor.state.PhraseTable.target(2), QStringLiteral("Save"));
     EXPECT_EQ(editor.state.UntranslatedCount, 1);
@@ -120,10 +120,10 @@ TEST_F(MemoryFolderTest, FillOfTheShownRowRespectsTypingInThePane)
     const std::vector<RowText> fill = {{1, QStringLiteral("Open")}};
 
     editor.toolkit.type(QStringLiteral("Op"));
-    EXPECT_EQ(ApplyRowTexts(editor.state, editor.toolkit, fill), 0);
+    EXPECT_EQ(ApplyMemoryFills(editor.state, editor.toolkit, fill), 0);
     editor.toolkit.type(QString());
     editor.toolkit.setTargetPaneModified(false);
-    EXPECT_EQ(ApplyRowTexts(editor.state, editor.toolkit, fill), 1);
+    EXPECT_EQ(ApplyMemoryFills(editor.state, editor.toolkit, fill), 1);
     EXPECT_EQ(editor.toolkit.targetPane, QStringLiteral("Open"));
     EXPECT_FALSE(editor.toolkit.targetModified);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class TMainForm;
+
+// The Edit menu (after File) over the history of the loaded file, and the Ctrl+Z rule of the
+// target pane: while the pane has typing of its own to undo, Ctrl+Z (and Redo) work there;
+// once it has nothing left, they go to the file's history.
+class EditMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the menu to the window's menu bar, which is to hold the File menu only so far.
+    explicit EditMenu(TMainForm &window);
+
+    QMenu *Edit1 = nullptr;
+    QAction *Undo1 = nullptr;
+    QAction *Redo1 = nullptr;
+    QAction *RevertRow1 = nullptr;
+    QAction *RevertToSaved1 = nullptr;
+
+    void UndoClick();
+    void RedoClick();
+    void RevertRowClick();
+    void RevertToSavedClick();
+    // Captions "Undo <what>" and "Redo <what>" as the history stands.
+    void UpdateCaptions();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool available() const;
+
+    TMainForm &m_window;
+};

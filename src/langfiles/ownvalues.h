@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class PhraseTable;
+struct PhraseKey;
+struct EditingState;
+
+// Keys that share their source text, and so their phrase row, with an earlier key but have a
+// translation of their own in the target file ("%lu user" and "%lu users" both behind the one
+// German "%lu Benutzer"). The save writes such a key's own value back while its row keeps the
+// text it had at load.
+struct OwnTargetValues
+{
+    QHash<int, QByteArray> valueOfKey;      // key position -> its value as read from the file
+    QHash<int, std::vector<int>> keysOfRow; // row with such a key -> all its key positions
+    QSet<int> toldRows;                     // rows whose replacement the user was told of
+
+    bool rowHasOwnValues(int row) const { return keysOfRow.contains(row); }
+    void clear() { *this = OwnTargetValues(); }
+};
+
+// From the keys of a load that met an existing row with a non-empty, readable value (key
+// position and value): those whose text differs from what the row finally shows. An empty
+// value is no translation of its own; such a key takes its row's text.
+OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
+                                    std::vector<std::pair<int, QByteArray>> sharedKeyValues);
+
+// The value the save writes for the key at `keyPosition`: its own value while its row still
+// has the text of the load; nullptr when the row's text goes in.
+const QByteArray *KeptOwnValue(const EditingState &state, int keyPosition);
+
+// The row's keys and their own translations, for its tooltip and the status bar, e.g.
+// "3 keys; 1 has its own translation: coreutils:T0542 = %lu users". Empty for other rows.
+QString OwnValuesContext(const EditingState &state, int row);
+
+// Said once per row, at the first commit of a changed text into a row with own translations:
+// those are replaced by the new text on saving. Empty when there is nothing (more) to say.
+QString OwnValuesNotice(EditingState &state, int row);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+struct EditingState;
+
+// Collects every change made to the editing state while it lives into one undoable step,
+// named `what`: the row texts set through SetTargetText, UntranslatedCount, and the target's
+// LangID and LangName. When it ends the step goes into the history, unless nothing changed.
+//
+// Scopes nest: an inner scope joins the outermost one, so a command made of other commands
+// (a translation run that commits the pane, say) is one step.
+class RecordedEdit
+{
+public:
+    RecordedEdit(EditingState &state, const QString &what);
+    ~RecordedEdit();
+    RecordedEdit(const RecordedEdit &) = delete;
+    RecordedEdit &operator=(const RecordedEdit &) = delete;
+
+private:
+    EditingState &m_state;
+};
+
+// Sets a row's target text (in its stored, escaped form) and notes the change in the open
+// step; without an open step the change is a step of its own, named `what`. A text equal to
+// the row's present one changes nothing. The caller brings UntranslatedCount, TargetModified
+// and the grid up to date.
+void SetTargetText(EditingState &state, int row, const QString &text,
+                   const QString &what = QString());

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+struct EditingState;
+class Toolkit;
+
+// The Edit menu's commands over the history of EditingState::History. Each first commits the
+// target pane (a typed text becomes a step of its own), then changes the table and moves the
+// grid to the first row it changed through the normal row change, so that row is shown.
+// Restoring covers the row texts, UntranslatedCount, LangID, LangName and TargetModified,
+// which is false exactly when the history stands where the file was last saved.
+
+// Captions of the Edit menu's first two items: "Undo <what>" / "Redo <what>", or plain
+// "Undo" / "Redo" when there is nothing to take back or do again.
+QString UndoCaption(const EditingState &state);
+QString RedoCaption(const EditingState &state);
+
+// Undo and Redo; false when there was nothing to do.
+bool UndoEdit(EditingState &state, Toolkit &toolkit);
+bool RedoEdit(EditingState &state, Toolkit &toolkit);
+
+// The shown row back to its text at load, as one step. False when no row is shown or it
+// already has that text.
+bool RevertRow(EditingState &state, Toolkit &toolkit);
+
+// Asks, then takes the history back to the last save (Redo goes forward again). When the
+// saved state has left the history, the pair is loaded again from disk. False when the user
+// said No or there was nothing to revert.
+bool RevertToSaved(EditingState &state, Toolkit &toolkit);
+QString RevertToSavedQuestion();
+
+// The step other features use to set several rows at once (filling from memory, inserting a
+// suggestion): each (row, text) pair sets the row's target to `text` in its stored, escaped
+// form. One step named `what`; counters, TargetModified, the grid and the shown row follow.
+// Returns the number of rows changed.
+int SetRowTexts(EditingState &state, Toolkit &toolkit, const QString &what,
+                const std::vector<std::pair<int, QString>> &texts);
+
+// Names of the steps the existing commands record.
+namespace StepName {
+inline QString Typing()
+{
+    return QStringLiteral("Typing");
+}
+inline QString Replace()
+{
+    return QStringLiteral("Replace");
+}
+inline QString ReplaceAll()
+{
+    return QStringLiteral("Replace All");
+}
+inline QString TranslationRun()
+{
+    return QStringLiteral("Translation Run");
+}
+inline QString Properties()
+{
+    return QStringLiteral("Properties");
+}
+inline QString RevertRow()
+{
+    return QStringLiteral("Revert Row");
+}
+} // namespace StepName
