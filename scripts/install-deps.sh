@@ -12,6 +12,8 @@ packages=(
     fonts-liberation
     xvfb xauth
     gettext
+    libsqlite3-dev
+    libedlib-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "memorytypes.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -55,6 +56,7 @@ private:
     qint64 findSource(int lang, const QString &text, quint64 hash);
     qint64 fileId(const QString &file);
     std::vector<qint64> candidates(const QString &source);
+    void flushTermCounts(QHash<QString, qint64> &terms);
 
     QString m_path;
     sqlite3 *m_db = nullptr;

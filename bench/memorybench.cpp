@@ -1,0 +1,286 @@
+// Translation memory figures: import, lookup, file size, edit distance, reference texts.
+#include "headlesstoolkit.h"
+#include "langfiles/editingstate.h"
+#include "langfiles/loadlanguagefiles.h"
+#include "memory/editdistance.h"
+#include "memory/memoryimport.h"
+#include "memory/referencetable.h"
+#include "memory/translationmemory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef GLOSSMITH_HAVE_EDLIB
+#include <edlib.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+namespace {
+
+// Sentences of German-like words, the shape of a user interface's texts.
+class TextMaker
+{
+public:
+    explicit TextMaker(unsigned seed) : m_random(seed)
+    {
+        const char *syllables[] = {"ver", "da",  "tei", "spei", "chern", "öff", "nen",  "an",
+                                   "sicht", "be", "en", "den", "ein", "stel", "lung", "feh",
+                                   "ler", "zei", "le", "wort", "such", "ers", "set",  "zen",
+                                   "lö", "schen", "neu", "ord", "ner", "kon", "to", "fen"};
+        for (int w = 0; w < 6000; ++w) {
+            QString word;
+            const int parts = 1 + int(m_random() % 4);
+            for (int p = 0; p < parts; ++p)
+                word += QString::fromUtf8(syllables[m_random() % std::size(syllables)]);
+            if (m_random() % 5 == 0)
+                word[0] = word[0].toUpper();
+            m_words << word;
+        }
+    }
+    QString sentence()
+    {
+        const int count = 1 + int(m_random() % 9);
+        QStringList words;
+        for (int i = 0; i < count; ++i)
+            words << m_words[qsizetype(skewed() % quint64(m_words.size()))];
+        QString text = words.join(u' ');
+        if (m_random() % 3 == 0)
+            text += QStringLiteral(".");
+        return text;
+    }
+    // A near copy: a few units changed.
+    QString vary(QString text)
+    {
+        const int changes = 1 + int(m_random() % 3);
+        for (int i = 0; i < changes && !text.isEmpty(); ++i)
+            text[qsizetype(m_random() % quint64(text.size()))] = QChar(char16_t(u'a' + m_random() % 26));
+        return text;
+    }
+
+private:
+    // Common words more often, as in real text.
+    quint64 skewed()
+    {
+        const double u = std::uniform_real_distribution<double>(0, 1)(m_random);
+        return quint64(std::pow(u, 3) * 6000);
+    }
+    std::mt19937_64 m_random;
+    QStringList m_words;
+};
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+qint64 fileBytes(const QString &path)
+{
+    qint64 total = 0;
+    for (const char *suffix : {"", "-wal", "-shm"})
+        total += QFileInfo(path + QLatin1String(suffix)).size();
+    return total;
+}
+
+int fill(const QString &db, int count)
+{
+    QFile::remove(db);
+    TextMaker maker(1);
+    TranslationMemory memory(db);
+    MemoryBatch batch{1031, 1033, QStringLiteral("/bench/English.lng"), {}};
+    qint64 textBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
+        const QString target = maker.sentence();
+        textBytes += source.toUtf8().size() + target.toUtf8().size();
+        batch.pairs.push_back(
+            {source, target, QStringLiteral("Section%1:Key%2").arg(i / 500).arg(i)});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const int added = memory.import(batch);
+    const qint64 took = timer.nsecsElapsed();
+    std::printf("fill: %d pairs, %d entries, %.0f ms, text %.1f MB, file %.1f MB (%.2fx)\n", count,
+                added, ms(took), double(textBytes) / 1e6, double(fileBytes(db)) / 1e6,
+                double(fileBytes(db)) / double(textBytes));
+    return 0;
+}
+
+int lookup(const QString &db, int queries)
+{
+    TranslationMemory memory(db);
+    TextMaker maker(1); // the same texts as the fill: variants of stored ones are asked
+    std::vector<QString> asked;
+    for (int i = 0; int(asked.size()) < queries; ++i) {
+        const QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
+        maker.sentence();
+        if (i % 20 == 0)
+            asked.push_back(i % 40 == 0 ? maker.vary(source) : source);
+    }
+    std::vector<double> times;
+    int found = 0;
+    for (const QString &text : asked) {
+        QElapsedTimer timer;
+        timer.start();
+        found += memory.lookup(1031, 1033, text).empty() ? 0 : 1;
+        times.push_back(ms(timer.nsecsElapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("lookup: %zu queries over %lld entries, %d with matches, median %.2f ms, "
+                "90th %.2f ms, max %.2f ms\n",
+                times.size(), memory.entryCount(), found, times[times.size() / 2],
+                times[times.size() * 9 / 10], times.back());
+    return 0;
+}
+
+int distance(int pairs)
+{
+    TextMaker maker(7);
+    std::vector<std::pair<QString, QString>> texts;
+    for (int i = 0; i < pairs; ++i) {
+        const QString a = maker.sentence() + u' ' + maker.sentence();
+        texts.emplace_back(a, i % 2 ? maker.vary(a) : maker.sentence() + u' ' + maker.sentence());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    long sum = 0;
+    for (const auto &[a, b] : texts)
+        sum += Similarity(a, b, 60);
+    const qint64 banded = timer.nsecsElapsed();
+    std::printf("distance: %d pairs, banded Levenshtein (60 %% band) %.3f us/pair (sum %ld)\n",
+                pairs, double(banded) / 1e3 / pairs, sum);
+#ifdef GLOSSMITH_HAVE_EDLIB
+    timer.restart();
+    sum = 0;
+    for (const auto &[a, b] : texts) {
+        // edlib compares bytes: UTF-8 counts an umlaut twice, so its scores differ slightly.
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        const int longer = int(std::max(x.size(), y.size()));
+        const int limit = longer * 40 / 100;
+        EdlibAlignResult r = edlibAlign(
+            x.constData(), int(x.size()), y.constData(), int(y.size()),
+            edlibNewAlignConfig(limit, EDLIB_MODE_NW, EDLIB_TASK_DISTANCE, nullptr, 0));
+        if (r.editDistance >= 0)
+            sum += 100 - (r.editDistance * 100 + longer - 1) / longer;
+        edlibFreeAlignResult(r);
+    }
+    const qint64 edlib = timer.nsecsElapsed();
+    std::printf("distance: edlib (Myers, same limit, UTF-8) %.3f us/pair (sum %ld); ratio "
+                "edlib/banded %.2f\n",
+                double(edlib) / 1e3 / pairs, sum, double(edlib) / double(banded));
+#endif
+    return 0;
+}
+
+int references(const QString &folder, int files, int keys)
+{
+    QDir().mkpath(folder);
+    TextMaker maker(3);
+    auto write = [&](const QString &name, int langId, bool empty) {
+        QByteArray text = "[General]\r\nLangID=" + QByteArray::number(langId) + "\r\n";
+        for (int k = 0; k < keys; ++k) {
+            if (k % 500 == 0)
+                text += "[Section" + QByteArray::number(k / 500) + "]\r\n";
+            text += "Key" + QByteArray::number(k) + "=" +
+                    (empty ? QByteArray() : maker.sentence().toUtf8()) + "\r\n";
+        }
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    };
+    if (!QFile::exists(QDir(folder).filePath("German.lng"))) {
+        write("German.lng", 1031, false);
+        write("English.lng", 1033, true);
+        for (int f = 0; f < files; ++f)
+            write(QStringLiteral("Lang%1.lng").arg(f), 2000 + f, false);
+    }
+    EditingState state;
+    HeadlessToolkit toolkit(state, MessageBox::Yes);
+    state.SourceFileName = QDir(folder).filePath("German.lng");
+    state.TargetFileName = QDir(folder).filePath("English.lng");
+    LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName);
+    QStringList paths;
+    for (int f = 0; f < files; ++f)
+        paths << QDir(folder).filePath(QStringLiteral("Lang%1.lng").arg(f));
+
+    const int phrases = state.PhraseTable.phraseCount();
+    auto rowChanges = [&](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < count; ++i)
+            toolkit.setGridRow(1 + int((qint64(i) * 7919) % phrases));
+        return double(timer.nsecsElapsed()) / 1e3 / count;
+    };
+    const double idle = rowChanges(20000);
+    std::atomic<bool> cancel(false);
+    std::shared_ptr<const ReferenceTable> table;
+    QElapsedTimer timer;
+    timer.start();
+    std::thread reader([&] {
+        table = ReferenceTable::Read(state.PhraseKeyIndex, phrases, paths, nullptr, cancel);
+    });
+    const double busy = rowChanges(20000);
+    reader.join();
+    const double read = ms(timer.nsecsElapsed());
+    timer.restart();
+    size_t shown = 0;
+    for (int i = 0; i < 20000; ++i)
+        shown += table->forRow(1 + int((qint64(i) * 7919) % phrases)).size();
+    const double perRow = double(timer.nsecsElapsed()) / 1e3 / 20000;
+    std::printf("references: %d files x %d keys read in the background in %.0f ms; row change "
+                "%.1f us idle, %.1f us while reading (%.2fx); texts of one row (%zu per row) "
+                "%.1f us\n",
+                files, keys, read, idle, busy, busy / idle, shown / 20000, perRow);
+    return 0;
+}
+
+int importPair(const QString &folder, const QString &db)
+{
+    QFile::remove(db);
+    TranslationMemory memory(db);
+    QElapsedTimer timer;
+    timer.start();
+    const MemoryBatch batch =
+        PairsOfFiles(QDir(folder).filePath("German.lng"), QDir(folder).filePath("English.lng"));
+    const double read = ms(timer.nsecsElapsed());
+    const int added = memory.import(batch);
+    const double total = ms(timer.nsecsElapsed());
+    qint64 textBytes = 0;
+    for (const MemoryPair &pair : batch.pairs)
+        textBytes += pair.source.toUtf8().size() + pair.target.toUtf8().size();
+    std::printf("import-pair: %zu pairs, %d entries, read %.0f ms, total %.0f ms; text %.1f MB, "
+                "file %.1f MB (%.2fx)\n",
+                batch.pairs.size(), added, read, total, double(textBytes) / 1e6,
+                double(fileBytes(db)) / 1e6, double(fileBytes(db)) / double(textBytes));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString what = args.value(0);
+    if (what == QLatin1String("fill") && args.size() == 3)
+        return fill(args[1], args[2].toInt());
+    if (what == QLatin1String("lookup") && args.size() == 3)
+        return lookup(args[1], args[2].toInt());
+    if (what == QLatin1String("distance") && args.size() == 2)
+        return distance(args[1].toInt());
+    if (what == QLatin1String("references") && args.size() == 4)
+        return references(args[1], args[2].toInt(), args[3].toInt());
+    if (what == QLatin1String("import-pair") && args.size() == 3)
+        return importPair(args[1], args[2]);
+    std::fprintf(stderr, "usage: memorybench fill DB N | lookup DB QUERIES | distance PAIRS |\n"
+                         "       references DIR FILES KEYS | import-pair DIR DB\n");
+    return 2;
+}
