@@ -32,10 +32,10 @@ class TextMaker
 public:
     explicit TextMaker(unsigned seed) : m_random(seed)
     {
-        const char *syllables[] = {"ver", "da",  "tei", "spei", "chern", "öff", "nen",  "an",
-                                   "sicht", "be", "en", "den", "ein", "stel", "lung", "feh",
-                                   "ler", "zei", "le", "wort", "such", "ers", "set",  "zen",
-                                   "lö", "schen", "neu", "ord", "ner", "kon", "to", "fen"};
+        const char *syllables[] = {"ver",   "da",    "tei", "spei", "chern", "öff",  "nen",  "an",
+                                   "sicht", "be",    "en",  "den",  "ein",   "stel", "lung", "feh",
+                                   "ler",   "zei",   "le",  "wort", "such",  "ers",  "set",  "zen",
+                                   "lö",    "schen", "neu", "ord",  "ner",   "kon",  "to",   "fen"};
         for (int w = 0; w < 6000; ++w) {
             QString word;
             const int parts = 1 + int(m_random() % 4);
@@ -62,7 +62,8 @@ public:
     {
         const int changes = 1 + int(m_random() % 3);
         for (int i = 0; i < changes && !text.isEmpty(); ++i)
-            text[qsizetype(m_random() % quint64(text.size()))] = QChar(char16_t(u'a' + m_random() % 26));
+            text[qsizetype(m_random() % quint64(text.size()))] =
+                QChar(char16_t(u'a' + m_random() % 26));
         return text;
     }
 
@@ -165,9 +166,9 @@ int distance(int pairs)
         const QByteArray x = a.toUtf8(), y = b.toUtf8();
         const int longer = int(std::max(x.size(), y.size()));
         const int limit = longer * 40 / 100;
-        EdlibAlignResult r = edlibAlign(
-            x.constData(), int(x.size()), y.constData(), int(y.size()),
-            edlibNewAlignConfig(limit, EDLIB_MODE_NW, EDLIB_TASK_DISTANCE, nullptr, 0));
+        EdlibAlignResult r =
+            edlibAlign(x.constData(), int(x.size()), y.constData(), int(y.size()),
+                       edlibNewAlignConfig(limit, EDLIB_MODE_NW, EDLIB_TASK_DISTANCE, nullptr, 0));
         if (r.editDistance >= 0)
             sum += 100 - (r.editDistance * 100 + longer - 1) / longer;
         edlibFreeAlignResult(r);

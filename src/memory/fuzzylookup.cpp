@@ -3,7 +3,6 @@
 #include "memorystatements.h"
 #include "trigrams.h"
 
-
 #include <algorithm>
 #include <unordered_map>
 

@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
@@ -36,6 +39,23 @@ CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT 
 )";
 // FTS5 has no document count of a term short of reading its whole list, so the lookup's
 // choice of rare trigrams reads them from trigram_docs, which the import keeps.
+
+// The distinct trigrams of a source, folded as Trigrams() folds them, packed into integers:
+// an import counts millions of them, and a string each would cost more than the rest.
+void countTrigrams(const QString &text, std::unordered_map<quint64, qint64> &counts)
+{
+    const QString folded = text.toLower();
+    std::vector<quint64> grams;
+    grams.reserve(size_t(std::max<qsizetype>(folded.size() - 2, 0)));
+    for (qsizetype i = 0; i + 3 <= folded.size(); ++i) {
+        grams.push_back(quint64(folded[i].unicode()) << 32 |
+                        quint64(folded[i + 1].unicode()) << 16 | folded[i + 2].unicode());
+    }
+    std::sort(grams.begin(), grams.end());
+    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+    for (const quint64 gram : grams)
+        ++counts[gram];
+}
 
 } // namespace
 
@@ -170,7 +190,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int added = 0;
     bool open = false;
-    QHash<QString, qint64> newTerms; // counted here, written once per transaction
+    TermCounts newTerms; // counted here, written once per transaction
     try {
         qint64 file = 0;
         int inTransaction = 0;
@@ -195,8 +215,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 m_sql->indexSource.bind(1, source);
                 m_sql->indexSource.bind(2, pair.source);
                 m_sql->indexSource.run();
-                for (const QString &term : Trigrams(pair.source))
-                    ++newTerms[term];
+                countTrigrams(pair.source, newTerms);
             } else {
                 SqliteStatement &targets = m_sql->entryTargets;
                 targets.bind(1, source);
@@ -235,11 +254,13 @@ int TranslationMemory::import(const MemoryBatch &batch)
     return added;
 }
 
-void TranslationMemory::flushTermCounts(QHash<QString, qint64> &terms)
+void TranslationMemory::flushTermCounts(TermCounts &terms)
 {
-    for (auto it = terms.cbegin(); it != terms.cend(); ++it) {
-        m_sql->countTerm.bind(1, it.key());
-        m_sql->countTerm.bind(2, it.value());
+    for (const auto &[packed, count] : terms) {
+        const QChar term[3] = {QChar(char16_t(packed >> 32)), QChar(char16_t(packed >> 16)),
+                               QChar(char16_t(packed))};
+        m_sql->countTerm.bind(1, QString(term, 3));
+        m_sql->countTerm.bind(2, count);
         m_sql->countTerm.run();
     }
     terms.clear();
