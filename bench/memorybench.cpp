@@ -18,8 +18,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -29,10 +32,10 @@ class TextMaker
 public:
     explicit TextMaker(unsigned seed) : m_random(seed)
     {
-        const char *syllables[] = {"ver", "da", "tei", "spei", "chern", "öff", "nen", "an",
-                                   "sicht", "be", "en", "den", "ein", "stel", "lung", "feh",
-                                   "ler", "zei", "le", "wort", "such", "ers", "set", "zen",
-                                   "lö", "schen", "neu", "ord", "ner", "kon", "to", "fen"};
+        const char *syllables[] = {"ver",   "da",    "tei", "spei", "chern", "öff",  "nen",  "an",
+                                   "sicht", "be",    "en",  "den",  "ein",   "stel", "lung", "feh",
+                                   "ler",   "zei",   "le",  "wort", "such",  "ers",  "set",  "zen",
+                                   "lö",    "schen", "neu", "ord",  "ner",   "kon",  "to",   "fen"};
         for (int w = 0; w < 6000; ++w) {
             QString word;
             const int parts = 1 + int(m_random() % 4);
@@ -59,10 +62,10 @@ public:
     {
         const int changes = 1 + int(m_random() % 3);
         for (int i = 0; i < changes && !text.isEmpty(); ++i)
-            text[qsizetype(m_random() % quint64(text.size()))] = QChar(u'a' + m_random() % 26);
+            text[qsizetype(m_random() % quint64(text.size()))] =
+                QChar(char16_t(u'a' + m_random() % 26));
         return text;
     }
-    std::mt19937_64 &random() { return m_random; }
 
 private:
     // Common words more often, as in real text.
@@ -96,11 +99,11 @@ int fill(const QString &db, int count)
     MemoryBatch batch{1031, 1033, QStringLiteral("/bench/English.lng"), {}};
     qint64 textBytes = 0;
     for (int i = 0; i < count; ++i) {
-        QString source = maker.sentence();
-        source += QStringLiteral(" %1").arg(i % 97); // keeps most texts distinct
-        QString target = maker.sentence();
+        const QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
+        const QString target = maker.sentence();
         textBytes += source.toUtf8().size() + target.toUtf8().size();
-        batch.pairs.push_back({source, target, QStringLiteral("Section%1:Key%2").arg(i / 500).arg(i)});
+        batch.pairs.push_back(
+            {source, target, QStringLiteral("Section%1:Key%2").arg(i / 500).arg(i)});
     }
     QElapsedTimer timer;
     timer.start();
@@ -115,10 +118,10 @@ int fill(const QString &db, int count)
 int lookup(const QString &db, int queries)
 {
     TranslationMemory memory(db);
-    TextMaker maker(1); // the same texts as the fill, so variants of stored ones are asked
+    TextMaker maker(1); // the same texts as the fill: variants of stored ones are asked
     std::vector<QString> asked;
-    for (int i = 0; i < queries * 20 && int(asked.size()) < queries; ++i) {
-        QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
+    for (int i = 0; int(asked.size()) < queries; ++i) {
+        const QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
         maker.sentence();
         if (i % 20 == 0)
             asked.push_back(i % 40 == 0 ? maker.vary(source) : source);
@@ -144,7 +147,7 @@ int distance(int pairs)
     TextMaker maker(7);
     std::vector<std::pair<QString, QString>> texts;
     for (int i = 0; i < pairs; ++i) {
-        QString a = maker.sentence() + u' ' + maker.sentence();
+        const QString a = maker.sentence() + u' ' + maker.sentence();
         texts.emplace_back(a, i % 2 ? maker.vary(a) : maker.sentence() + u' ' + maker.sentence());
     }
     QElapsedTimer timer;
@@ -159,14 +162,13 @@ int distance(int pairs)
     timer.restart();
     sum = 0;
     for (const auto &[a, b] : texts) {
-        // edlib compares bytes: UTF-8 counts an umlaut twice, so the score differs slightly.
+        // edlib compares bytes: UTF-8 counts an umlaut twice, so its scores differ slightly.
         const QByteArray x = a.toUtf8(), y = b.toUtf8();
         const int longer = int(std::max(x.size(), y.size()));
         const int limit = longer * 40 / 100;
-        EdlibAlignResult r = edlibAlign(x.constData(), int(x.size()), y.constData(),
-                                        int(y.size()),
-                                        edlibNewAlignConfig(limit, EDLIB_MODE_NW, EDLIB_TASK_DISTANCE,
-                                                            nullptr, 0));
+        EdlibAlignResult r =
+            edlibAlign(x.constData(), int(x.size()), y.constData(), int(y.size()),
+                       edlibNewAlignConfig(limit, EDLIB_MODE_NW, EDLIB_TASK_DISTANCE, nullptr, 0));
         if (r.editDistance >= 0)
             sum += 100 - (r.editDistance * 100 + longer - 1) / longer;
         edlibFreeAlignResult(r);
@@ -210,11 +212,12 @@ int references(const QString &folder, int files, int keys)
     for (int f = 0; f < files; ++f)
         paths << QDir(folder).filePath(QStringLiteral("Lang%1.lng").arg(f));
 
+    const int phrases = state.PhraseTable.phraseCount();
     auto rowChanges = [&](int count) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < count; ++i)
-            toolkit.setGridRow(1 + (i * 7919) % state.PhraseTable.phraseCount());
+            toolkit.setGridRow(1 + int((qint64(i) * 7919) % phrases));
         return double(timer.nsecsElapsed()) / 1e3 / count;
     };
     const double idle = rowChanges(20000);
@@ -222,16 +225,16 @@ int references(const QString &folder, int files, int keys)
     std::shared_ptr<const ReferenceTable> table;
     QElapsedTimer timer;
     timer.start();
-    std::thread reader([&] { table = ReferenceTable::Read(state.PhraseKeyIndex,
-                                                          state.PhraseTable.phraseCount(), paths,
-                                                          nullptr, cancel); });
+    std::thread reader([&] {
+        table = ReferenceTable::Read(state.PhraseKeyIndex, phrases, paths, nullptr, cancel);
+    });
     const double busy = rowChanges(20000);
     reader.join();
     const double read = ms(timer.nsecsElapsed());
     timer.restart();
     size_t shown = 0;
     for (int i = 0; i < 20000; ++i)
-        shown += table->forRow(1 + (i * 7919) % state.PhraseTable.phraseCount()).size();
+        shown += table->forRow(1 + int((qint64(i) * 7919) % phrases)).size();
     const double perRow = double(timer.nsecsElapsed()) / 1e3 / 20000;
     std::printf("references: %d files x %d keys read in the background in %.0f ms; row change "
                 "%.1f us idle, %.1f us while reading (%.2fx); texts of one row (%zu per row) "
@@ -244,11 +247,10 @@ int importPair(const QString &folder, const QString &db)
 {
     QFile::remove(db);
     TranslationMemory memory(db);
-    const QString master = QDir(folder).filePath("German.lng");
-    const QString target = QDir(folder).filePath("English.lng");
     QElapsedTimer timer;
     timer.start();
-    const MemoryBatch batch = PairsOfFiles(master, target);
+    const MemoryBatch batch =
+        PairsOfFiles(QDir(folder).filePath("German.lng"), QDir(folder).filePath("English.lng"));
     const double read = ms(timer.nsecsElapsed());
     const int added = memory.import(batch);
     const double total = ms(timer.nsecsElapsed());

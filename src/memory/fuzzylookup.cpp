@@ -1,8 +1,7 @@
 // Fuzzy lookup: candidates through the trigram index, scores from the edit distance.
 #include "editdistance.h"
 #include "memorystatements.h"
-
-#include <QSet>
+#include "trigrams.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -15,23 +14,6 @@ constexpr qint64 CommonTrigramDocs = 20000;
 // Upper bound of document numbers read per lookup, and of candidates scored.
 constexpr qint64 PostingBudget = 60000;
 constexpr size_t MaxCandidates = 300;
-constexpr int TrigramLength = 3;
-
-// The distinct trigrams of a text as the index folds them (letter case ignored).
-QStringList trigrams(const QString &text)
-{
-    const QString folded = text.toLower();
-    QSet<QString> seen;
-    QStringList result;
-    for (qsizetype i = 0; i + TrigramLength <= folded.size(); ++i) {
-        const QString gram = folded.mid(i, TrigramLength);
-        if (!seen.contains(gram)) {
-            seen.insert(gram);
-            result << gram;
-        }
-    }
-    return result;
-}
 
 QString quotedTerm(QString term)
 {
@@ -49,7 +31,7 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
         qint64 docs;
     };
     std::vector<Term> terms;
-    for (const QString &gram : trigrams(source)) {
+    for (const QString &gram : Trigrams(source)) {
         SqliteStatement &docs = m_sql->termDocs;
         docs.bind(1, gram);
         const qint64 count = docs.step() ? docs.integer(0) : 0;

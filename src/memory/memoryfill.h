@@ -10,7 +10,6 @@ struct EditingState;
 class Toolkit;
 class TranslationMemory;
 
-
 // The untranslated rows (an empty target text) with their source texts.
 std::vector<RowText> UntranslatedRows(const EditingState &state);
 
@@ -21,5 +20,5 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
 
 // Gives each row its text, as one change of the table: counters, the modified flag, the grid
 // and the shown row follow. A row that has a text by now (also the shown row with typing in
-// the pane) is left as it is. Returns the number of rows filled.
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills);
+// the pane) is left as it is. One undoable step. Returns the number of rows filled.
+int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills);

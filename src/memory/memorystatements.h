@@ -20,6 +20,7 @@ struct TranslationMemory::Statements
     SqliteStatement insertFile;
     SqliteStatement newestTarget;
     SqliteStatement termDocs;
+    SqliteStatement countTerm;
     SqliteStatement termRows;
     SqliteStatement sourceById;
     SqliteStatement entriesOf;

@@ -1,13 +1,18 @@
 #include "translationmemory.h"
 
 #include "memorystatements.h"
+#include "trigrams.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,7 +35,27 @@ CREATE TABLE IF NOT EXISTS entries(
 CREATE INDEX IF NOT EXISTS entries_by_source ON entries(source_id, target_lang);
 CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
     text, content='', tokenize='trigram', detail='none', columnsize=0);
+CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
 )";
+// FTS5 has no document count of a term short of reading its whole list, so the lookup's
+// choice of rare trigrams reads them from trigram_docs, which the import keeps.
+
+// The distinct trigrams of a source, folded as Trigrams() folds them, packed into integers:
+// an import counts millions of them, and a string each would cost more than the rest.
+void countTrigrams(const QString &text, std::unordered_map<quint64, qint64> &counts)
+{
+    const QString folded = text.toLower();
+    std::vector<quint64> grams;
+    grams.reserve(size_t(std::max<qsizetype>(folded.size() - 2, 0)));
+    for (qsizetype i = 0; i + 3 <= folded.size(); ++i) {
+        grams.push_back(quint64(folded[i].unicode()) << 32 |
+                        quint64(folded[i + 1].unicode()) << 16 | folded[i + 2].unicode());
+    }
+    std::sort(grams.begin(), grams.end());
+    grams.erase(std::unique(grams.begin(), grams.end()), grams.end());
+    for (const quint64 gram : grams)
+        ++counts[gram];
+}
 
 } // namespace
 
@@ -56,7 +81,9 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       insertFile(db, "INSERT INTO files(path) VALUES(?1)"),
       newestTarget(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2 "
                        "ORDER BY time DESC, id DESC LIMIT 1"),
-      termDocs(db, "SELECT doc FROM temp.source_terms WHERE term = ?1"),
+      termDocs(db, "SELECT docs FROM trigram_docs WHERE term = ?1"),
+      countTerm(db, "INSERT INTO trigram_docs(term, docs) VALUES(?1, ?2) "
+                    "ON CONFLICT(term) DO UPDATE SET docs = docs + excluded.docs"),
       termRows(db, "SELECT rowid FROM source_trigrams WHERE source_trigrams MATCH ?1"),
       sourceById(db, "SELECT lang, text FROM sources WHERE id = ?1"),
       entriesOf(db, "SELECT e.target, f.path, e.key, e.time FROM entries e "
@@ -110,8 +137,6 @@ TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
             SqliteExec(m_db, Schema);
             SqliteExec(m_db, "PRAGMA user_version=1; COMMIT;");
         }
-        SqliteExec(m_db, "CREATE VIRTUAL TABLE IF NOT EXISTS temp.source_terms "
-                         "USING fts5vocab(main, source_trigrams, row)");
         m_sql = std::make_unique<Statements>(m_db);
         guard.armed = false;
     } catch (const SqliteFailure &failure) {
@@ -165,6 +190,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int added = 0;
     bool open = false;
+    TermCounts newTerms; // counted here, written once per transaction
     try {
         qint64 file = 0;
         int inTransaction = 0;
@@ -189,6 +215,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 m_sql->indexSource.bind(1, source);
                 m_sql->indexSource.bind(2, pair.source);
                 m_sql->indexSource.run();
+                countTrigrams(pair.source, newTerms);
             } else {
                 SqliteStatement &targets = m_sql->entryTargets;
                 targets.bind(1, source);
@@ -209,19 +236,34 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 ++added;
             }
             if (++inTransaction == PairsPerTransaction) {
+                flushTermCounts(newTerms);
                 m_sql->commit.run();
                 open = false;
                 inTransaction = 0;
             }
         }
-        if (open)
+        if (open) {
+            flushTermCounts(newTerms);
             m_sql->commit.run();
+        }
     } catch (const SqliteFailure &failure) {
         if (open)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         fail(failure.message);
     }
     return added;
+}
+
+void TranslationMemory::flushTermCounts(TermCounts &terms)
+{
+    for (const auto &[packed, count] : terms) {
+        const QChar term[3] = {QChar(char16_t(packed >> 32)), QChar(char16_t(packed >> 16)),
+                               QChar(char16_t(packed))};
+        m_sql->countTerm.bind(1, QString(term, 3));
+        m_sql->countTerm.bind(2, count);
+        m_sql->countTerm.run();
+    }
+    terms.clear();
 }
 
 std::optional<QString> TranslationMemory::exactTarget(int sourceLang, int targetLang,

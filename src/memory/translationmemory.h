@@ -2,10 +2,12 @@
 
 #include "memorytypes.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 struct sqlite3;
 class SqliteStatement;
@@ -55,6 +57,8 @@ private:
     qint64 findSource(int lang, const QString &text, quint64 hash);
     qint64 fileId(const QString &file);
     std::vector<qint64> candidates(const QString &source);
+    using TermCounts = std::unordered_map<quint64, qint64>; // packed trigram -> new documents
+    void flushTermCounts(TermCounts &terms);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
