@@ -49,10 +49,12 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
                                   "double-words",
                                   "unchanged",
                                   "header-line",
-                                  "length"};
+                                  "length",
+                                  "spelling"};
     EXPECT_EQ(engine.ids(), expected);
     for (const QString &id : engine.ids()) {
-        EXPECT_TRUE(engine.isEnabled(id)) << id.toStdString();
+        // Only spelling waits to be switched on: it needs a dictionary.
+        EXPECT_EQ(engine.isEnabled(id), id != "spelling") << id.toStdString();
         EXPECT_FALSE(engine.check(id)->explanation().contains(u'\n'));
     }
 }

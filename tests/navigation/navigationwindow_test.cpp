@@ -94,7 +94,8 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Search", "Translate", "View", "?"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools",
+                                  "?"}));
 
     moveTo(3);
     EXPECT_TRUE(window->close());
