@@ -4,6 +4,7 @@
 
 #include "langfiles/inifile.h"
 #include "langfiles/phrasecodec.h"
+#include "langfiles/utf8.h"
 
 #include <QSet>
 
@@ -221,9 +222,10 @@ void CheckHeaderLine(const CheckInput &in, const CheckOptions &, std::vector<Fin
 {
     if (in.keys.isEmpty())
         return;
-    const QByteArray value = EncodePhraseText(in.target).toUtf8();
+    // The same rule the save applies before it writes a key.
+    const QByteArray value = EncodeUtf8(EncodePhraseText(in.target));
     for (const QByteArray &key : in.keys) {
-        if (!TIniFile32::IsSection(key + '=' + value))
+        if (!TIniFile32::IsKeyLineHeader(key, value))
             continue;
         int end = int(in.target.size());
         while (end > 0 && in.target[end - 1].isSpace())
