@@ -10,17 +10,21 @@
 #include "app/mainwindow.h"
 #include "app/toolkit.h"
 #include "app/widgettoolkit.h"
+#include "langfiles/largefileheap.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,42 @@ private:
     const QElapsedTimer &m_clock;
 };
 
+// Notes when the window's frame (its menu bar) first paints, whatever the grid holds.
+class FramePaint : public QObject
+{
+public:
+    explicit FramePaint(const QElapsedTimer &clock) : m_clock(clock) {}
+    qint64 at = -1;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && at < 0)
+            at = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
+// Milliseconds from the start of this process (as the kernel counts it, in its clock ticks)
+// to now.
+double MsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startTicks = fields[19].toDouble(); // field 22: starttime
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return nowMs - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -66,6 +106,10 @@ long MaxRssMb()
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForLargeFiles(argv);
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    const double mainAt = MsSinceProcessStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -96,12 +140,19 @@ int main(int argc, char *argv[])
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, &firstPaint,
                      [&] { firstPaint.tableReset = clock.elapsed(); });
 
+    FramePaint frame(sinceMain);
+    window.menuBar()->installEventFilter(&frame);
     clock.start();
+    const qint64 showAt = sinceMain.elapsed();
     window.show();
     while (firstPaint.idleAfterPaint < 0 && clock.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const int phrases = grid->model()->rowCount();
     std::printf("phrases                      %d\n", phrases);
+    std::printf("process start -> main()      %.0f ms (clock ticks of %ld ms)\n", mainAt,
+                1000 / sysconf(_SC_CLK_TCK));
+    std::printf("main() -> show()             %lld ms (the window built)\n", showAt);
+    std::printf("main() -> frame painted      %lld ms\n", frame.at);
     std::printf("show -> table handed to grid %lld ms (reading and merging the files)\n",
                 firstPaint.tableReset);
     std::printf("show -> first grid paint     %lld ms\n", firstPaint.paintStart);

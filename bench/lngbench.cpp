@@ -14,6 +14,7 @@
 #include "headlesstoolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/fileerror.h"
+#include "langfiles/largefileheap.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
 #include "updateallbench.h"
@@ -135,10 +136,28 @@ long peakRssKiB()
     return usage.ru_maxrss;
 }
 
+// Notes when each stage of the load begins, for the breakdown of its time.
+class StageClock : public HeadlessToolkit
+{
+public:
+    using HeadlessToolkit::HeadlessToolkit;
+    QElapsedTimer clock;
+    qint64 stageStart[3] = {-1, -1, -1};
+    qint64 ended = -1;
+    void loadStarted(const QString &, const QString &) override { clock.start(); }
+    void loadProgress(LoadStage stage, qint64, qint64) override
+    {
+        qint64 &start = stageStart[int(stage)];
+        if (start < 0)
+            start = clock.nsecsElapsed();
+    }
+    void loadEnded() override { ended = clock.nsecsElapsed(); }
+};
+
 int loadSave(const QString &source, const QString &target)
 {
     EditingState state;
-    HeadlessToolkit toolkit(state, MessageBox::Yes);
+    StageClock toolkit(state, MessageBox::Yes);
     toolkit.echo = true;
     state.SourceFileName = source;
     state.TargetFileName = target;
@@ -158,9 +177,12 @@ int loadSave(const QString &source, const QString &target)
     if (!SaveTargetLanguage(state, toolkit, false))
         return 1;
     const qint64 saveNs = timer.nsecsElapsed();
-    std::printf("phrases %d keys %zu load %.1f ms save %.1f ms peak RSS %ld MiB\n",
+    std::printf("phrases %d keys %zu load %.1f ms (read %.1f, merge %.1f, show %.1f) save %.1f ms "
+                "peak RSS %ld MiB\n",
                 state.PhraseTable.phraseCount(), state.PhraseKeyIndex.size(), loadNs / 1e6,
-                saveNs / 1e6, peakRssKiB() / 1024);
+                (toolkit.stageStart[1] - toolkit.stageStart[0]) / 1e6,
+                (toolkit.stageStart[2] - toolkit.stageStart[1]) / 1e6,
+                (toolkit.ended - toolkit.stageStart[2]) / 1e6, saveNs / 1e6, peakRssKiB() / 1024);
     return 0;
 }
 
@@ -174,6 +196,7 @@ int usage()
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForLargeFiles(argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "gen")

@@ -76,10 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArrayList keys = store.ReadSection(section);
         const QByteArrayList values = store.ReadSectionValues(section);
         FUZZ_CHECK(keys.size() == values.size());
-        for (const QByteArray &key : keys) {
+        const auto pairs = store.ReadSectionPairs(section);
+        FUZZ_CHECK(pairs.size() == size_t(keys.size()));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QByteArray &key = keys[i];
             FUZZ_CHECK(!key.isEmpty() && !key.contains('='));
             const QByteArray value = store.ReadString(section, key, "\x01");
             FUZZ_CHECK(value == "\x01" || value == TIniFile32::Trim(value));
+            // The one-pass reading agrees with the lookups.
+            FUZZ_CHECK(pairs[size_t(i)].first == key);
+            FUZZ_CHECK(pairs[size_t(i)].second == store.ValueView(section, key));
+            FUZZ_CHECK(value == "\x01" ? pairs[size_t(i)].second.isEmpty()
+                                       : pairs[size_t(i)].second == value);
             store.ReadInteger(section, key, 7);
             store.ReadBool(section, key, true);
         }

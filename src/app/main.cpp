@@ -1,6 +1,7 @@
 #include "app/appicon.h"
 #include "app/applicationwindows.h"
 #include "app/mainwindow.h"
+#include "langfiles/largefileheap.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ bool DisplayAvailable()
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForLargeFiles(argv);
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "Glossmith is a window program and needs a graphical display, but none is "

@@ -15,9 +15,9 @@
 #include "languages/iculocaleprovider.h"
 #include "languages/languagecatalogue.h"
 #include "memory/memorypanel.h"
+#include "navigation/navigationcontroller.h"
 #include "safety/safetykeeper.h"
 #include "safety/settingslocation.h"
-#include "navigation/navigationcontroller.h"
 #include "spelling/spellingwindow.h"
 #include "webtranslate/translaterun.h"
 #include "webtranslate/twebdata.h"
@@ -34,10 +34,13 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 const QString HelpFileName = QStringLiteral("Glossmith.html");
 constexpr int HintHidePause = 8000; // ms
+constexpr int FrameWaitMs = 500;    // longest wait for the window's first paint
 } // namespace
 
 TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(parent)
@@ -62,6 +65,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     widgets.sourcePane = WideMemoLang1;
     widgets.targetPane = WideMemoLang2;
     widgets.statusPanels = StatusPanels;
+    widgets.loadProgress = LoadIndicator;
     widgets.germanEnglish = GermanEnglish1;
     widgets.germanFrench = GermanFrench1;
     widgets.saveDialog = SaveDialog;
@@ -142,7 +146,21 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_formShowStarted)
         return;
     m_formShowStarted = true;
-    // Runs once the window is on screen, so the questions of a load stand in front of it.
+    // Runs once the window is on screen, so the questions of a load stand in front of it, and
+    // once its frame is painted, so a long load never leaves a black window. A window that is
+    // never exposed (started minimised) loads after a short wait all the same.
+    const QWindow *handle = windowHandle();
+    if (handle && !handle->isExposed())
+        QTimer::singleShot(FrameWaitMs, this, &TMainForm::StartFormShow);
+    else
+        StartFormShow();
+}
+
+void TMainForm::StartFormShow()
+{
+    if (m_formShowQueued)
+        return;
+    m_formShowQueued = true;
     QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
 }
 
@@ -271,6 +289,10 @@ void TMainForm::WideGridEditorSelectCell(int row)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window paints its frame while it handles this event; the load follows.
+    if (event->type() == QEvent::Expose && m_formShowStarted && !m_formShowQueued &&
+        watched == windowHandle() && windowHandle()->isExposed())
+        StartFormShow();
     if (event->type() == QEvent::ToolTip && ApplyHintTime(watched, event, HintHidePause))
         return true;
     // Esc stops a run only while the main window has the focus; in a dialog or a message box

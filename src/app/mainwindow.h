@@ -10,6 +10,7 @@
 class FilterProxyModel;
 class EditMenu;
 class GridSelectionModel;
+class LoadProgress;
 class MemoryPanel;
 class NavigationController;
 class PhraseGridModel;
@@ -128,6 +129,7 @@ private:
                                         const QString &));
 
     void FormShow();
+    void StartFormShow();
     bool FormCloseQuery();
     void FormClose();
 
@@ -135,6 +137,7 @@ private:
     QString m_settingsFile;
     QString m_helpFile;
     bool m_formShowStarted = false;
+    bool m_formShowQueued = false;
     bool m_formShowDone = false;
     bool m_endedAtStartup = false;
 
@@ -155,6 +158,7 @@ public:
     QWidget *Panel7 = nullptr;
     QPlainTextEdit *WideMemoLang2 = nullptr;
     std::array<QLabel *, 3> StatusPanels{};
+    LoadProgress *LoadIndicator = nullptr; // a long load's progress, beside the panels
     QFileDialog *SaveDialog = nullptr;
 
     QMenu *File1 = nullptr;

@@ -1,6 +1,7 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
 #include "app/gridselectionmodel.h"
+#include "app/loadprogress.h"
 #include "app/mainwindow.h"
 #include "app/phrasegridmodel.h"
 #include "navigation/filterproxymodel.h"
@@ -164,6 +165,7 @@ void TMainForm::CreateControls()
         bar->addWidget(panel);
         StatusPanels[size_t(i)] = panel;
     }
+    LoadIndicator = new LoadProgress(bar);
 
     SaveDialog = new QFileDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));

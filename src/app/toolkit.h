@@ -31,6 +31,14 @@ enum class MenuItem
     GermanFrench
 };
 
+// The stages of a load, in order, as its progress shows them.
+enum class LoadStage
+{
+    Reading, // reading and splitting both files
+    Merging, // building the phrase rows; done/total count the source's lines
+    Showing, // handing the rows to the grid
+};
+
 // Everything the window-free logic needs from the windows: the phrase grid, the two panes,
 // the status bar, the menus, message boxes, the busy cursor and the save dialog. The main
 // window implements it over Qt Widgets; tests use a scripted double.
@@ -86,6 +94,13 @@ public:
 
     // Status bar panels 0, 1 and 2.
     virtual void setStatusText(int panel, const QString &text) = 0;
+
+    // A load of `sourceFile` and `targetFile` (empty for a new language) begins; then its
+    // progress, `done` of `total` in `stage`, reported often and cheaply; a window shows it
+    // once the load takes long. loadEnded follows every loadStarted, however the load ended.
+    virtual void loadStarted(const QString & /*sourceFile*/, const QString & /*targetFile*/) {}
+    virtual void loadProgress(LoadStage, qint64 /*done*/, qint64 /*total*/) {}
+    virtual void loadEnded() {}
 
     virtual void setMenuItemEnabled(MenuItem item, bool enabled) = 0;
 

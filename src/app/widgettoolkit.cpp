@@ -1,6 +1,7 @@
 #include "widgettoolkit.h"
 
 #include "app/gridselectionmodel.h"
+#include "app/loadprogress.h"
 #include "app/messagebox.h"
 #include "app/phrasegridmodel.h"
 #include "navigation/filterproxymodel.h"
@@ -211,6 +212,24 @@ void WidgetToolkit::setStatusText(int panel, const QString &text)
         // A text wider than its panel can still be read in full.
         m_w.statusPanels[size_t(panel)]->setToolTip(text);
     }
+}
+
+void WidgetToolkit::loadStarted(const QString &sourceFile, const QString &targetFile)
+{
+    if (m_w.loadProgress)
+        m_w.loadProgress->started(sourceFile, targetFile);
+}
+
+void WidgetToolkit::loadProgress(LoadStage stage, qint64 done, qint64 total)
+{
+    if (m_w.loadProgress)
+        m_w.loadProgress->progress(stage, done, total);
+}
+
+void WidgetToolkit::loadEnded()
+{
+    if (m_w.loadProgress)
+        m_w.loadProgress->ended();
 }
 
 void WidgetToolkit::setMenuItemEnabled(MenuItem item, bool enabled)

@@ -10,6 +10,7 @@
 
 class FilterProxyModel;
 class GridSelectionModel;
+class LoadProgress;
 class PhraseGridModel;
 class QAction;
 class QFileDialog;
@@ -36,6 +37,7 @@ public:
         QPlainTextEdit *sourcePane = nullptr;
         QPlainTextEdit *targetPane = nullptr;
         std::array<QLabel *, 3> statusPanels{};
+        LoadProgress *loadProgress = nullptr;
         QAction *germanEnglish = nullptr;
         QAction *germanFrench = nullptr;
         QFileDialog *saveDialog = nullptr;
@@ -73,6 +75,9 @@ public:
     void setShownTargetLength(int length) override;
     void setStatusText(int panel, const QString &text) override;
     void setMenuItemEnabled(MenuItem item, bool enabled) override;
+    void loadStarted(const QString &sourceFile, const QString &targetFile) override;
+    void loadProgress(LoadStage stage, qint64 done, qint64 total) override;
+    void loadEnded() override;
     // Defined beside the dialog they show, in safety/diskchangedialog.cpp.
     DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes) override;
     bool askRecreateDeleted(const QString &fileName) override;

@@ -1,4 +1,5 @@
 #include "clicommands.h"
+#include "langfiles/largefileheap.h"
 
 #include <QCoreApplication>
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForLargeFiles(argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

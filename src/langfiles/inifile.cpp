@@ -228,7 +228,19 @@ void TIniFile32::LoadFromFile()
         throw FileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
     }
-    QByteArray data = file.readAll();
+    // Read at the file's size: readAll() grows its buffer by doubling, which leaves up to
+    // half of it unused for the life of the store.
+    QByteArray data(file.size(), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < data.size()) {
+        const qint64 n = file.read(data.data() + got, data.size() - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    if (file.error() == QFileDevice::NoError && got == file.size())
+        data += file.readAll(); // the file grew while being read
     if (file.error() != QFileDevice::NoError) {
         throw FileError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
@@ -257,8 +269,11 @@ void TIniFile32::Parse(QByteArray data)
     qsizetype i = 0;
     while (i < n) {
         const qsizetype start = i;
-        while (i < n && p[i] != '\r' && p[i] != '\n')
-            ++i;
+        // Most lines end in LF or CR LF; a lone CR also ends one.
+        const void *lf = std::memchr(p + i, '\n', size_t(n - i));
+        const qsizetype end = lf ? static_cast<const char *>(lf) - p : n;
+        const void *cr = std::memchr(p + i, '\r', size_t(end - i));
+        i = cr ? static_cast<const char *>(cr) - p : end;
         // The lines refer into m_data; only lines that are written get storage of their own.
         AppendLine(QByteArray::fromRawData(p + start, i - start));
         if (i < n && p[i] == '\r')
@@ -345,20 +360,31 @@ int TIniFile32::FindKeyLine(const Block &block, const QByteArray &key) const
     return block.keyLine.value(QByteArrayView(key), -1);
 }
 
-QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,
-                                  const QByteArray &defaultValue) const
+QByteArrayView TIniFile32::ValueView(const QByteArray &section, const QByteArray &key) const
 {
     if (key.isEmpty())
-        return defaultValue;
+        return {};
     const int b = FindBlock(section);
     if (b < 0)
-        return defaultValue;
+        return {};
     const Block &block = m_blocks[size_t(b)];
     const int line = FindKeyLine(block, key);
     if (line < 0)
-        return defaultValue;
-    const QByteArray value = GetValue(block.lines[line], key);
-    return value.isEmpty() ? defaultValue : value;
+        return {};
+    // As GetValue: the key must stand before the "=".
+    const QByteArrayView text(block.lines[line]);
+    const qsizetype eq = text.indexOf('=');
+    const qsizetype at = text.indexOf(key);
+    if (eq < 0 || at < 0 || at >= eq)
+        return {};
+    return trimmed(text.sliced(eq + 1));
+}
+
+QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,
+                                  const QByteArray &defaultValue) const
+{
+    const QByteArrayView value = ValueView(section, key);
+    return value.isEmpty() ? defaultValue : value.toByteArray();
 }
 
 qint32 TIniFile32::ReadInteger(const QByteArray &section, const QByteArray &key,
@@ -389,6 +415,34 @@ QByteArrayList TIniFile32::ReadSection(const QByteArray &section) const
             keys.append(std::move(name));
     }
     return keys;
+}
+
+std::vector<std::pair<QByteArrayView, QByteArrayView>>
+TIniFile32::ReadSectionPairs(const QByteArray &section) const
+{
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> pairs;
+    const int b = FindBlock(section);
+    if (b < 0)
+        return pairs;
+    const Block &block = m_blocks[size_t(b)];
+    pairs.reserve(size_t(block.lines.size()));
+    // Where a key repeats, ReadString finds its first line.
+    QHash<QByteArrayView, QByteArrayView> firstValue;
+    firstValue.reserve(block.lines.size());
+    for (qsizetype i = 1; i < block.lines.size(); ++i) {
+        const QByteArrayView text(block.lines[i]);
+        const qsizetype eq = text.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArrayView name = trimmed(text.first(eq));
+        if (name.isEmpty())
+            continue;
+        auto known = firstValue.constFind(name);
+        if (known == firstValue.cend())
+            known = firstValue.insert(name, trimmed(text.sliced(eq + 1)));
+        pairs.emplace_back(name, *known);
+    }
+    return pairs;
 }
 
 QByteArrayList TIniFile32::ReadSections() const
@@ -428,15 +482,19 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
     } else if (!key.isEmpty()) {
         Block &block = m_blocks[size_t(b)];
         const int line = FindKeyLine(block, key);
+        QByteArray text;
+        text.reserve(key.size() + 1 + value.size());
+        text.append(key).append('=').append(value);
+        const bool header = IsSection(text);
         if (line >= 0) {
             // The index refers into the old line: point it at the new one.
             block.keyLine.remove(QByteArrayView(key));
-            block.lines[line] = key + '=' + value;
+            block.lines[line] = std::move(text);
         } else {
-            block.lines.append(key + '=' + value);
+            block.lines.append(std::move(text));
         }
         IndexKey(block, line >= 0 ? line : int(block.lines.size()) - 1);
-        if (IsSection(key + '=' + value))
+        if (header)
             Reparse();
     }
     Changed();
@@ -542,7 +600,9 @@ void TIniFile32::SaveToFile()
         throw FileError(
             QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(m_fileName));
     }
-    ReplaceFileAtomically(target, Content(), m_fileName);
+    QByteArray content = Content();
+    ReplaceFileAtomically(target, content, m_fileName);
+    m_written = std::move(content);
 }
 
 TIniFile32::WriteBatch::WriteBatch(TIniFile32 &store) : m_store(&store)

@@ -36,10 +36,18 @@ public:
 
     QByteArray ReadString(const QByteArray &section, const QByteArray &key,
                           const QByteArray &defaultValue) const;
+    // The value ReadString reads, without a copy: a view into the store's own line, valid
+    // until the next write. Empty where ReadString would give its default.
+    QByteArrayView ValueView(const QByteArray &section, const QByteArray &key) const;
     qint32 ReadInteger(const QByteArray &section, const QByteArray &key, qint32 defaultValue) const;
     bool ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const;
     // The section's keys in file order (repeated keys as often as they occur).
     QByteArrayList ReadSection(const QByteArray &section) const;
+    // The section's keys in file order, each with the value ReadString gives it (a repeated
+    // key reads its first line's value), as views into the store's lines: valid until the
+    // next write. One pass over the section, without building its key index.
+    std::vector<std::pair<QByteArrayView, QByteArrayView>>
+    ReadSectionPairs(const QByteArray &section) const;
     // The names of all header lines in file order (repeated headers too).
     QByteArrayList ReadSections() const;
     // key=value for every key line of the section.
@@ -52,6 +60,12 @@ public:
     void WriteBool(const QByteArray &section, const QByteArray &key, bool value);
     void DeleteKey(const QByteArray &section, const QByteArray &key);
     void EraseSection(const QByteArray &section);
+
+    // The bytes as read (empty for a file that did not exist); valid only while the store
+    // has not stopped at a NUL byte, when they are the whole file.
+    const QByteArray &BytesRead() const { return m_data; }
+    // The bytes of the last write to the file, shared, not copied.
+    const QByteArray &BytesWritten() const { return m_written; }
 
     // The number of lines of the document.
     qsizetype LineCount() const;
@@ -108,6 +122,7 @@ private:
 
     QString m_fileName;
     QByteArray m_data; // the text as read; unwritten lines refer into it
+    QByteArray m_written;
     std::vector<Block> m_blocks;
     QHash<QByteArray, int> m_sectionBlock; // lower-cased exact header line -> first block
     mutable QByteArray m_lastSection;      // the last section looked up, and its block

@@ -8,6 +8,10 @@
 #include "ownvalues.h"
 #include "utf8.h"
 
+#include <QFileInfo>
+#include <QHash>
+
+#include <future>
 #include <optional>
 
 namespace {
@@ -64,6 +68,75 @@ int compareDecimal(QByteArrayView wholeA, QByteArrayView fractionA, QByteArrayVi
     return fractionA.compare(fractionB);
 }
 
+// Tells the toolkit that a load began and, however it ends, that it ended.
+class LoadReport
+{
+public:
+    LoadReport(Toolkit &toolkit, const QString &source, const QString &target) : m_toolkit(toolkit)
+    {
+        m_toolkit.loadStarted(source, target);
+    }
+    ~LoadReport() { m_toolkit.loadEnded(); }
+    LoadReport(const LoadReport &) = delete;
+    LoadReport &operator=(const LoadReport &) = delete;
+
+private:
+    Toolkit &m_toolkit;
+};
+
+// Reads both files at once, the target on a second thread: most of a large load is reading
+// and splitting lines, and the two files do not depend on each other. A failure of the
+// source is reported first, as a reading one after the other would.
+struct ReadFiles
+{
+    std::unique_ptr<TIniFile32> source;
+    std::unique_ptr<TIniFile32> target;
+    // What the target held when read, to notice changes made on disk by other programs.
+    DiskSnapshot targetOnDisk;
+};
+
+// The target's store and its snapshot, from one read of the file.
+std::pair<std::unique_ptr<TIniFile32>, DiskSnapshot> readTarget(const QString &path)
+{
+    auto store = std::make_unique<TIniFile32>(path);
+    DiskSnapshot snapshot;
+    if (store->TruncatedAtNul())
+        snapshot = DiskSnapshot::Take(path); // the store holds only the bytes before the NUL
+    else if (QFileInfo::exists(path))
+        snapshot = DiskSnapshot::OfFile(path, store->BytesRead());
+    else
+        snapshot = DiskSnapshot::Take(path);
+    return {std::move(store), std::move(snapshot)};
+}
+
+ReadFiles readBoth(const QString &sourcePath, const QString &targetPath)
+{
+    std::future<std::pair<std::unique_ptr<TIniFile32>, DiskSnapshot>> target;
+    if (!targetPath.isEmpty())
+        target = std::async(std::launch::async, [&targetPath] { return readTarget(targetPath); });
+    std::unique_ptr<TIniFile32> source;
+    std::exception_ptr sourceError;
+    try {
+        source = std::make_unique<TIniFile32>(sourcePath);
+    } catch (...) {
+        sourceError = std::current_exception();
+    }
+    ReadFiles files;
+    std::exception_ptr targetError;
+    try {
+        if (target.valid())
+            std::tie(files.target, files.targetOnDisk) = target.get();
+    } catch (...) {
+        targetError = std::current_exception();
+    }
+    if (sourceError)
+        std::rethrow_exception(sourceError);
+    if (targetError)
+        std::rethrow_exception(targetError);
+    files.source = std::move(source);
+    return files;
+}
+
 } // namespace
 
 QString FileNamePart(const QString &path)
@@ -102,11 +175,13 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
 {
     toolkit.processMessages();
     std::optional<BusyCursor> busy(std::in_place, toolkit);
+    std::optional<LoadReport> report(std::in_place, toolkit, sourcePath, targetPath);
 
-    const TIniFile32 source(sourcePath);
-    std::optional<TIniFile32> target;
-    if (!targetPath.isEmpty())
-        target.emplace(targetPath);
+    toolkit.loadProgress(LoadStage::Reading, 0, 1);
+    ReadFiles files = readBoth(sourcePath, targetPath);
+    const TIniFile32 &source = *files.source;
+    const TIniFile32 *target = files.target.get();
+    toolkit.loadProgress(LoadStage::Reading, 1, 1);
 
     if (target) {
         const QByteArray sourceVersion = source.ReadString(General, "Tellora", {});
@@ -131,9 +206,6 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
         general.targetLangName = state.TargetLangName;
     }
 
-    // What the target held when read, to notice changes made on disk by other programs.
-    DiskSnapshot targetOnDisk = DiskSnapshot::Take(targetPath);
-
     // Build the new table aside, so a failure leaves the editing state as it was.
     PhraseTable table;
     PhraseKeyIndex index;
@@ -142,8 +214,13 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     std::vector<std::pair<int, QByteArray>> sharedKeyValues;
     int untranslated = 0;
     // Every source line may be a phrase key.
-    index.reserve(size_t(source.LineCount()));
-    table.reserve(int(source.LineCount()));
+    const qsizetype sourceLines = source.LineCount();
+    index.reserve(size_t(sourceLines));
+    table.reserve(int(sourceLines));
+    // The first row of each source text; only the load looks texts up.
+    QHash<QString, int> rowOfSource;
+    rowOfSource.reserve(sourceLines);
+    qint64 linesDone = 0;
     // A section repeated under several headers is one section to every reader: visit each
     // name once, or a file of N repeated headers costs N times its keys.
     QSet<QByteArray> visited;
@@ -158,23 +235,24 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
             general.sourceLangName = readLangName(source, sourcePath);
             continue;
         }
-        for (const QByteArray &key : source.ReadSection(section)) {
-            const QByteArray value = source.ReadString(section, key, {});
-            if (value.isEmpty())
-                continue;
+        const auto pairs = source.ReadSectionPairs(section);
+        for (const auto &[keyName, value] : pairs) {
             const QString text = DecodeUtf8(value);
             if (text.isEmpty())
                 continue;
+            const QByteArray key = keyName.toByteArray();
 
-            const QByteArray targetValue =
-                target ? target->ReadString(section, key, {}) : QByteArray();
+            const QByteArrayView targetValue =
+                target ? target->ValueView(section, key) : QByteArrayView();
             const QString translation = DecodeUtf8(targetValue);
             if (!targetValue.isEmpty() && translation.isEmpty())
                 malformedTargetKeys.insert(int(index.size()));
 
-            int row = table.findSource(text);
-            if (row < 0) {
-                row = table.appendPhrase(text, translation);
+            // One lookup finds the text's row or makes room for a new one.
+            int &rowSlot = rowOfSource[text];
+            int row = rowSlot;
+            if (row == 0) {
+                row = rowSlot = table.appendPhrase(text, translation);
                 if (translation.isEmpty())
                     ++untranslated;
             } else {
@@ -185,11 +263,17 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
                     --untranslated;
                 }
                 if (!translation.isEmpty())
-                    sharedKeyValues.emplace_back(int(index.size()), targetValue);
+                    sharedKeyValues.emplace_back(int(index.size()), targetValue.toByteArray());
             }
             index.push_back({section, key, row - 1});
         }
+        linesDone += qint64(pairs.size()) + 1;
+        toolkit.loadProgress(LoadStage::Merging, std::min(linesDone, qint64(sourceLines)),
+                             sourceLines);
     }
+    rowOfSource = {};
+    files.source.reset();
+    files.target.reset();
 
     if (table.phraseCount() == 0) {
         throw FileError(QStringLiteral("The source file \"%1\" holds no text phrase to translate.")
@@ -211,13 +295,14 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     state.TargetLangID = general.targetLangID;
     state.TargetLangName = general.targetLangName;
     state.TargetModified = false;
-    state.TargetOnDisk = std::move(targetOnDisk);
+    state.TargetOnDisk = std::move(files.targetOnDisk);
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
                                state.SourceLangID == 1031 && state.TargetLangID == 1033);
     toolkit.setMenuItemEnabled(MenuItem::GermanFrench,
                                state.SourceLangID == 1031 && state.TargetLangID == 1036);
     toolkit.setPaneCaptions(state.SourceLangName, state.TargetLangName);
+    toolkit.loadProgress(LoadStage::Showing, 0, 1);
     toolkit.tableReset();
 
     toolkit.setSourcePaneText(QString());
@@ -225,6 +310,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     state.CurrentRow = -1;
     toolkit.setStatusText(0, QString::number(state.PhraseTable.phraseCount()) +
                                  QStringLiteral(" text phrases"));
+    report.reset();
     busy.reset();
     WideGridEditorSelectCell(state, toolkit, 1);
 

@@ -13,29 +13,44 @@ void PhraseTable::setHeader(const QString &sourceName, const QString &targetName
     m_rows[0].target = targetName;
 }
 
+void PhraseTable::setTarget(int row, const QString &text)
+{
+    QString &target = m_rows[size_t(row)].target;
+    if (row < m_loadedRows && !m_loaded.contains(row))
+        m_loaded.insert(row, target);
+    target = text;
+}
+
+const QString &PhraseTable::loadedTarget(int row) const
+{
+    static const QString none;
+    if (row >= m_loadedRows)
+        return none;
+    const auto loaded = m_loaded.constFind(row);
+    return loaded == m_loaded.cend() ? target(row) : *loaded;
+}
+
 void PhraseTable::clearPhrases()
 {
     m_rows.resize(1);
-    m_bySource.clear();
+    m_loaded.clear();
+    m_loadedRows = 0;
 }
 
 int PhraseTable::appendPhrase(const QString &source, const QString &target)
 {
     const int row = rowCount();
-    m_rows.push_back({source, target, {}});
-    if (!m_bySource.contains(source))
-        m_bySource.insert(source, row);
+    m_rows.push_back({source, target});
     return row;
 }
 
 void PhraseTable::reserve(int phrases)
 {
     m_rows.reserve(size_t(phrases) + 1);
-    m_bySource.reserve(phrases);
 }
 
 void PhraseTable::markLoaded()
 {
-    for (Row &row : m_rows)
-        row.loaded = row.target;
+    m_loaded.clear();
+    m_loadedRows = rowCount();
 }

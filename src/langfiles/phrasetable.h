@@ -7,8 +7,7 @@
 
 // The two-column table of stored phrase texts. Row 0 is the header (source and target
 // language names); rows 1..N hold one distinct source text each (column 0) beside its
-// target text (column 1). A hash from source text to row finds the first equal row in O(1);
-// the header row never takes part in it.
+// target text (column 1).
 class PhraseTable
 {
 public:
@@ -21,11 +20,13 @@ public:
     QString cell(int column, int row) const;
     const QString &source(int row) const { return m_rows[size_t(row)].source; }
     const QString &target(int row) const { return m_rows[size_t(row)].target; }
-    void setTarget(int row, const QString &text) { m_rows[size_t(row)].target = text; }
-    // The target text a row had when the file was loaded (see markLoaded).
-    const QString &loadedTarget(int row) const { return m_rows[size_t(row)].loaded; }
+    void setTarget(int row, const QString &text);
+    // The target text a row had when the file was loaded (see markLoaded); empty for rows
+    // added since.
+    const QString &loadedTarget(int row) const;
     bool targetChanged(int row) const { return target(row) != loadedTarget(row); }
-    // The present target texts become the texts at load (shared, not copied).
+    // The present target texts become the texts at load. Only rows written after this keep
+    // a text of their own for it, so a load holds each text once.
     void markLoaded();
 
     void setHeader(const QString &sourceName, const QString &targetName);
@@ -34,14 +35,13 @@ public:
     void clearPhrases();
     // Appends a phrase row and returns its row number.
     int appendPhrase(const QString &source, const QString &target);
-    // The first phrase row whose source equals `source` exactly, or -1.
-    int findSource(const QString &source) const { return m_bySource.value(source, -1); }
     void reserve(int phrases);
 
     void swap(PhraseTable &other) noexcept
     {
         m_rows.swap(other.m_rows);
-        m_bySource.swap(other.m_bySource);
+        m_loaded.swap(other.m_loaded);
+        std::swap(m_loadedRows, other.m_loadedRows);
     }
 
 private:
@@ -49,10 +49,11 @@ private:
     {
         QString source;
         QString target;
-        QString loaded;
     };
     std::vector<Row> m_rows;
-    QHash<QString, int> m_bySource;
+    // Rows below m_loadedRows whose target was written since markLoaded: the text at load.
+    QHash<int, QString> m_loaded;
+    int m_loadedRows = 0;
 };
 
 // One entry per source key that yields a phrase: section and key, bound to a phrase number

@@ -103,14 +103,19 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
 
 namespace {
 
-// Writes the target file once. Returns the keys whose line would read as a section header,
-// which are not written.
-QList<const PhraseKey *> writeTargetFile(const EditingState &state, bool keepUnreadable)
+// Writes the target file once and remembers what it now holds. Returns the keys whose line
+// would read as a section header, which are not written.
+QList<const PhraseKey *> writeTargetFile(EditingState &state, bool keepUnreadable)
 {
     TIniFile32 store(state.TargetFileName);
     TIniFile32::WriteBatch batch(store);
     QList<const PhraseKey *> headerLike = WriteTargetKeys(state, store, keepUnreadable);
     batch.commit();
+    // The bytes just written are the file's: no need to read them back.
+    if (store.BytesWritten().isEmpty())
+        RememberTargetOnDisk(state);
+    else
+        state.TargetOnDisk = DiskSnapshot::OfFile(state.TargetFileName, store.BytesWritten());
     return headerLike;
 }
 
@@ -187,7 +192,6 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     QList<const PhraseKey *> headerLike;
     try {
         headerLike = writeTargetFile(state, keepUnreadable);
-        RememberTargetOnDisk(state);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;

@@ -2,25 +2,28 @@
 
 QByteArray EncodeUtf8(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size() * 3);
+    // Written straight into a buffer of the largest size, then cut: appending byte by byte
+    // checks the capacity for every byte.
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    char *dst = out.data();
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c < 0x80) {
-            out.append(char(c));
+            *dst++ = char(c);
         } else if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *dst++ = char(0xC0 | (c >> 6));
+            *dst++ = char(0x80 | (c & 0x3F));
         } else {
-            out.append(char(0xE0 | (c >> 12)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *dst++ = char(0xE0 | (c >> 12));
+            *dst++ = char(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.truncate(dst - out.constData());
     return out;
 }
 
-QString DecodeUtf8(const QByteArray &bytes)
+QString DecodeUtf8(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
@@ -57,5 +60,9 @@ QString DecodeUtf8(const QByteArray &bytes)
         }
     }
     out.truncate(n);
+    // Room for one unit per byte: for texts of mostly 2- and 3-byte sequences (Cyrillic,
+    // Chinese) that is up to three times what they need, for as long as the table holds them.
+    if (n < size - size / 8)
+        out.squeeze();
     return out;
 }

@@ -11,7 +11,7 @@ QByteArray EncodeUtf8(const QString &text);
 // Sequences of 1 to 3 bytes become one UTF-16 unit each. A sequence cut short, a missing
 // continuation byte, a stray continuation byte, a 4-byte lead or an overlong form makes the
 // whole text decode to the empty text.
-QString DecodeUtf8(const QByteArray &bytes);
+QString DecodeUtf8(QByteArrayView bytes);
 
 // True when `bytes` is empty or decodes to a non-empty text.
 inline bool IsWellFormedUtf8(const QByteArray &bytes)

@@ -52,6 +52,13 @@ DiskSnapshot DiskSnapshot::Take(const QString &path)
     return snapshot;
 }
 
+DiskSnapshot DiskSnapshot::OfFile(const QString &path, const QByteArray &bytes)
+{
+    DiskSnapshot snapshot = FromBytes(path, bytes);
+    snapshot.modifiedMs = ModifiedMs(QFileInfo(path));
+    return snapshot;
+}
+
 DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now)
 {
     const QFileInfo info(remembered.path);

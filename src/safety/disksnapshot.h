@@ -21,6 +21,8 @@ struct DiskSnapshot
     // when the file exists but cannot be read.
     static DiskSnapshot Take(const QString &path);
     static DiskSnapshot FromBytes(const QString &path, const QByteArray &bytes);
+    // The snapshot of a file just read or written as `bytes`, without reading it again.
+    static DiskSnapshot OfFile(const QString &path, const QByteArray &bytes);
     static QByteArray HashOf(const QByteArray &bytes);
 };
 

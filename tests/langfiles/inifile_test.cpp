@@ -74,6 +74,20 @@ TEST(IniFileRead, KeysValuesAndSections)
                               "Twice", "Eq", ";comment"}));
     EXPECT_EQ(ini.ReadSectionValues("menu"), (QByteArrayList{"Save=Speichern"}));
     EXPECT_TRUE(ini.ReadSection("Nowhere").isEmpty());
+
+    // The one-pass reading of a section gives each key of ReadSection the value ReadString
+    // reads for it: the first line's for a repeated key, nothing for a blank value.
+    for (const QByteArray section : {"General", "menu", " Menu ", "Nowhere"}) {
+        const auto pairs = ini.ReadSectionPairs(section);
+        const QByteArrayList keys = ini.ReadSection(section);
+        ASSERT_EQ(pairs.size(), size_t(keys.size())) << section.constData();
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            EXPECT_EQ(pairs[i].first, keys[qsizetype(i)]);
+            EXPECT_EQ(pairs[i].second.toByteArray(),
+                      ini.ReadString(section, keys[qsizetype(i)], {}))
+                << section.constData() << "/" << keys[qsizetype(i)].constData();
+        }
+    }
 }
 
 TEST(IniFileRead, IntegersAndBooleans)

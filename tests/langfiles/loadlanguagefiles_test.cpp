@@ -2,7 +2,10 @@
 #include "langfiles/editingstate.h"
 #include "langfiles/fileerror.h"
 #include "langfiles/loadlanguagefiles.h"
+#include "safety/disksnapshot.h"
 #include "testfiles.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -296,4 +299,102 @@ TEST(LoadLanguageFiles, RepeatedSectionHeadersAreVisitedOnce)
         e.load(dir.write("German.lng", source), dir.write("English.lng", "[S]\r\nA=One\r\n")));
     EXPECT_EQ(e.index(), QStringList({"S:A=0", "S:B=1", "S:C=0", "T:D=2"}));
     EXPECT_EQ(e.column(1), QStringList({"One", "", ""}));
+}
+
+// A load reports its stages in order, each with done <= total and done never going back,
+// and ends its report however it ends: loaded, declined at the version question, or failed.
+TEST(LoadLanguageFiles, ReportsProgressAndAlwaysItsEnd)
+{
+    TestFolder dir;
+    const QString source = dir.write("German.lng", German);
+    const QString target = dir.write("English.lng", English);
+    const QString newer =
+        dir.write("Newer.lng", CrLfLines({"[General]", "Tellora=4", "[Menu]", "Open=Open"}));
+
+    Editor loaded;
+    ASSERT_TRUE(loaded.load(source, target));
+    const QStringList &reports = loaded.toolkit.loadReports;
+    ASSERT_GE(reports.size(), 5);
+    EXPECT_EQ(reports.first(), QStringLiteral("started %1 %2").arg(source, target));
+    EXPECT_EQ(reports.last(), "ended");
+    QString stages;
+    qint64 lastDone = -1;
+    QString lastStage;
+    for (const QString &report : reports.mid(1, reports.size() - 2)) {
+        const QString stage = report.section(' ', 0, 0);
+        const QStringList counts = report.section(' ', 1).split('/');
+        ASSERT_EQ(counts.size(), 2) << report.toStdString();
+        const qint64 done = counts[0].toLongLong();
+        EXPECT_LE(done, counts[1].toLongLong()) << report.toStdString();
+        if (stage != lastStage) {
+            stages += stage.front();
+            lastDone = -1;
+        }
+        EXPECT_GE(done, lastDone) << report.toStdString();
+        lastDone = done;
+        lastStage = stage;
+    }
+    EXPECT_EQ(stages, "rms"); // reading, merging, showing, each once, in this order
+    // The grid is shown after the report ended: the select-cell step is the Part's own.
+    EXPECT_EQ(loaded.toolkit.row, 1);
+
+    Editor declined;
+    declined.toolkit.answers = {MessageBox::No};
+    EXPECT_FALSE(declined.load(source, newer));
+    EXPECT_EQ(declined.toolkit.loadReports.last(), "ended");
+    EXPECT_EQ(declined.toolkit.busyDepth, 0);
+
+    Editor failed;
+    EXPECT_THROW(failed.load(dir.path("Missing.lng"), dir.path("AlsoMissing.lng")), FileError);
+    EXPECT_EQ(failed.toolkit.loadReports.last(), "ended");
+    EXPECT_EQ(failed.toolkit.busyDepth, 0);
+}
+
+// Both files are read at once; a source that cannot be read is reported before a target that
+// cannot either, as when they were read one after the other.
+TEST(LoadLanguageFiles, SourceErrorComesFirst)
+{
+    TestFolder dir;
+    const QString source = dir.path("Source.lng");
+    const QString target = dir.path("Target.lng");
+    ASSERT_TRUE(QDir().mkpath(source)); // a folder cannot be read as a file
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString german = dir.write("German.lng", German);
+    const struct
+    {
+        QString source, target, named;
+    } cases[] = {{source, target, source}, {german, target, target}, {source, "", source}};
+    for (const auto &c : cases) {
+        Editor e;
+        try {
+            e.load(c.source, c.target);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("\"%1\"").arg(c.named)))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(e.state.PhraseTable.rowCount(), 1);
+    }
+}
+
+// The load reads the target once; what it remembers of the file is what reading it again
+// would give (bytes, hash, size, time), also for a target that stops at a NUL byte.
+TEST(LoadLanguageFiles, RemembersTheTargetAsRead)
+{
+    TestFolder dir;
+    const QString source = dir.write("German.lng", German);
+    QByteArray withNul = English;
+    withNul.append('\0').append("[Menu]\r\nSave=Save\r\n");
+    for (const QByteArray &bytes : {English, withNul}) {
+        const QString target = dir.write("English.lng", bytes);
+        Editor e;
+        ASSERT_TRUE(e.load(source, target));
+        const DiskSnapshot again = DiskSnapshot::Take(target);
+        EXPECT_TRUE(e.state.TargetOnDisk.exists);
+        EXPECT_EQ(e.state.TargetOnDisk.path, target);
+        EXPECT_EQ(e.state.TargetOnDisk.bytes, bytes);
+        EXPECT_EQ(e.state.TargetOnDisk.hash, again.hash);
+        EXPECT_EQ(e.state.TargetOnDisk.size, again.size);
+        EXPECT_EQ(e.state.TargetOnDisk.modifiedMs, again.modifiedMs);
+    }
 }

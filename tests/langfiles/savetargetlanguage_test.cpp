@@ -4,6 +4,7 @@
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
 #include "langfiles/utf8.h"
+#include "safety/disksnapshot.h"
 #include "testfiles.h"
 
 #include <QFile>
@@ -93,6 +94,12 @@ TEST(SaveTargetLanguage, UpdatesExistingFileInPlace)
                          "LangName=Engl\xC3\xAEsh", "Extra=stays", "Glossmith=1.3", "Tellora=3.5",
                          "[Menu]", "Save=Save", "Open=Open", "Orphan=kept", "", "Again=Open",
                          "[Unknown]", "x=y", "", "[Dia:log]", "Title="}));
+    // What the save remembers of the file, without reading it back, is what reading gives.
+    const DiskSnapshot again = DiskSnapshot::Take(e.state.TargetFileName);
+    EXPECT_EQ(e.state.TargetOnDisk.bytes, again.bytes);
+    EXPECT_EQ(e.state.TargetOnDisk.hash, again.hash);
+    EXPECT_EQ(e.state.TargetOnDisk.modifiedMs, again.modifiedMs);
+    EXPECT_TRUE(e.state.TargetOnDisk.exists);
 }
 
 // The one write of a save leaves the bytes that one write per key would have left.

@@ -52,6 +52,8 @@ public:
     QString sourceCaption, targetCaption;
     QHash<MenuItem, bool> menuEnabled;
     int row = -1;
+    // A load's reports: "started S T", "<stage> done/total", "ended".
+    QStringList loadReports;
 
     // The user types into the target pane: sets its text and its modified flag.
     void type(const QString &text)
@@ -91,6 +93,16 @@ public:
     void setShownTargetLength(int length) override { targetTag = length; }
     void setStatusText(int panel, const QString &text) override { status[panel] = text; }
     void setMenuItemEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
+    void loadStarted(const QString &source, const QString &target) override
+    {
+        loadReports << QStringLiteral("started %1 %2").arg(source, target);
+    }
+    void loadProgress(LoadStage stage, qint64 done, qint64 total) override
+    {
+        static const char *const names[] = {"reading", "merging", "showing"};
+        loadReports << QStringLiteral("%1 %2/%3").arg(names[int(stage)]).arg(done).arg(total);
+    }
+    void loadEnded() override { loadReports << QStringLiteral("ended"); }
 
 private:
     EditingState &m_state;
