@@ -12,6 +12,7 @@ packages=(
     fonts-liberation fonts-noto-core fonts-noto-cjk
     xvfb xauth
     libsqlite3-dev
+    libssl-dev
     libedlib-dev
     gettext translate-toolkit
     desktop-file-utils appstream

@@ -84,6 +84,46 @@ private:
     Toolkit &m_toolkit;
 };
 
+// The row of each distinct source text; only the load looks texts up. Kept by the texts'
+// hashes: most texts are new, and comparing hashes spares reading each row's text, far away
+// in memory. A text whose hash an earlier, different text has is kept by the text itself.
+class SourceRows
+{
+public:
+    SourceRows(const PhraseTable &table, qsizetype expected) : m_table(table)
+    {
+        m_rowByHash.reserve(expected);
+    }
+
+    // The row of `text`, or 0 when it has none yet; then add() gives it one.
+    int find(const QString &text)
+    {
+        m_hash = qHash(text, m_seed);
+        const auto known = m_rowByHash.constFind(m_hash);
+        m_hashTaken = known != m_rowByHash.cend();
+        if (!m_hashTaken)
+            return 0;
+        if (m_table.source(*known) == text)
+            return *known;
+        return m_rowOfText.value(text, 0);
+    }
+    void add(const QString &text, int row)
+    {
+        if (m_hashTaken)
+            m_rowOfText.insert(text, row);
+        else
+            m_rowByHash.insert(m_hash, row);
+    }
+
+private:
+    const PhraseTable &m_table;
+    const size_t m_seed = QHashSeed::globalSeed(); // files cannot aim at collisions
+    QHash<size_t, int> m_rowByHash;
+    QHash<QString, int> m_rowOfText;
+    size_t m_hash = 0;
+    bool m_hashTaken = false;
+};
+
 // Reads both files at once, the target on a second thread: most of a large load is reading
 // and splitting lines, and the two files do not depend on each other. A failure of the
 // source is reported first, as a reading one after the other would.
@@ -217,9 +257,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     const qsizetype sourceLines = source.LineCount();
     index.reserve(size_t(sourceLines));
     table.reserve(int(sourceLines));
-    // The first row of each source text; only the load looks texts up.
-    QHash<QString, int> rowOfSource;
-    rowOfSource.reserve(sourceLines);
+    std::optional<SourceRows> sourceRows(std::in_place, table, sourceLines);
     qint64 linesDone = 0;
     // A section repeated under several headers is one section to every reader: visit each
     // name once, or a file of N repeated headers costs N times its keys.
@@ -248,11 +286,10 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
             if (!targetValue.isEmpty() && translation.isEmpty())
                 malformedTargetKeys.insert(int(index.size()));
 
-            // One lookup finds the text's row or makes room for a new one.
-            int &rowSlot = rowOfSource[text];
-            int row = rowSlot;
+            int row = sourceRows->find(text);
             if (row == 0) {
-                row = rowSlot = table.appendPhrase(text, translation);
+                row = table.appendPhrase(text, translation);
+                sourceRows->add(text, row);
                 if (translation.isEmpty())
                     ++untranslated;
             } else {
@@ -271,7 +308,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
         toolkit.loadProgress(LoadStage::Merging, std::min(linesDone, qint64(sourceLines)),
                              sourceLines);
     }
-    rowOfSource = {};
+    sourceRows.reset();
     files.source.reset();
     files.target.reset();
 

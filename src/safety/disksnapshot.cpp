@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <openssl/evp.h>
+
 namespace {
 qint64 ModifiedMs(const QFileInfo &info)
 {
@@ -16,7 +18,15 @@ qint64 ModifiedMs(const QFileInfo &info)
 
 QByteArray DiskSnapshot::HashOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    // The same SHA-256 as before (journals keep these hashes), at the speed of the hardware.
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()),
+                   reinterpret_cast<unsigned char *>(digest.data()), &size, EVP_sha256(),
+                   nullptr) != 1)
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    digest.truncate(int(size));
+    return digest;
 }
 
 DiskSnapshot DiskSnapshot::FromBytes(const QString &path, const QByteArray &bytes)

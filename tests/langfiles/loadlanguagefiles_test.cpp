@@ -5,6 +5,7 @@
 #include "safety/disksnapshot.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -394,6 +395,8 @@ TEST(LoadLanguageFiles, RemembersTheTargetAsRead)
         EXPECT_EQ(e.state.TargetOnDisk.path, target);
         EXPECT_EQ(e.state.TargetOnDisk.bytes, bytes);
         EXPECT_EQ(e.state.TargetOnDisk.hash, again.hash);
+        // SHA-256, as recovery journals written by earlier versions hold it.
+        EXPECT_EQ(again.hash, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         EXPECT_EQ(e.state.TargetOnDisk.size, again.size);
         EXPECT_EQ(e.state.TargetOnDisk.modifiedMs, again.modifiedMs);
     }
