@@ -133,6 +133,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    // Hidden while the editing state still exists: hiding a shown window lays out its views,
+    // which ask the grid's model for rows.
+    hide();
 }
 
 Toolkit &TMainForm::toolkit()

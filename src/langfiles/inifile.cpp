@@ -482,6 +482,12 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
     } else if (!key.isEmpty()) {
         Block &block = m_blocks[size_t(b)];
         const int line = FindKeyLine(block, key);
+        if (line >= 0 && IsLine(block.lines[line], key, value)) {
+            // The line already reads so: it keeps referring into the bytes read, which a save
+            // of a file with few changes then holds once.
+            Changed();
+            return;
+        }
         QByteArray text;
         text.reserve(key.size() + 1 + value.size());
         text.append(key).append('=').append(value);
@@ -498,6 +504,12 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
             Reparse();
     }
     Changed();
+}
+
+bool TIniFile32::IsLine(QByteArrayView line, QByteArrayView key, QByteArrayView value)
+{
+    return line.size() == key.size() + 1 + value.size() && line.startsWith(key) &&
+           line[key.size()] == '=' && line.endsWith(value);
 }
 
 void TIniFile32::WriteInteger(const QByteArray &section, const QByteArray &key, qint32 value)

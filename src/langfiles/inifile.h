@@ -119,6 +119,8 @@ private:
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
     void AppendLine(const QByteArray &line);
     static void IndexKey(const Block &block, int line);
+    // True when `line` is exactly key=value.
+    static bool IsLine(QByteArrayView line, QByteArrayView key, QByteArrayView value);
 
     QString m_fileName;
     QByteArray m_data; // the text as read; unwritten lines refer into it
