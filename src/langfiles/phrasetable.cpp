@@ -16,8 +16,16 @@ void PhraseTable::setHeader(const QString &sourceName, const QString &targetName
 void PhraseTable::setTarget(int row, const QString &text)
 {
     QString &target = m_rows[size_t(row)].target;
-    if (row < m_loadedRows && !m_loaded.contains(row))
-        m_loaded.insert(row, target);
+    if (row < m_loadedRows) {
+        if (m_written.empty()) {
+            m_loaded.resize(size_t(m_loadedRows));
+            m_written.resize(size_t(m_loadedRows));
+        }
+        if (!m_written[size_t(row)]) {
+            m_loaded[size_t(row)] = target;
+            m_written[size_t(row)] = true;
+        }
+    }
     target = text;
 }
 
@@ -26,14 +34,14 @@ const QString &PhraseTable::loadedTarget(int row) const
     static const QString none;
     if (row >= m_loadedRows)
         return none;
-    const auto loaded = m_loaded.constFind(row);
-    return loaded == m_loaded.cend() ? target(row) : *loaded;
+    return !m_written.empty() && m_written[size_t(row)] ? m_loaded[size_t(row)] : target(row);
 }
 
 void PhraseTable::clearPhrases()
 {
     m_rows.resize(1);
     m_loaded.clear();
+    m_written.clear();
     m_loadedRows = 0;
 }
 
@@ -51,6 +59,7 @@ void PhraseTable::reserve(int phrases)
 
 void PhraseTable::markLoaded()
 {
-    m_loaded.clear();
+    m_loaded = {};
+    m_written = {};
     m_loadedRows = rowCount();
 }

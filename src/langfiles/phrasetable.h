@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -25,8 +24,8 @@ public:
     // added since.
     const QString &loadedTarget(int row) const;
     bool targetChanged(int row) const { return target(row) != loadedTarget(row); }
-    // The present target texts become the texts at load. Only rows written after this keep
-    // a text of their own for it, so a load holds each text once.
+    // The present target texts become the texts at load. The texts at load get room of their
+    // own only once a row is written after this, so a load holds each text once.
     void markLoaded();
 
     void setHeader(const QString &sourceName, const QString &targetName);
@@ -41,6 +40,7 @@ public:
     {
         m_rows.swap(other.m_rows);
         m_loaded.swap(other.m_loaded);
+        m_written.swap(other.m_written);
         std::swap(m_loadedRows, other.m_loadedRows);
     }
 
@@ -51,8 +51,10 @@ private:
         QString target;
     };
     std::vector<Row> m_rows;
-    // Rows below m_loadedRows whose target was written since markLoaded: the text at load.
-    QHash<int, QString> m_loaded;
+    // For rows below m_loadedRows written since markLoaded (m_written), the text at load;
+    // both empty until the first such write.
+    std::vector<QString> m_loaded;
+    std::vector<bool> m_written;
     int m_loadedRows = 0;
 };
 

@@ -55,8 +55,9 @@ MemoryService::MemoryService(const QString &path, QObject *parent)
 
 MemoryService::~MemoryService()
 {
-    for (auto [thread, worker] :
-         {std::pair{m_writerThread, m_writer}, {m_readerThread, m_reader}}) {
+    for (const auto &pair : {std::pair{m_writerThread, m_writer}, {m_readerThread, m_reader}}) {
+        QThread *thread = pair.first;
+        auto *worker = pair.second;
         // Jobs already asked for still run; the connection closes on the thread that used it.
         QMetaObject::invokeMethod(
             worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
