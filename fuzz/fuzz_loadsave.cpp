@@ -7,6 +7,7 @@
 #include "langfiles/fileerror.h"
 #include "langfiles/inifile.h"
 #include "langfiles/loadlanguagefiles.h"
+#include "langfiles/ownvalues.h"
 #include "langfiles/savetargetlanguage.h"
 #include "langfiles/utf8.h"
 
@@ -96,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString &text = state.PhraseTable.target(entry.phrase + 1);
         if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
             continue;
-        const QByteArray value = EncodeUtf8(text);
+        // A key with a translation of its own keeps it while its row has its text at load.
+        const QByteArray *own = KeptOwnValue(state, int(i));
+        const QByteArray value = own ? *own : EncodeUtf8(text);
         if (TIniFile32::IsSection(entry.key + '=' + value))
             continue; // such a line reads as a header; see the README
         const QByteArray readBack = written.ReadString(entry.section, entry.key, {});
