@@ -336,7 +336,7 @@ TEST(LoadLanguageFiles, ReportsProgressAndAlwaysItsEnd)
         lastStage = stage;
     }
     EXPECT_EQ(stages, "rms"); // reading, merging, showing, each once, in this order
-    // The grid is shown after the report ended: the select-cell step is the Part's own.
+    // The grid is shown after the report ended: the select-cell step runs as it always did.
     EXPECT_EQ(loaded.toolkit.row, 1);
 
     Editor declined;
