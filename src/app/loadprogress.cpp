@@ -22,6 +22,7 @@ LoadProgress::LoadProgress(QStatusBar *bar)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_meter->setTextVisible(false);
+    m_meter->setRange(0, 1000); // per mille of the stage
     m_meter->setMaximumWidth(120);
     layout->addWidget(m_text);
     layout->addWidget(m_meter);
@@ -65,7 +66,6 @@ void LoadProgress::progress(LoadStage stage, qint64 done, qint64 total)
         return;
     if (newStage) {
         m_text->setText(stageText(stage));
-        m_meter->setRange(0, 1000);
         m_lastStage = int(stage);
     }
     m_meter->setValue(permille);

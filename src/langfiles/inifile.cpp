@@ -31,6 +31,20 @@ QByteArrayView trimmed(QByteArrayView text)
     return text.sliced(begin, end - begin);
 }
 
+// The trimmed text after the line's first "=", when `key` stands before it; else empty.
+QByteArrayView valueOfLine(QByteArrayView line, QByteArrayView key)
+{
+    if (line.isEmpty() || key.isEmpty())
+        return {};
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return {};
+    const qsizetype at = line.indexOf(key);
+    if (at < 0 || at >= eq)
+        return {};
+    return trimmed(line.sliced(eq + 1));
+}
+
 QByteArray headerKey(const QByteArray &section)
 {
     return (QByteArray("[") + section + ']').toLower();
@@ -186,15 +200,7 @@ QByteArray TIniFile32::GetName(const QByteArray &line)
 
 QByteArray TIniFile32::GetValue(const QByteArray &line, const QByteArray &key)
 {
-    if (line.isEmpty() || key.isEmpty())
-        return {};
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0)
-        return {};
-    const qsizetype at = line.indexOf(key);
-    if (at < 0 || at >= eq)
-        return {};
-    return trimmed(QByteArrayView(line).sliced(eq + 1)).toByteArray();
+    return valueOfLine(line, key).toByteArray();
 }
 
 bool TIniFile32::IsSection(const QByteArray &line)
@@ -369,15 +375,7 @@ QByteArrayView TIniFile32::ValueView(const QByteArray &section, const QByteArray
         return {};
     const Block &block = m_blocks[size_t(b)];
     const int line = FindKeyLine(block, key);
-    if (line < 0)
-        return {};
-    // As GetValue: the key must stand before the "=".
-    const QByteArrayView text(block.lines[line]);
-    const qsizetype eq = text.indexOf('=');
-    const qsizetype at = text.indexOf(key);
-    if (eq < 0 || at < 0 || at >= eq)
-        return {};
-    return trimmed(text.sliced(eq + 1));
+    return line < 0 ? QByteArrayView() : valueOfLine(block.lines[line], key);
 }
 
 QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,

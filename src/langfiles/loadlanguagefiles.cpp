@@ -139,13 +139,10 @@ struct ReadFiles
 std::pair<std::unique_ptr<TIniFile32>, DiskSnapshot> readTarget(const QString &path)
 {
     auto store = std::make_unique<TIniFile32>(path);
-    DiskSnapshot snapshot;
-    if (store->TruncatedAtNul())
-        snapshot = DiskSnapshot::Take(path); // the store holds only the bytes before the NUL
-    else if (QFileInfo::exists(path))
-        snapshot = DiskSnapshot::OfFile(path, store->BytesRead());
-    else
-        snapshot = DiskSnapshot::Take(path);
+    // A missing file has no bytes; a store stopped at a NUL holds only those before it.
+    DiskSnapshot snapshot = store->TruncatedAtNul() || !QFileInfo::exists(path)
+                                ? DiskSnapshot::Take(path)
+                                : DiskSnapshot::OfFile(path, store->BytesRead());
     return {std::move(store), std::move(snapshot)};
 }
 
