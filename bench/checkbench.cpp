@@ -1,12 +1,12 @@
 // checkbench SOURCE TARGET: times the checks of translations on a loaded pair against the load
 // itself: the whole file on one thread and on all cores, and the live check of single rows as
 // the editor runs it while the user types.
-#include "app/headlesstoolkit.h"
-#include "checks/checkengine.h"
-#include "checks/problemscan.h"
-#include "langfiles/fileerror.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "langfiles/phrasecodec.h"
+#include "core/editor/headlesstoolkit.h"
+#include "core/checks/checkengine.h"
+#include "core/checks/problemscan.h"
+#include "core/langfiles/fileerror.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/langfiles/phrasecodec.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // Times the grid filter over a large phrase table against one plain pass over the same texts,
 // and the other look-ups of the navigation features. Run a release build:
 //   filterbench [phrases]
-#include "app/phrasegridmodel.h"
-#include "langfiles/editingstate.h"
-#include "navigation/filterproxymodel.h"
-#include "navigation/keylookup.h"
-#include "navigation/navigationcontroller.h"
-#include "navigation/phrasefilter.h"
-#include "navigation/phrasestatistics.h"
+#include "ui/editor/phrasegridmodel.h"
+#include "core/editor/editingstate.h"
+#include "ui/navigation/filterproxymodel.h"
+#include "core/navigation/keylookup.h"
+#include "ui/navigation/navigationcontroller.h"
+#include "core/navigation/phrasefilter.h"
+#include "core/navigation/phrasestatistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 // the filled grid, the jump to the last row, paging by key release and scrolling, each with a
 // synchronous repaint. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/mainwindow.h"
-#include "app/toolkit.h"
-#include "app/widgettoolkit.h"
-#include "langfiles/largefileheap.h"
+#include "ui/shell/mainwindow.h"
+#include "core/editor/toolkit.h"
+#include "ui/editor/widgettoolkit.h"
+#include "core/langfiles/largefileheap.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

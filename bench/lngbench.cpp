@@ -12,11 +12,11 @@
 // Further commands are added by the other benchmarks of this folder.
 
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "langfiles/fileerror.h"
-#include "langfiles/largefileheap.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "langfiles/savetargetlanguage.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/largefileheap.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
 #include "updateallbench.h"
 
 #include <QCoreApplication>

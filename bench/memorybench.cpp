@@ -1,11 +1,11 @@
 // Translation memory figures: import, lookup, file size, edit distance, reference texts.
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "memory/editdistance.h"
-#include "memory/memoryimport.h"
-#include "memory/referencetable.h"
-#include "memory/translationmemory.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/memory/editdistance.h"
+#include "core/memory/memoryimport.h"
+#include "core/memory/referencetable.h"
+#include "core/memory/translationmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>

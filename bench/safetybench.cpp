@@ -8,11 +8,11 @@
 // the journal's sync after one row edit (a scan of every row) and with nothing unsaved.
 
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "langfiles/savetargetlanguage.h"
-#include "safety/diskguard.h"
-#include "safety/recoveryjournal.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
+#include "core/editor/diskguard.h"
+#include "core/safety/recoveryjournal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Times Find Next, Find Next Empty and Replace All over a large phrase table against one plain
 // pass over the same texts. Run a release build: searchbench [phrases]
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "search/replaceinphrase.h"
-#include "search/searchrows.h"
+#include "core/editor/editingstate.h"
+#include "core/search/replaceinphrase.h"
+#include "core/search/searchrows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

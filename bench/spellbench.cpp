@@ -2,12 +2,12 @@
 //   spellbench rows [N]                     check N generated French rows (default 200,000)
 //   spellbench flags LANGID FILE...         rows with a flag in .lng or .mo files
 // For a .mo file the translations are checked, or with LANGID 1033 the English originals.
-#include "langfiles/inifile.h"
-#include "langfiles/phrasecodec.h"
-#include "langfiles/phrasetable.h"
-#include "spelling/spellchecker.h"
-#include "spelling/spellingrows.h"
-#include "spelling/spelltokenizer.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/phrasecodec.h"
+#include "core/langfiles/phrasetable.h"
+#include "core/spelling/spellchecker.h"
+#include "core/spelling/spellingrows.h"
+#include "core/spelling/spelltokenizer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

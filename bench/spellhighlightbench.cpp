@@ -1,8 +1,8 @@
 // Times the spelling underline of a target pane of 5,000 characters (French, a dictionary
 // of the system), against filling the same pane with its text. Run a release build on the
 // offscreen platform: spellhighlightbench [characters]
-#include "spelling/spellchecker.h"
-#include "spelling/spellhighlighter.h"
+#include "core/spelling/spellchecker.h"
+#include "ui/spelling/spellhighlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // same Replace All with the history dropped at once, run side by side in the same process.
 // Run a release build: undobench [phrases]
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "search/searchrows.h"
-#include "undo/undocommands.h"
+#include "core/editor/editingstate.h"
+#include "core/search/searchrows.h"
+#include "core/undo/undocommands.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "updateallbench.h"
 
 #include "headlesstoolkit.h"
-#include "langfiles/editingstate.h"
-#include "langfiles/inifile.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "langfiles/utf8.h"
-#include "languages/listfiles.h"
-#include "languages/updateall.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/inifile.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/langfiles/utf8.h"
+#include "core/languages/listfiles.h"
+#include "core/languages/updateall.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // whose result must read back while every other line stays byte for byte.
 #include "fuzzsupport.h"
 
-#include "langfiles/fileerror.h"
-#include "langfiles/inifile.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
 
 #include <QByteArrayList>
 

@@ -4,12 +4,12 @@
 #include "fuzzsupport.h"
 #include "headlesstoolkit.h"
 
-#include "langfiles/fileerror.h"
-#include "langfiles/inifile.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "langfiles/ownvalues.h"
-#include "langfiles/savetargetlanguage.h"
-#include "langfiles/utf8.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/langfiles/ownvalues.h"
+#include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/utf8.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // rule, and the round-trip properties of encoding and decoding.
 #include "fuzzsupport.h"
 
-#include "langfiles/phrasecodec.h"
+#include "core/langfiles/phrasecodec.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // ends within its budget, give that result.
 #include "fuzzsupport.h"
 
-#include "langfiles/loadlanguagefiles.h"
-#include "search/phrasematcher.h"
-#include "search/replaceinphrase.h"
-#include "webtranslate/querytext.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/search/phrasematcher.h"
+#include "core/search/replaceinphrase.h"
+#include "core/webtranslate/querytext.h"
 
 #include <optional>
 

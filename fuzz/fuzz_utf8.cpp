@@ -2,7 +2,7 @@
 // bytes either gives the one text they spell or, for a malformed text, the empty text.
 #include "fuzzsupport.h"
 
-#include "langfiles/utf8.h"
+#include "core/langfiles/utf8.h"
 
 namespace {
 

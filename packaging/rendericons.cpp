@@ -1,7 +1,7 @@
 // Renders the program's icon as PNG files for the desktop's icon theme, from the same drawing
 // the program paints at run time: rendericons <folder> <size>... writes
 // <folder>/<size>x<size>/glossmith.png.
-#include "app/appicon.h"
+#include "ui/shell/appicon.h"
 
 #include <QDir>
 #include <QGuiApplication>

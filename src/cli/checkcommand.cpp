@@ -3,11 +3,11 @@
 
 #include "cliargs.h"
 
-#include "app/headlesstoolkit.h"
-#include "checks/checkengine.h"
-#include "checks/problemscan.h"
-#include "langfiles/fileerror.h"
-#include "langfiles/loadlanguagefiles.h"
+#include "core/editor/headlesstoolkit.h"
+#include "core/checks/checkengine.h"
+#include "core/checks/problemscan.h"
+#include "core/langfiles/fileerror.h"
+#include "core/editor/loadlanguagefiles.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "clicommands.h"
-#include "langfiles/largefileheap.h"
+#include "core/langfiles/largefileheap.h"
 
 #include <QCoreApplication>
 

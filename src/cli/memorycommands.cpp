@@ -1,9 +1,9 @@
 #include "memorycommands.h"
 
-#include "langfiles/fileerror.h"
-#include "memory/memoryimport.h"
-#include "memory/pretranslate.h"
-#include "memory/translationmemory.h"
+#include "core/langfiles/fileerror.h"
+#include "core/memory/memoryimport.h"
+#include "core/memory/pretranslate.h"
+#include "core/memory/translationmemory.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "statscommand.h"
 
-#include "app/toolkit.h"
-#include "langfiles/editingstate.h"
-#include "langfiles/fileerror.h"
-#include "langfiles/loadlanguagefiles.h"
-#include "navigation/phrasestatistics.h"
+#include "core/editor/toolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/navigation/phrasestatistics.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

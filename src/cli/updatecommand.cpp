@@ -3,8 +3,8 @@
 
 #include "cliargs.h"
 
-#include "app/headlesstoolkit.h"
-#include "languages/updateall.h"
+#include "core/editor/headlesstoolkit.h"
+#include "core/languages/updateall.h"
 
 #include <QFileInfo>
 

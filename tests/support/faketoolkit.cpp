@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
 
-#include "app/selectcell.h"
-#include "langfiles/editingstate.h"
+#include "core/editor/selectcell.h"
+#include "core/editor/editingstate.h"
 
 #include <gtest/gtest.h>
 

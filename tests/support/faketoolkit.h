@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit.h"
+#include "core/editor/toolkit.h"
 
 #include <QHash>
 #include <QString>

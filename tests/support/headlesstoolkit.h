@@ -1,4 +1,4 @@
 #pragma once
 
 // The window-less toolkit lives with the core, which the command-line tool shares.
-#include "app/headlesstoolkit.h"
+#include "core/editor/headlesstoolkit.h"

@@ -1,0 +1,144 @@
+#include "problemscan.h"
+
+#include "checkengine.h"
+
+#include "core/editor/toolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/phrasecodec.h"
+
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
+QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
+{
+    QHash<int, QByteArrayList> keys;
+    for (const PhraseKey &entry : index) {
+        const QByteArray key = entry.key.trimmed();
+        if (key.startsWith('['))
+            keys[entry.phrase + 1].append(entry.key);
+    }
+    return keys;
+}
+
+std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount)
+{
+    std::vector<int> first(size_t(std::max(rowCount, 0)), -1);
+    for (size_t i = 0; i < index.size(); ++i) {
+        const size_t row = size_t(index[i].phrase) + 1;
+        if (row < first.size() && first[row] < 0)
+            first[row] = int(i);
+    }
+    return first;
+}
+
+CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, int targetLangId,
+                         const QHash<int, QByteArrayList> &headerKeys)
+{
+    CheckInput input;
+    // Only escapes change in decoding; most texts have none and are shared as they are.
+    const auto decoded = [](const QString &stored) {
+        return stored.contains(u'\\') ? DecodePhraseText(stored) : stored;
+    };
+    input.source = decoded(table.source(row));
+    input.target = decoded(table.target(row));
+    input.sourceLangId = sourceLangId;
+    input.targetLangId = targetLangId;
+    input.keys = headerKeys.value(row);
+    return input;
+}
+
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
+{
+    PhraseSnapshot snapshot;
+    snapshot.table = state.PhraseTable;
+    snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    snapshot.sourceLangId = state.SourceLangID;
+    snapshot.targetLangId = state.TargetLangID;
+    return snapshot;
+}
+
+namespace {
+
+void ScanRange(const PhraseSnapshot &snapshot, const std::vector<const Check *> &checks,
+               const CheckOptions &options, const std::atomic_bool *cancel, int first, int last,
+               std::vector<RowFindings> &rows)
+{
+    const PhraseTable &table = snapshot.table;
+    for (int row = first; row < last; ++row) {
+        if (table.target(row).isEmpty())
+            continue;
+        if (cancel && (row & 1023) == 0 && cancel->load(std::memory_order_relaxed))
+            break;
+        std::vector<Finding> findings =
+            CheckEngine::Run(checks, options,
+                             RowCheckInput(table, row, snapshot.sourceLangId, snapshot.targetLangId,
+                                           snapshot.headerKeys));
+        if (!findings.empty())
+            rows.push_back(RowFindings{row, std::move(findings)});
+    }
+}
+
+} // namespace
+
+std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
+                                  const std::vector<const Check *> &checks,
+                                  const CheckOptions &options, const std::atomic_bool *cancel,
+                                  int threads)
+{
+    const int rowCount = snapshot.table.rowCount();
+    // Small files are not worth a thread.
+    threads = std::clamp(threads, 1, std::max(1, (rowCount - 1) / 5000));
+    std::vector<std::vector<RowFindings>> parts{size_t(threads)};
+    std::vector<std::thread> workers;
+    const int step = (rowCount - 1 + threads - 1) / threads;
+    for (int t = 0; t < threads; ++t) {
+        const int first = 1 + t * step;
+        const int last = std::min(rowCount, first + step);
+        auto scan = [&, t, first, last] {
+            ScanRange(snapshot, checks, options, cancel, first, last, parts[size_t(t)]);
+        };
+        if (t + 1 < threads)
+            workers.emplace_back(scan);
+        else
+            scan();
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    std::vector<RowFindings> rows = std::move(parts[0]);
+    for (size_t t = 1; t < parts.size(); ++t)
+        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(rows));
+    return rows;
+}
+
+QString NoProblemFoundText()
+{
+    return QStringLiteral("No problem found.");
+}
+
+bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &engine,
+                     const QHash<int, QByteArrayList> &headerKeys)
+{
+    const std::vector<const Check *> checks = engine.enabledChecks();
+    const PhraseTable &table = state.PhraseTable;
+    int found = -1;
+    {
+        BusyCursor busy(toolkit);
+        for (int row = std::max(toolkit.gridRow(), 0) + 1; row < table.rowCount(); ++row) {
+            if (table.target(row).isEmpty())
+                continue;
+            const CheckInput input =
+                RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, headerKeys);
+            if (!CheckEngine::Run(checks, engine.options, input).empty()) {
+                found = row;
+                break;
+            }
+        }
+    }
+    if (found < 0) {
+        toolkit.showMessage(NoProblemFoundText());
+        return false;
+    }
+    toolkit.setGridRow(found);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "check.h"
+
+#include "core/langfiles/phrasetable.h"
+
+#include <QHash>
+
+#include <atomic>
+
+struct EditingState;
+class CheckEngine;
+class Toolkit;
+
+// The key lines a row is written under that could read back as a header: only keys that
+// start with "[" can. Most files have none, so the map is small.
+QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index);
+
+// For every table row, the position in the key index of its first key, or -1.
+std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount);
+
+// What a check of one row needs, taken from the table (stored texts are decoded here).
+CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, int targetLangId,
+                         const QHash<int, QByteArrayList> &headerKeys);
+
+// The state's rows, copied so that another thread can check them while the user edits.
+// Copying shares the texts; it costs a pointer per row.
+struct PhraseSnapshot
+{
+    PhraseTable table;
+    QHash<int, QByteArrayList> headerKeys;
+    int sourceLangId = 0;
+    int targetLangId = 0;
+};
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state);
+
+struct RowFindings
+{
+    int row = 0;
+    std::vector<Finding> findings;
+};
+
+// Every row of the snapshot with at least one finding, in row order. Stops early, with what
+// it has, when `cancel` becomes true. With `threads` above 1 a large file is shared out
+// among that many threads; the checks are const, so they may run side by side.
+std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
+                                  const std::vector<const Check *> &checks,
+                                  const CheckOptions &options,
+                                  const std::atomic_bool *cancel = nullptr, int threads = 1);
+
+// "Find Next Problem": moves the grid, through the normal row change, to the first row after
+// the current one with a finding of an enabled check. Shows "No problem found." when there
+// is none; returns whether a row was found.
+bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &engine,
+                     const QHash<int, QByteArrayList> &headerKeys);
+
+QString NoProblemFoundText();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/langfiles/ownvalues.h"
+#include "core/langfiles/phrasetable.h"
+#include "core/langfiles/disksnapshot.h"
+#include "edithistory.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+// Everything the editor knows about the loaded pair. The main window owns the one instance
+// for the whole run; every command reads and changes it, never a copy.
+struct EditingState
+{
+    ::PhraseTable PhraseTable;
+    ::PhraseKeyIndex PhraseKeyIndex;
+    int UntranslatedCount = 0;
+    int CurrentRow = -1; // row shown in the panes; -1 = none
+    bool TargetModified = false;
+    QString SourceFileName; // full paths
+    QString TargetFileName; // empty for a new target language
+    int SourceLangID = 0;
+    int TargetLangID = 0;
+    QString SourceLangName;
+    QString TargetLangName;
+    QByteArray HostVersion;
+    QByteArray EditorVersion = "1.3";
+
+    // Folder of the program file, ending in "/". Set once at start.
+    QString ProgramFolder;
+
+    // Positions in PhraseKeyIndex whose value in the target file is not valid UTF-8.
+    // The save leaves those values alone while their row's target is empty.
+    QSet<int> MalformedTargetKeys;
+
+    // The target file as last read or written, to notice changes made by other programs.
+    DiskSnapshot TargetOnDisk;
+    // A target file another editor holds: the window works, the save refuses this path.
+    QString ReadOnlyTarget;
+    // Keys whose own translation differs from the text their shared row shows.
+    ::OwnTargetValues OwnTargetValues;
+
+    // The undo history since the load.
+    EditHistory History;
+};

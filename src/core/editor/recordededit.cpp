@@ -1,0 +1,52 @@
+#include "recordededit.h"
+
+#include "editingstate.h"
+
+RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(state)
+{
+    EditHistory::OpenStep &open = m_state.History.openStep();
+    if (open.depth++ > 0)
+        return;
+    open.step = EditStep();
+    open.rowPosition.clear();
+    open.step.what = what;
+    open.step.untranslatedBefore = state.UntranslatedCount + state.History.uncounted();
+    open.step.langIdBefore = state.TargetLangID;
+    open.step.langNameBefore = state.TargetLangName;
+}
+
+RecordedEdit::~RecordedEdit()
+{
+    EditHistory::OpenStep &open = m_state.History.openStep();
+    if (--open.depth > 0)
+        return;
+    EditStep step = std::move(open.step);
+    open.step = EditStep();
+    open.rowPosition.clear();
+    step.untranslatedAfter = m_state.UntranslatedCount + m_state.History.uncounted();
+    step.langIdAfter = m_state.TargetLangID;
+    step.langNameAfter = m_state.TargetLangName;
+    // A row set back to the text it had when the step began is no change.
+    std::erase_if(step.rows, [](const RowTextChange &c) { return c.before == c.after; });
+    if (!step.rows.empty() || step.changesLanguage())
+        m_state.History.push(std::move(step));
+    else if (step.untranslatedBefore != step.untranslatedAfter)
+        m_state.History.settleCount(step.untranslatedAfter);
+}
+
+void SetTargetText(EditingState &state, int row, const QString &text, const QString &what)
+{
+    const QString &present = state.PhraseTable.target(row);
+    if (present == text)
+        return;
+    RecordedEdit edit(state, what);
+    EditHistory::OpenStep &open = state.History.openStep();
+    const auto known = open.rowPosition.constFind(row);
+    if (known == open.rowPosition.cend()) {
+        open.rowPosition.insert(row, open.step.rows.size());
+        open.step.rows.push_back({row, present, text});
+    } else {
+        open.step.rows[*known].after = text;
+    }
+    state.PhraseTable.setTarget(row, text);
+}

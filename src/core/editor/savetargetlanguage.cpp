@@ -1,0 +1,206 @@
+#include "savetargetlanguage.h"
+
+#include "selectcell.h"
+#include "toolkit.h"
+#include "editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "loadlanguagefiles.h"
+#include "core/langfiles/ownvalues.h"
+#include "core/langfiles/phrasecodec.h"
+#include "diskguard.h"
+#include "recordededit.h"
+#include "core/undo/undocommands.h"
+#include "core/langfiles/utf8.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString proposedPath(const EditingState &state, Toolkit &toolkit)
+{
+    if (!state.TargetFileName.isEmpty())
+        return state.TargetFileName;
+    QString name = toolkit.englishLanguageName(state.TargetLangID).left(255);
+    if (name.isEmpty()) {
+        // No English name in the locale data: fall back to the language's own name.
+        name = state.TargetLangName;
+        name.remove(QLatin1Char('/'));
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    return state.ProgramFolder + name + QStringLiteral(".lng");
+}
+
+// Runs the save dialog until the user picks a path (confirming an existing file) or cancels.
+bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
+{
+    QString path = proposedPath(state, toolkit);
+    for (;;) {
+        const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+        const QString initialDir = slash < 0 ? QString() : path.left(slash + 1);
+        QString fileName = path.mid(slash + 1);
+        if (!toolkit.runSaveDialog(initialDir, fileName))
+            return false;
+        path = fileName;
+        if (!QFileInfo::exists(path))
+            break;
+        if (toolkit.messageBox(QStringLiteral("Language File already exists.\n\nOverwrite?"),
+                               MessageBox::YesNoDefaultNoQuestion) == MessageBox::Yes)
+            break;
+    }
+    chosen = path;
+    return true;
+}
+
+// A value as it goes into the file. A NUL character would end the file for every reader
+// (and make it one this editor refuses to write again), so it is dropped.
+QByteArray fileValue(const QString &text)
+{
+    if (!text.contains(QChar(0)))
+        return EncodeUtf8(text);
+    QString clean = text;
+    clean.remove(QChar(0));
+    return EncodeUtf8(clean);
+}
+
+} // namespace
+
+QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
+                                         bool keepUnreadable)
+{
+    QList<const PhraseKey *> headerLike;
+    store.WriteString("General", "Glossmith", state.EditorVersion);
+    store.WriteString("General", "Tellora", state.HostVersion);
+    // A name that could not be read (not UTF-8) stays in the file until one is given.
+    if (!state.TargetLangName.isEmpty() ||
+        IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
+        store.WriteString("General", "LangName", fileValue(state.TargetLangName));
+    store.WriteInteger("General", "LangID", state.TargetLangID);
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
+        const PhraseKey &entry = state.PhraseKeyIndex[i];
+        const QString &text = state.PhraseTable.target(entry.phrase + 1);
+        // An untranslated key whose value we could not read keeps that value.
+        if (keepUnreadable && text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
+            continue;
+        // A key with a translation of its own keeps it while nobody changed its row.
+        if (const QByteArray *own = KeptOwnValue(state, int(i))) {
+            store.WriteString(entry.section, entry.key, *own);
+            continue;
+        }
+        const QByteArray value = fileValue(text);
+        // "[key=value]" would be a section header to every reader: the key would be lost and
+        // the keys after it would move into a section of that name. Such a key keeps the line
+        // it has in the file; a new one is left out.
+        if (TIniFile32::IsKeyLineHeader(entry.key, value)) {
+            headerLike.append(&entry);
+            continue;
+        }
+        store.WriteString(entry.section, entry.key, value);
+    }
+    return headerLike;
+}
+
+namespace {
+
+// Writes the target file once and remembers what it now holds. Returns the keys whose line
+// would read as a section header, which are not written.
+QList<const PhraseKey *> writeTargetFile(EditingState &state, bool keepUnreadable)
+{
+    TIniFile32 store(state.TargetFileName);
+    TIniFile32::WriteBatch batch(store);
+    QList<const PhraseKey *> headerLike = WriteTargetKeys(state, store, keepUnreadable);
+    batch.commit();
+    // The bytes just written are the file's: no need to read them back.
+    if (store.BytesWritten().isEmpty())
+        RememberTargetOnDisk(state);
+    else
+        state.TargetOnDisk = DiskSnapshot::OfFile(state.TargetFileName, store.BytesWritten());
+    return headerLike;
+}
+
+QString HeaderLikeKeysText(const QString &fileName, const QList<const PhraseKey *> &keys)
+{
+    constexpr int MaxListed = 20;
+    QString list;
+    for (qsizetype i = 0; i < keys.size() && i < MaxListed; ++i) {
+        list += QStringLiteral("\n[%1] %2")
+                    .arg(QString::fromUtf8(keys[i]->section), QString::fromUtf8(keys[i]->key));
+    }
+    if (keys.size() > MaxListed)
+        list += QStringLiteral("\n... and %1 more").arg(keys.size() - MaxListed);
+    return QStringLiteral("%1 key(s) were not written to \"%2\": with their new text, the line "
+                          "\"key=text\" would read as a section header and hide the keys "
+                          "after it. They keep the text they had in the file.\n%3")
+        .arg(keys.size())
+        .arg(fileName, list);
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+} // namespace
+
+bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
+{
+    const QString loadedFile = state.TargetFileName;
+    if (state.TargetFileName.isEmpty() || saveAs) {
+        QString chosen;
+        if (!chooseFile(state, toolkit, chosen))
+            return false;
+        state.TargetFileName = chosen;
+    }
+
+    if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
+        // Counted at the row's next commit; the step records the count as it will be.
+        RecordedEdit edit(state, StepName::Typing());
+        state.TargetModified = true;
+        SetTargetText(state, state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
+        state.History.setUncounted(UncountedChange(toolkit));
+        toolkit.setTargetPaneModified(false);
+        toolkit.rowChanged(state.CurrentRow);
+    }
+
+    try {
+        switch (CheckTargetBeforeSave(state, toolkit)) {
+        case SaveCheck::Cancelled:
+            return false;
+        case SaveCheck::Written:
+            state.TargetModified = false;
+            state.History.setClean();
+            return true;
+        case SaveCheck::Proceed:
+            break;
+        }
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+
+    BusyCursor busy(toolkit);
+    toolkit.processMessages();
+    // Values the load could not read protect the bytes of the file they came from; another
+    // file gets every key.
+    const bool keepUnreadable = SameFile(loadedFile, state.TargetFileName);
+    QList<const PhraseKey *> headerLike;
+    try {
+        headerLike = writeTargetFile(state, keepUnreadable);
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+    if (!keepUnreadable)
+        state.MalformedTargetKeys.clear();
+    state.TargetModified = false;
+    state.History.setClean();
+    if (!headerLike.isEmpty())
+        toolkit.showMessage(HeaderLikeKeysText(state.TargetFileName, headerLike));
+    return true;
+}

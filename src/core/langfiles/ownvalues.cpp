@@ -1,0 +1,65 @@
+#include "ownvalues.h"
+
+#include "core/editor/editingstate.h"
+#include "phrasetable.h"
+#include "utf8.h"
+
+OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
+                                    std::vector<std::pair<int, QByteArray>> sharedKeyValues)
+{
+    OwnTargetValues own;
+    for (auto &[position, value] : sharedKeyValues) {
+        const int row = index[size_t(position)].phrase + 1;
+        if (DecodeUtf8(value) == table.target(row))
+            continue;
+        own.valueOfKey.insert(position, std::move(value));
+        own.keysOfRow.insert(row, {});
+    }
+    if (own.keysOfRow.isEmpty())
+        return own;
+    for (size_t i = 0; i < index.size(); ++i) {
+        const auto rowKeys = own.keysOfRow.find(index[i].phrase + 1);
+        if (rowKeys != own.keysOfRow.end())
+            rowKeys->push_back(int(i));
+    }
+    return own;
+}
+
+const QByteArray *KeptOwnValue(const EditingState &state, int keyPosition)
+{
+    const auto value = state.OwnTargetValues.valueOfKey.constFind(keyPosition);
+    if (value == state.OwnTargetValues.valueOfKey.cend())
+        return nullptr;
+    const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
+    return state.PhraseTable.targetChanged(row) ? nullptr : &*value;
+}
+
+QString OwnValuesContext(const EditingState &state, int row)
+{
+    const auto keys = state.OwnTargetValues.keysOfRow.constFind(row);
+    if (keys == state.OwnTargetValues.keysOfRow.cend())
+        return {};
+    QStringList owned;
+    for (const int position : *keys) {
+        const auto value = state.OwnTargetValues.valueOfKey.constFind(position);
+        if (value != state.OwnTargetValues.valueOfKey.cend())
+            owned << QString::fromUtf8(state.PhraseKeyIndex[size_t(position)].text()) +
+                         QStringLiteral(" = ") + DecodeUtf8(*value);
+    }
+    const QString has = owned.size() == 1
+                            ? QStringLiteral("1 has its own translation")
+                            : QStringLiteral("%1 have their own translations").arg(owned.size());
+    return QStringLiteral("%1 keys; %2: %3").arg(keys->size()).arg(has, owned.join(u"; "));
+}
+
+QString OwnValuesNotice(EditingState &state, int row)
+{
+    OwnTargetValues &own = state.OwnTargetValues;
+    if (!own.rowHasOwnValues(row) || own.toldRows.contains(row) ||
+        !state.PhraseTable.targetChanged(row))
+        return {};
+    own.toldRows.insert(row);
+    return QStringLiteral("On saving, this text replaces the own translations of the other keys "
+                          "of this row: ") +
+           OwnValuesContext(state, row);
+}

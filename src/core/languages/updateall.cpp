@@ -1,0 +1,132 @@
+#include "updateall.h"
+
+#include "core/editor/toolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/utf8.h"
+#include "listfiles.h"
+#include "selectlanguagesflow.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString MasterName = QStringLiteral("German.lng");
+
+// Loading and saving let window events run, a click on the menu command among them.
+bool g_running = false;
+
+class RunningGuard
+{
+public:
+    RunningGuard() { g_running = true; }
+    ~RunningGuard() { g_running = false; }
+    RunningGuard(const RunningGuard &) = delete;
+    RunningGuard &operator=(const RunningGuard &) = delete;
+};
+
+// Windows finds "German.lng" whatever the letter case of its name on disk; so do we, with the
+// exact name first.
+QString FindMaster(const QString &folder, const QStringList &names)
+{
+    const QString exact = JoinPath(folder, MasterName);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    for (const QString &name : names) {
+        if (name.toUpper() == MasterName.toUpper())
+            return JoinPath(folder, name);
+    }
+    return exact;
+}
+
+// Why the master cannot be the source of the run; empty when it can. Without a [General]
+// section the load would keep the host version, language ID and name of the pair loaded
+// before, and the save would write them into every file.
+QString MasterProblem(const QString &master)
+{
+    if (!QFileInfo(master).isFile())
+        return QStringLiteral("The master language file \"%1\" was not found.").arg(master);
+    const TIniFile32 store(master);
+    bool hasGeneral = false;
+    bool hasPhrase = false;
+    for (const QByteArray &section : store.ReadSections()) {
+        if (section.compare("General", Qt::CaseInsensitive) == 0) {
+            hasGeneral = true;
+            continue;
+        }
+        const QByteArrayList keys = store.ReadSection(section);
+        for (qsizetype i = 0; i < keys.size() && !hasPhrase; ++i)
+            hasPhrase = !DecodeUtf8(store.ReadString(section, keys[i], {})).isEmpty();
+    }
+    if (!hasGeneral)
+        return QStringLiteral("The master language file \"%1\" has no [General] section.")
+            .arg(master);
+    if (!hasPhrase)
+        return QStringLiteral("The master language file \"%1\" holds no text phrase.").arg(master);
+    return {};
+}
+
+} // namespace
+
+bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
+                            const std::function<void()> &showDone)
+{
+    if (g_running)
+        return false;
+    const RunningGuard guard;
+
+    if (!SaveBeforeSelectingLanguages(state, toolkit))
+        return false;
+
+    const QString folder = state.ProgramFolder;
+    const QStringList names = ListFiles(JoinPath(folder, QStringLiteral("*.lng")));
+    const QString master = FindMaster(folder, names);
+    try {
+        const QString problem = MasterProblem(master);
+        if (!problem.isEmpty()) {
+            toolkit.showError(problem + QStringLiteral("\n\nNo language file was updated."));
+            return false;
+        }
+        const QString masterFile = QFileInfo(master).canonicalFilePath();
+        QStringList unreachable = ListFilesWithUndecodableNames(folder, ".lng");
+        for (const QString &name : names) {
+            const QString target = JoinPath(folder, name);
+            if (target.toUpper() == master.toUpper())
+                continue;
+            const QFileInfo info(target);
+            // A name the file system holds in bytes that are not UTF-8 cannot be opened by
+            // its decoded name; a save would create a second file beside it.
+            if (!info.exists()) {
+                unreachable.append(name);
+                continue;
+            }
+            // A link to the master must never lead to writing the master.
+            if (info.canonicalFilePath() == masterFile)
+                continue;
+            // A declined version warning leaves the file, and the pair loaded before, as
+            // they were.
+            if (!LoadLanguageFiles(state, toolkit, master, target))
+                continue;
+            state.SourceFileName = master;
+            state.TargetFileName = target;
+            // A failed write has been shown and left that file as it was.
+            if (!SaveTargetLanguage(state, toolkit, false))
+                return false;
+        }
+        if (!unreachable.isEmpty()) {
+            toolkit.showError(
+                QStringLiteral("These language files were not updated, because their names are "
+                               "not valid UTF-8 and cannot be opened; rename them and run the "
+                               "update again:\n\n") +
+                unreachable.join(QLatin1Char('\n')));
+        }
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+        return false;
+    }
+    showDone();
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "memoryfill.h"
+
+#include "core/editor/recordededit.h"
+
+#include "core/editor/selectcell.h"
+#include "core/editor/toolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/phrasecodec.h"
+#include "translationmemory.h"
+
+#include <QHash>
+
+std::vector<RowText> UntranslatedRows(const EditingState &state)
+{
+    std::vector<RowText> rows;
+    const PhraseTable &table = state.PhraseTable;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.target(row).isEmpty() && !table.source(row).isEmpty())
+            rows.push_back({row, table.source(row)});
+    }
+    return rows;
+}
+
+std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int targetLang,
+                                  const std::vector<RowText> &untranslated)
+{
+    std::vector<RowText> fills;
+    for (const RowText &row : untranslated) {
+        if (const auto target = memory.exactTarget(sourceLang, targetLang, row.text))
+            fills.push_back({row.row, *target});
+    }
+    return fills;
+}
+
+int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
+{
+    RecordedEdit edit(state, QStringLiteral("Fill from Memory"));
+    int filled = 0;
+    for (const RowText &fill : fills) {
+        if (fill.row < 1 || fill.row >= state.PhraseTable.rowCount() || fill.text.isEmpty() ||
+            !state.PhraseTable.target(fill.row).isEmpty())
+            continue;
+        const bool shown = fill.row == state.CurrentRow;
+        if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
+            continue; // the translator is writing this one
+        SetTargetText(state, fill.row, fill.text);
+        --state.UntranslatedCount;
+        toolkit.rowChanged(fill.row);
+        if (shown) {
+            toolkit.setTargetPaneText(DecodePhraseText(fill.text));
+            toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
+        }
+        ++filled;
+    }
+    if (filled > 0) {
+        state.TargetModified = true;
+        toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
+    }
+    return filled;
+}

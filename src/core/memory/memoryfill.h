@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/editor/rowtexts.h"
+
+#include <QString>
+
+#include <vector>
+
+struct EditingState;
+class Toolkit;
+class TranslationMemory;
+
+// The untranslated rows (an empty target text) with their source texts.
+std::vector<RowText> UntranslatedRows(const EditingState &state);
+
+// For each given row (row, source text), the newest translation of exactly that source text
+// for the language pair, when the memory has one.
+std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int targetLang,
+                                  const std::vector<RowText> &untranslated);
+
+// Gives each row its text, as one change of the table: counters, the modified flag, the grid
+// and the shown row follow. A row that has a text by now (also the shown row with typing in
+// the pane) is left as it is. One undoable step. Returns the number of rows filled.
+int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills);

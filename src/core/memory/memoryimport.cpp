@@ -1,0 +1,140 @@
+#include "memoryimport.h"
+
+#include "core/editor/editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/utf8.h"
+#include "core/languages/listfiles.h"
+#include "translationmemory.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QByteArray General = QByteArrayLiteral("General");
+constexpr int MasterLangID = 1031;
+} // namespace
+
+MemoryBatch PairsOfState(const EditingState &state)
+{
+    MemoryBatch batch;
+    batch.sourceLang = state.SourceLangID;
+    batch.targetLang = state.TargetLangID;
+    batch.file = state.TargetFileName;
+    const PhraseTable &table = state.PhraseTable;
+    std::vector<bool> seen(size_t(table.rowCount()), false);
+    batch.pairs.reserve(size_t(table.phraseCount()));
+    for (const PhraseKey &key : state.PhraseKeyIndex) {
+        const int row = key.phrase + 1;
+        if (row >= table.rowCount() || seen[size_t(row)])
+            continue;
+        seen[size_t(row)] = true;
+        if (!table.target(row).isEmpty())
+            batch.pairs.push_back(
+                {table.source(row), table.target(row), QString::fromUtf8(key.text())});
+    }
+    return batch;
+}
+
+MemoryBatch PairsOfFiles(const QString &masterPath, const QString &targetPath)
+{
+    const TIniFile32 master(masterPath);
+    const TIniFile32 target(targetPath);
+    MemoryBatch batch;
+    batch.sourceLang = master.ReadInteger(General, "LangID", 0);
+    batch.targetLang = target.ReadInteger(General, "LangID", 0);
+    batch.file = QFileInfo(targetPath).absoluteFilePath();
+    batch.pairs.reserve(size_t(master.LineCount()));
+    for (const QByteArray &section : master.ReadSections()) {
+        if (section.compare(General, Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QByteArray &key : master.ReadSection(section)) {
+            const QString source = DecodeUtf8(master.ReadString(section, key, {}));
+            if (source.isEmpty())
+                continue;
+            const QString translation = DecodeUtf8(target.ReadString(section, key, {}));
+            if (!translation.isEmpty())
+                batch.pairs.push_back(
+                    {source, translation, QString::fromUtf8(section + ':' + key)});
+        }
+    }
+    return batch;
+}
+
+QString FindMasterFile(const QString &folder)
+{
+    const QStringList names = ListFiles(folder + QStringLiteral("/*.lng"));
+    for (const QString &name : names) {
+        if (name.compare(QStringLiteral("German.lng"), Qt::CaseInsensitive) == 0)
+            return QDir(folder).filePath(name);
+    }
+    QString master;
+    for (const QString &name : names) {
+        const QString path = QDir(folder).filePath(name);
+        try {
+            if (TIniFile32(path).ReadInteger(General, "LangID", 0) == MasterLangID)
+                master = path;
+        } catch (const FileError &) {
+            // An unreadable file is no master; the import reports it with the others.
+        }
+    }
+    return master;
+}
+
+FolderImport ImportFolder(TranslationMemory &memory, const QString &folder,
+                          const std::function<void(int, int)> &progress)
+{
+    FolderImport result;
+    const QString master = FindMasterFile(folder);
+    if (master.isEmpty()) {
+        result.errors << QStringLiteral("The folder \"%1\" holds no master language file "
+                                        "(German.lng or a file with LangID 1031).")
+                             .arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    QStringList targets;
+    for (const QString &name : ListFiles(folder + QStringLiteral("/*.lng"))) {
+        const QString path = QDir(folder).filePath(name);
+        if (path != master)
+            targets << path;
+    }
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (progress)
+            progress(int(i), int(targets.size()));
+        try {
+            result.added += memory.import(PairsOfFiles(master, targets[i]));
+            ++result.files;
+        } catch (const FileError &error) {
+            result.errors << error.message();
+        }
+    }
+    if (progress)
+        progress(int(targets.size()), int(targets.size()));
+    return result;
+}
+
+FolderImport ImportPath(TranslationMemory &memory, const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return ImportFolder(memory, info.absoluteFilePath());
+    FolderImport result;
+    if (!info.isFile()) {
+        result.errors << QStringLiteral("The file \"%1\" does not exist.")
+                             .arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    const QString master = FindMasterFile(info.absolutePath());
+    if (master.isEmpty() || QFileInfo(master) == info) {
+        result.errors << QStringLiteral("No master language file stands beside \"%1\".")
+                             .arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    try {
+        result.added = memory.import(PairsOfFiles(master, info.absoluteFilePath()));
+        result.files = 1;
+    } catch (const FileError &error) {
+        result.errors << error.message();
+    }
+    return result;
+}

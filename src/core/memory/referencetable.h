@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/langfiles/phrasetable.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The text of a key in another language file.
+struct ReferenceText
+{
+    QString language; // the file's LangName, else its file name without extension
+    QString key;      // "section:key"
+    QString text;     // stored (escaped) text
+};
+
+// The texts of every key of a key index in a set of language files: read once, then asked
+// per row without touching a file. Values are kept as their UTF-8 bytes, packed per file, so
+// 30 files of 200,000 keys stay small. Immutable once built; shared between threads.
+class ReferenceTable
+{
+public:
+    struct FileTexts
+    {
+        QString path;
+        QString language;
+        QDateTime modified;
+        qint64 size = -1;
+        QByteArray bytes;                               // the values, one after another
+        std::vector<std::pair<quint32, quint32>> spans; // per key: offset and length
+    };
+
+    // Reads the files (skipping one that cannot be read); a file already in `previous`
+    // with the same time and size is taken over unread. Stops early, with what it has,
+    // when `cancel` is set.
+    static std::shared_ptr<const ReferenceTable>
+    Read(const PhraseKeyIndex &keys, int phraseCount, const QStringList &files,
+         const std::shared_ptr<const ReferenceTable> &previous, const std::atomic<bool> &cancel);
+
+    // For the row: each file's text of the row's first key, then the texts of its other keys
+    // where they differ from that one. Files without any text for the row are left out.
+    std::vector<ReferenceText> forRow(int row) const;
+
+    size_t fileCount() const { return m_files.size(); }
+
+private:
+    std::vector<std::shared_ptr<const FileTexts>> m_files;
+    std::vector<QString> m_keyNames;
+    std::vector<int> m_rowStart; // keys of phrase p: m_rowKeys[m_rowStart[p] .. m_rowStart[p+1])
+    std::vector<int> m_rowKeys;
+};

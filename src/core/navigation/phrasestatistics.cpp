@@ -1,0 +1,133 @@
+#include "phrasestatistics.h"
+
+#include "core/langfiles/phrasecodec.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+// One word breaker per thread: creating one loads ICU's rules, which costs far more than a
+// text.
+icu::BreakIterator *WordBreaker()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return breaker.get();
+}
+
+struct RowCounts
+{
+    qint64 sourceWords = 0, targetWords = 0, sourceCharacters = 0, targetCharacters = 0;
+};
+
+void Add(TextCounts &counts, const RowCounts &row, bool untranslated)
+{
+    ++counts.phrases;
+    counts.untranslated += untranslated ? 1 : 0;
+    counts.sourceWords += row.sourceWords;
+    counts.targetWords += row.targetWords;
+    counts.sourceCharacters += row.sourceCharacters;
+    counts.targetCharacters += row.targetCharacters;
+}
+} // namespace
+
+StatisticsInput SnapshotForStatistics(const PhraseTable &table, const PhraseKeyIndex &keys)
+{
+    StatisticsInput input;
+    input.sources.reserve(size_t(table.rowCount()));
+    input.targets.reserve(size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        input.sources.push_back(table.source(row));
+        input.targets.push_back(table.target(row));
+    }
+    input.keys = keys;
+    return input;
+}
+
+qint64 CountWords(const QString &text)
+{
+    icu::BreakIterator *breaker = WordBreaker();
+    if (text.isEmpty() || !breaker)
+        return 0;
+    // A read-only alias: ICU reads the QString's units in place.
+    const icu::UnicodeString units(false, reinterpret_cast<const UChar *>(text.utf16()),
+                                   int32_t(text.size()));
+    breaker->setText(units);
+    qint64 words = 0;
+    breaker->first();
+    for (int32_t end = breaker->next(); end != icu::BreakIterator::DONE; end = breaker->next()) {
+        if (breaker->getRuleStatus() >= UBRK_WORD_NONE_LIMIT)
+            ++words;
+    }
+    return words;
+}
+
+qint64 CountCharacters(const QString &text)
+{
+    qint64 count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (unit == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+PairStatistics ComputeStatistics(const StatisticsInput &input)
+{
+    PairStatistics result;
+    const size_t rows = input.sources.size();
+    std::vector<RowCounts> perRow(rows);
+    for (size_t row = 1; row < rows; ++row) {
+        const QString source = DecodePhraseText(input.sources[row]);
+        const QString target = DecodePhraseText(input.targets[row]);
+        RowCounts &c = perRow[row];
+        c.sourceWords = CountWords(source);
+        c.targetWords = CountWords(target);
+        c.sourceCharacters = CountCharacters(source);
+        c.targetCharacters = CountCharacters(target);
+        Add(result.file, c, input.targets[row].isEmpty());
+    }
+    result.file.keys = int(input.keys.size());
+
+    // A phrase counts once per section, also where a section's keys are split in two blocks.
+    QHash<QByteArray, int> sectionAt;
+    std::vector<int> countedIn(rows, -1); // the last section that counted the row
+    QSet<quint64> countedEarlier;         // (section, row) pairs counted before that
+    for (const PhraseKey &key : input.keys) {
+        const size_t row = size_t(key.phrase) + 1;
+        if (row >= rows)
+            continue;
+        auto at = sectionAt.constFind(key.section);
+        if (at == sectionAt.constEnd()) {
+            at = sectionAt.insert(key.section, int(result.sections.size()));
+            result.sections.push_back({key.section, {}});
+        }
+        TextCounts &counts = result.sections[size_t(*at)].counts;
+        ++counts.keys;
+        if (countedIn[row] == *at)
+            continue;
+        const quint64 pair = (quint64(quint32(*at)) << 32) | quint32(row);
+        if (countedIn[row] >= 0) {
+            countedEarlier.insert((quint64(quint32(countedIn[row])) << 32) | quint32(row));
+            if (countedEarlier.contains(pair))
+                continue;
+        }
+        countedIn[row] = *at;
+        Add(counts, perRow[row], input.targets[row].isEmpty());
+    }
+    return result;
+}

@@ -1,0 +1,124 @@
+#include "searchrows.h"
+
+#include "core/editor/selectcell.h"
+#include "core/editor/toolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/phrasecodec.h"
+#include "phrasematcher.h"
+#include "replaceinphrase.h"
+#include "core/editor/recordededit.h"
+#include "core/undo/undocommands.h"
+
+#include <algorithm>
+
+namespace {
+
+// Searches start with the row after the grid's current one; a row before the first phrase
+// row starts at row 1.
+int FirstRowToSearch(const Toolkit &toolkit)
+{
+    return std::max(toolkit.gridRow(), 0) + 1;
+}
+
+template <typename Matches>
+bool SelectNextRow(EditingState &state, Toolkit &toolkit, Matches matches, const QString &none)
+{
+    const PhraseTable &table = state.PhraseTable;
+    for (int row = FirstRowToSearch(toolkit); row < table.rowCount(); ++row) {
+        if (matches(table, row)) {
+            toolkit.setGridRow(row);
+            return true;
+        }
+    }
+    toolkit.showMessage(none);
+    return false;
+}
+
+} // namespace
+
+bool FindNextPhrase(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase)
+{
+    const PhraseMatcher matcher(findText, matchCase);
+    return SelectNextRow(
+        state, toolkit,
+        [&](const PhraseTable &table, int row) {
+            return matcher.containedIn(table.source(row)) || matcher.containedIn(table.target(row));
+        },
+        NoMatchFoundText());
+}
+
+bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit)
+{
+    return SelectNextRow(
+        state, toolkit,
+        [](const PhraseTable &table, int row) { return table.target(row).isEmpty(); },
+        NoEmptyFieldFoundText());
+}
+
+bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase)
+{
+    const PhraseMatcher matcher(findText, matchCase);
+    return SelectNextRow(
+        state, toolkit,
+        [&](const PhraseTable &table, int row) { return matcher.containedIn(table.target(row)); },
+        NoMatchFoundText());
+}
+
+void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &findText,
+                      const QString &replacement, bool matchCase)
+{
+    const int row = toolkit.gridRow();
+    PhraseTable &table = state.PhraseTable;
+    if (row >= 1 && row < table.rowCount()) {
+        const bool shown = state.CurrentRow == row;
+        if (shown)
+            CommitShownRow(state, toolkit);
+        if (PhraseContains(table.target(row), findText, matchCase)) {
+            RecordedEdit edit(state, StepName::Replace());
+            SetTargetText(state, row,
+                          ReplaceInPhrase(table.target(row), findText, replacement, matchCase));
+            toolkit.rowChanged(row);
+            // Only the row on show owns the pane; after Replace All no row does.
+            if (shown) {
+                toolkit.setTargetPaneText(DecodePhraseText(table.target(row)));
+                // Counted when the row is left, as a typed text is.
+                state.History.setUncounted(UncountedChange(toolkit));
+            }
+            state.TargetModified = true;
+        }
+    }
+    FindNextTarget(state, toolkit, findText, matchCase);
+}
+
+int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &findText,
+                      const QString &replacement, bool matchCase)
+{
+    // An edit still in the target pane goes into the table first, so it is replaced like
+    // every other text instead of being dropped with the panes below.
+    CommitShownRow(state, toolkit);
+
+    const PhraseMatcher matcher(findText, matchCase);
+    PhraseTable &table = state.PhraseTable;
+    int changed = 0;
+    {
+        // One step for all rows; it keeps only the rows that changed.
+        RecordedEdit edit(state, StepName::ReplaceAll());
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (!matcher.containedIn(table.target(row)))
+                continue;
+            SetTargetText(state, row, ReplaceInPhrase(table.target(row), matcher, replacement));
+            toolkit.rowChanged(row);
+            ++changed;
+        }
+    }
+    if (changed > 0) {
+        state.TargetModified = true;
+        toolkit.setSourcePaneText(QString());
+        toolkit.setTargetPaneText(QString());
+        state.CurrentRow = -1;
+    }
+    toolkit.showMessage(SearchFinishedText());
+    // Until the next row change.
+    toolkit.setStatusText(2, PhrasesChangedText(changed));
+    return changed;
+}

@@ -1,0 +1,383 @@
+#include "problemspanel.h"
+
+#include "core/checks/checksettings.h"
+#include "problemlistmodel.h"
+
+#include "ui/shell/mainwindow.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/phrasecodec.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+const QByteArray PanelKey = QByteArrayLiteral("ProblemsPanel");
+// Beyond this many changed rows at once (Replace All) the whole file is checked again on the
+// other thread.
+constexpr int RowsCheckedAtOnce = 2000;
+
+// Keeps the panel's switch in step when the dock's own close button hides it.
+class CloseWatcher : public QObject
+{
+public:
+    CloseWatcher(QObject *parent, std::function<void()> closed)
+        : QObject(parent), m_closed(std::move(closed))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_closed;
+};
+
+} // namespace
+
+ProblemsPanel::ProblemsPanel(TMainForm &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("ProblemsPanel"));
+    m_pool.setMaxThreadCount(1);
+    try {
+        ReadCheckSettings(window.settingsFile(), m_engine);
+    } catch (const FileError &) {
+        // The window reports an unreadable settings file itself.
+    }
+    m_model = new ProblemListModel(
+        [this](int row) {
+            const size_t at = size_t(row);
+            const EditingState &state = m_window.state();
+            if (at >= m_firstKey.size() || m_firstKey[at] < 0 ||
+                size_t(m_firstKey[at]) >= state.PhraseKeyIndex.size())
+                return QString();
+            return QString::fromUtf8(state.PhraseKeyIndex[size_t(m_firstKey[at])].text());
+        },
+        this);
+    CreateDock();
+    CreateMenuEntries();
+    ShowCount();
+
+    m_rowLine = new QLabel(window.Panel7);
+    m_rowLine->setObjectName(QStringLiteral("ProblemsLine"));
+    m_rowLine->setWordWrap(true);
+    m_rowLine->hide();
+    window.Panel7->layout()->addWidget(m_rowLine);
+
+    m_dirtyTimer.setSingleShot(true);
+    m_dirtyTimer.setInterval(0);
+    connect(&m_dirtyTimer, &QTimer::timeout, this, &ProblemsPanel::CheckDirtyRows);
+    m_liveTimer.setSingleShot(true);
+    m_liveTimer.setInterval(0);
+    connect(&m_liveTimer, &QTimer::timeout, this, &ProblemsPanel::CheckShownRow);
+    // The select-cell step fills the pane before it names the new row: check once it is done.
+    connect(window.WideMemoLang2, &QPlainTextEdit::textChanged, &m_liveTimer,
+            qOverload<>(&QTimer::start));
+
+    QAbstractItemModel *grid = window.WideGridEditor->model();
+    connect(grid, &QAbstractItemModel::modelReset, this, &ProblemsPanel::TableReset);
+    connect(grid, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                RowsChanged(topLeft.row() + 1, bottomRight.row() + 1);
+            });
+}
+
+ProblemsPanel::~ProblemsPanel()
+{
+    if (m_cancel)
+        *m_cancel = true;
+    m_pool.waitForDone();
+}
+
+void ProblemsPanel::CreateDock()
+{
+    m_dock = new QDockWidget(QStringLiteral("Problems"), &m_window);
+    m_dock->setObjectName(QStringLiteral("ProblemsDock"));
+    auto *body = new QWidget(m_dock);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *top = new QHBoxLayout;
+    m_filter = new QComboBox(body);
+    m_filter->setObjectName(QStringLiteral("ProblemsFilter"));
+    m_count = new QLabel(body);
+    m_count->setObjectName(QStringLiteral("ProblemsCount"));
+    top->addWidget(m_filter);
+    top->addWidget(m_count, 1);
+    layout->addLayout(top);
+    m_list = new QTableView(body);
+    m_list->setObjectName(QStringLiteral("ProblemsList"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_list);
+    m_dock->setWidget(body);
+    m_window.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    m_dock->hide();
+
+    connect(m_list, &QAbstractItemView::activated, this,
+            [this](const QModelIndex &index) { Activate(index.row()); });
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
+    });
+    m_dock->installEventFilter(new CloseWatcher(m_dock, [this] { RememberPanel(false); }));
+}
+
+void ProblemsPanel::CreateMenuEntries()
+{
+    QMenu *menu = m_window.Search1;
+    menu->addSeparator()->setObjectName(QStringLiteral("ProblemsSeparator"));
+    m_findNext = menu->addAction(QStringLiteral("Find Next Problem"));
+    m_findNext->setObjectName(QStringLiteral("FindNextProblem1"));
+    m_findNext->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(m_findNext, &QAction::triggered, this, [this] {
+        // The list is current unless a scan runs; then every row is checked on the way.
+        CheckDirtyRows();
+        if (m_scanning) {
+            FindNextProblem(m_window.state(), m_window.toolkit(), m_engine, m_headerKeys);
+            return;
+        }
+        Toolkit &toolkit = m_window.toolkit();
+        const int row = m_model->nextRowAfter(std::max(toolkit.gridRow(), 0));
+        if (row < 0)
+            toolkit.showMessage(NoProblemFoundText());
+        else
+            toolkit.setGridRow(row);
+    });
+
+    m_panelAction = menu->addAction(QStringLiteral("Problems"));
+    m_panelAction->setObjectName(QStringLiteral("Problems1"));
+    m_panelAction->setCheckable(true);
+    connect(m_panelAction, &QAction::triggered, this, [this](bool visible) {
+        m_dock->setVisible(visible);
+        RememberPanel(visible);
+    });
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this] {
+        // Only the panel's own state: a minimised window hides it too.
+        if (m_window.isVisible())
+            m_panelAction->setChecked(!m_dock->isHidden());
+    });
+
+    m_checksMenu = menu->addMenu(QStringLiteral("Checks"));
+    m_checksMenu->menuAction()->setObjectName(QStringLiteral("Checks1"));
+    m_checksMenu->setToolTipsVisible(true);
+    checksChanged();
+
+    try {
+        if (TIniFile32(m_window.settingsFile()).ReadBool(ChecksSection, PanelKey, false)) {
+            m_dock->show();
+            m_panelAction->setChecked(true);
+        }
+    } catch (const FileError &) {
+    }
+}
+
+void ProblemsPanel::checksChanged()
+{
+    try {
+        ReadCheckSettings(m_window.settingsFile(), m_engine);
+    } catch (const FileError &) {
+    }
+    m_checksMenu->clear();
+    const QString current = m_filter->currentData().toString();
+    m_filter->blockSignals(true);
+    m_filter->clear();
+    m_filter->addItem(QStringLiteral("All checks"));
+    for (const QString &id : m_engine.ids()) {
+        QAction *item = m_checksMenu->addAction(id);
+        item->setObjectName(QStringLiteral("Check_") + id);
+        item->setCheckable(true);
+        item->setChecked(m_engine.isEnabled(id));
+        item->setToolTip(m_engine.check(id)->explanation());
+        connect(item, &QAction::toggled, this,
+                [this, id](bool enabled) { SwitchCheck(id, enabled); });
+        m_filter->addItem(id, id);
+        m_filter->setItemData(m_filter->count() - 1, m_engine.check(id)->explanation(),
+                              Qt::ToolTipRole);
+    }
+    m_filter->setCurrentIndex(std::max(0, m_filter->findData(current)));
+    m_filter->blockSignals(false);
+    if (m_window.state().PhraseTable.phraseCount() > 0)
+        StartScan();
+}
+
+void ProblemsPanel::SwitchCheck(const QString &id, bool enabled)
+{
+    m_engine.setEnabled(id, enabled);
+    try {
+        WriteCheckSettings(m_window.settingsFile(), m_engine);
+    } catch (const FileError &error) {
+        m_window.toolkit().showError(error.message());
+    }
+    StartScan();
+    CheckShownRow();
+}
+
+void ProblemsPanel::RememberPanel(bool visible)
+{
+    try {
+        TIniFile32 ini(m_window.settingsFile());
+        ini.WriteBool(ChecksSection, PanelKey, visible);
+    } catch (const FileError &error) {
+        m_window.toolkit().showError(error.message());
+    }
+}
+
+void ProblemsPanel::TableReset()
+{
+    const EditingState &state = m_window.state();
+    m_headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    m_firstKey = FirstKeyOfRows(state.PhraseKeyIndex, state.PhraseTable.rowCount());
+    StartScan();
+    m_liveTimer.start();
+}
+
+void ProblemsPanel::StartScan()
+{
+    if (m_cancel)
+        *m_cancel = true;
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    const quint64 generation = ++m_generation;
+    m_scanning = true;
+    m_dirty.clear();
+    m_model->setAll({});
+    ShowCount();
+    m_pool.start([this, generation, cancel = m_cancel,
+                  snapshot = TakePhraseSnapshot(m_window.state()),
+                  checks = m_engine.enabledChecks(), options = m_engine.options] {
+        std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
+        if (*cancel)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, generation, rows = std::move(rows)] { ScanDone(generation, rows); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ProblemsPanel::ScanDone(quint64 generation, std::vector<RowFindings> rows)
+{
+    if (generation != m_generation)
+        return;
+    std::map<int, std::vector<Finding>> findings;
+    for (RowFindings &row : rows)
+        findings.emplace(row.row, std::move(row.findings));
+    m_model->setAll(std::move(findings));
+    m_scanning = false;
+    CheckDirtyRows();
+}
+
+void ProblemsPanel::RowsChanged(int firstRow, int lastRow)
+{
+    if (lastRow - firstRow >= RowsCheckedAtOnce || m_dirty.size() >= RowsCheckedAtOnce) {
+        StartScan();
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row)
+        m_dirty.insert(row);
+    // A single commit is checked at once; a run of them (Replace All) once it is over.
+    if (!m_scanning) {
+        if (m_dirty.size() == 1)
+            CheckDirtyRows();
+        else
+            m_dirtyTimer.start();
+    }
+}
+
+void ProblemsPanel::CheckDirtyRows()
+{
+    if (m_scanning || m_dirty.isEmpty())
+        return;
+    const EditingState &state = m_window.state();
+    const PhraseTable &table = state.PhraseTable;
+    for (const int row : std::as_const(m_dirty)) {
+        if (row < 1 || row >= table.rowCount())
+            continue;
+        m_model->setRow(row, m_engine.run(RowCheckInput(table, row, state.SourceLangID,
+                                                        state.TargetLangID, m_headerKeys)));
+    }
+    m_dirty.clear();
+    ShowCount();
+}
+
+QString ProblemsPanel::countText() const
+{
+    if (m_scanning)
+        return QStringLiteral("Checking...");
+    const int count = m_model->findingCount();
+    const int rows = m_model->rowsWithFindings();
+    return QStringLiteral("%1 %2 in %3 %4")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("problem") : QStringLiteral("problems"))
+        .arg(rows)
+        .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+}
+
+void ProblemsPanel::ShowCount()
+{
+    m_count->setText(countText());
+    m_panelAction->setStatusTip(countText());
+}
+
+void ProblemsPanel::Activate(int line)
+{
+    if (line < 0 || line >= m_model->rowCount())
+        return;
+    m_window.toolkit().setGridRow(m_model->tableRow(line));
+}
+
+void ProblemsPanel::CheckShownRow()
+{
+    QPlainTextEdit *pane = m_window.WideMemoLang2;
+    const EditingState &state = m_window.state();
+    const int row = state.CurrentRow;
+    std::vector<Finding> findings;
+    if (row >= 1 && row < state.PhraseTable.rowCount()) {
+        CheckInput input;
+        input.source = DecodePhraseText(state.PhraseTable.source(row));
+        input.target = m_window.toolkit().targetPaneText();
+        input.sourceLangId = state.SourceLangID;
+        input.targetLangId = state.TargetLangID;
+        input.keys = m_headerKeys.value(row);
+        findings = m_engine.run(input);
+    }
+    QList<QTextEdit::ExtraSelection> marks;
+    QStringList lines;
+    for (const Finding &f : findings) {
+        lines << QStringLiteral("%1: %2").arg(f.check, f.message);
+        if (f.length <= 0)
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(pane->document());
+        mark.cursor.setPosition(f.start);
+        mark.cursor.setPosition(
+            std::min(f.start + f.length, pane->document()->characterCount() - 1),
+            QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        mark.format.setUnderlineColor(f.severity == Severity::Error ? QColor(Qt::red)
+                                                                    : QColor(0xe0, 0x80, 0x00));
+        marks << mark;
+    }
+    pane->setExtraSelections(marks);
+    m_rowLine->setText(lines.join(QLatin1Char('\n')));
+    m_rowLine->setToolTip(countText());
+    m_rowLine->setVisible(!lines.isEmpty());
+}

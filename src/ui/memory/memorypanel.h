@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/memory/memorytypes.h"
+
+#include <QObject>
+
+class MemoryService;
+class QAction;
+class QMenu;
+class ReferenceTranslations;
+class SuggestionsDock;
+class TMainForm;
+
+// The memory in the main window: the "Suggestions" dock, Ctrl+1 to Ctrl+9, the "Memory"
+// menu, and the memory filled from every pair loaded or saved. It watches the grid for loads
+// and row changes; the window tells it about saves.
+class MemoryPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    MemoryPanel(TMainForm &window, const QString &settingsFile);
+    ~MemoryPanel() override;
+
+    // The target file was written: its pairs go into the memory.
+    void targetSaved();
+
+    SuggestionsDock *dock() const { return m_dock; }
+    MemoryService &service() { return *m_service; }
+    ReferenceTranslations &references() { return *m_references; }
+
+    QMenu *Memory1 = nullptr;
+    QAction *ShowSuggestions1 = nullptr;
+    QAction *FillMemoryFromFolder1 = nullptr;
+    QAction *FillEmptyFromMemory1 = nullptr;
+
+private:
+    void pairLoaded();
+    void scheduleRefresh();
+    void refresh();
+    void showMatches(quint64 ticket, const std::vector<MemoryMatch> &matches);
+    void insertSuggestion(int n);
+    void fillMemoryFromFolder();
+    void fillEmptyPhrases();
+    void memoryFailed(const QString &message);
+
+    TMainForm &m_window;
+    QString m_settingsFile;
+    SuggestionsDock *m_dock = nullptr;
+    MemoryService *m_service = nullptr;
+    ReferenceTranslations *m_references = nullptr;
+    bool m_refreshQueued = false;
+    int m_shownRow = -1;
+    quint64 m_lookup = 0;
+    quint64 m_fillCount = 0;
+    quint64 m_fillTicket = 0; // the fill being computed; 0 = none (a load drops it)
+};

@@ -1,0 +1,92 @@
+#include "suggestionsdock.h"
+
+#include "core/langfiles/phrasecodec.h"
+#include "core/memory/textdiff.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+
+namespace {
+
+QString shown(const QString &stored)
+{
+    return DecodePhraseText(stored).toHtmlEscaped().replace(QStringLiteral("\r\n"),
+                                                            QStringLiteral("<br>"));
+}
+
+// The match's source with the units that differ from the shown source marked.
+QString marked(const QString &shownSource, const QString &source)
+{
+    const std::vector<bool> marks = DifferingUnits(shownSource, source);
+    QString html;
+    qsizetype i = 0;
+    while (i < source.size()) {
+        qsizetype j = i;
+        while (j < source.size() && marks[size_t(j)] == marks[size_t(i)])
+            ++j;
+        const QString part = shown(source.mid(i, j - i));
+        html += marks[size_t(i)] ? QStringLiteral("<span style=\"background-color:#ffd966\">") +
+                                       part + QStringLiteral("</span>")
+                                 : part;
+        i = j;
+    }
+    return html;
+}
+
+QString number(int n)
+{
+    return n <= 9 ? QStringLiteral("<b>%1</b>").arg(n) : QString();
+}
+
+} // namespace
+
+SuggestionsDock::SuggestionsDock(QWidget *parent)
+    : QDockWidget(QStringLiteral("Suggestions"), parent)
+{
+    setObjectName(QStringLiteral("SuggestionsDock"));
+    m_view = new QTextBrowser(this);
+    m_view->setObjectName(QStringLiteral("SuggestionsView"));
+    m_view->setOpenLinks(false);
+    setWidget(m_view);
+}
+
+void SuggestionsDock::clear()
+{
+    m_texts.clear();
+    m_view->clear();
+}
+
+void SuggestionsDock::showSuggestions(const QString &shownSource,
+                                      const std::vector<ReferenceText> &references,
+                                      const std::vector<MemoryMatch> &matches, bool lookingUp)
+{
+    m_texts.clear();
+    QString html = QStringLiteral("<table cellspacing=\"2\" cellpadding=\"2\" width=\"100%\">");
+    for (const ReferenceText &ref : references) {
+        m_texts.push_back(ref.text);
+        html += QStringLiteral("<tr><td>%1</td><td><i>%2</i><br><small>%3</small></td>"
+                               "<td>%4</td></tr>")
+                    .arg(number(int(m_texts.size())), ref.language.toHtmlEscaped(),
+                         ref.key.toHtmlEscaped(), shown(ref.text));
+    }
+    for (const MemoryMatch &match : matches) {
+        m_texts.push_back(match.target);
+        html +=
+            QStringLiteral("<tr><td>%1</td><td><b>%2&nbsp;%</b><br><small>%3<br>%4</small>"
+                           "</td><td>%5<hr>%6</td></tr>")
+                .arg(number(int(m_texts.size())), QString::number(match.similarity),
+                     QFileInfo(match.file).fileName().toHtmlEscaped(), match.key.toHtmlEscaped(),
+                     marked(shownSource, match.source), shown(match.target));
+    }
+    html += QStringLiteral("</table>");
+    if (lookingUp)
+        html += QStringLiteral("<p><small>Looking up the memory…</small></p>");
+    else if (m_texts.empty())
+        html += QStringLiteral("<p><small>No suggestions for this phrase.</small></p>");
+    m_view->setHtml(html);
+}
+
+QString SuggestionsDock::suggestion(int n) const
+{
+    return n >= 1 && n <= count() ? m_texts[size_t(n - 1)] : QString();
+}

@@ -1,0 +1,443 @@
+#include "navigationcontroller.h"
+
+#include "ui/editor/gridselectionmodel.h"
+#include "core/editor/toolkit.h"
+#include "filterbar.h"
+#include "filterproxymodel.h"
+#include "gotokeydialog.h"
+#include "core/editor/editingstate.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/phrasecodec.h"
+#include "statisticswindow.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// Display only: the stored text decoded, a line break as one mark.
+QString DecodedForDisplay(const QString &stored)
+{
+    QString text = DecodePhraseText(stored);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\u21b5"));
+    return text;
+}
+
+QFont PaneFont(bool monospaced)
+{
+    QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                            : QFont(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+} // namespace
+
+NavigationController::NavigationController(const Parts &parts, QObject *parent)
+    : QObject(parent), m_p(parts)
+{
+    m_bar = new FilterBar(m_p.gridPanel);
+    m_bar->hide();
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_p.gridPanel->layout()))
+        layout->insertWidget(0, m_bar);
+    for (PhraseState state : {PhraseState::WithProblems, PhraseState::WithOwnTranslation})
+        m_bar->setStateAvailable(state, false);
+    connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
+    connect(m_bar, &FilterBar::hideRequested, this, &NavigationController::hideFilterBar);
+
+    m_goTo = new GoToKeyDialog(m_p.window);
+    m_statistics = new StatisticsWindow(m_p.window);
+    createKeysDock();
+    createMenus();
+
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(TypingPauseMs);
+    connect(&m_typingPause, &QTimer::timeout, this, &NavigationController::startFilter);
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &NavigationController::filterStep);
+
+    m_p.view->setToolTip([this](int sourceRow) { return lookup().keysToolTip(sourceRow + 1); });
+    connect(m_p.view->sourceModel(), &QAbstractItemModel::modelReset, this,
+            &NavigationController::tableReplaced);
+    connect(m_p.selection, &QItemSelectionModel::currentRowChanged, this,
+            &NavigationController::currentRowChanged);
+    for (QSplitter *splitter : {m_p.mainSplitter, m_p.paneSplitter})
+        connect(splitter, &QSplitter::splitterMoved, this, &NavigationController::markTouched);
+}
+
+NavigationController::~NavigationController() = default;
+
+void NavigationController::createMenus()
+{
+    m_p.searchMenu->addSeparator()->setObjectName(QStringLiteral("N6"));
+    GoToKey1 = m_p.searchMenu->addAction(QStringLiteral("Go to Key..."), this,
+                                         &NavigationController::goToKey);
+    GoToKey1->setObjectName(QStringLiteral("GoToKey1"));
+    GoToKey1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    View1 = new QMenu(QStringLiteral("View"), m_p.menuBar);
+    View1->setObjectName(QStringLiteral("View1"));
+    View1->menuAction()->setObjectName(QStringLiteral("View1"));
+    m_p.menuBar->insertMenu(m_p.menuBefore, View1);
+    Filter1 =
+        View1->addAction(QStringLiteral("Filter..."), this, &NavigationController::showFilterBar);
+    Filter1->setObjectName(QStringLiteral("Filter1"));
+    Filter1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    Keys1 = m_keysDock->toggleViewAction();
+    Keys1->setObjectName(QStringLiteral("Keys1"));
+    View1->addAction(Keys1);
+    connect(Keys1, &QAction::triggered, this, &NavigationController::markTouched);
+    View1->addSeparator();
+    ShowDecodedText1 = View1->addAction(QStringLiteral("Show Decoded Text"));
+    ShowDecodedText1->setObjectName(QStringLiteral("ShowDecodedText1"));
+    ShowDecodedText1->setCheckable(true);
+    connect(ShowDecodedText1, &QAction::toggled, this, &NavigationController::setShowDecodedText);
+    MonospacedPanes1 = View1->addAction(QStringLiteral("Monospaced Panes"));
+    MonospacedPanes1->setObjectName(QStringLiteral("MonospacedPanes1"));
+    MonospacedPanes1->setCheckable(true);
+    connect(MonospacedPanes1, &QAction::toggled, this, &NavigationController::setMonospacedPanes);
+    View1->addSeparator();
+    Statistics1 = View1->addAction(QStringLiteral("Statistics..."), this,
+                                   &NavigationController::showStatistics);
+    Statistics1->setObjectName(QStringLiteral("Statistics1"));
+}
+
+void NavigationController::createKeysDock()
+{
+    m_keysDock = new QDockWidget(QStringLiteral("Keys"), m_p.window);
+    m_keysDock->setObjectName(QStringLiteral("KeysDock"));
+    m_keysList = new QListWidget(m_keysDock);
+    m_keysList->setObjectName(QStringLiteral("KeysList"));
+    m_keysDock->setWidget(m_keysList);
+    m_p.window->addDockWidget(Qt::RightDockWidgetArea, m_keysDock);
+    m_keysDock->hide();
+    connect(m_keysDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            currentRowChanged();
+    });
+}
+
+void NavigationController::setStatePredicate(PhraseState state, RowPredicate predicate)
+{
+    m_bar->setStateAvailable(state, bool(predicate));
+    m_plugged[size_t(state)] = std::move(predicate);
+}
+
+RowPredicate NavigationController::predicateFor(PhraseState state) const
+{
+    if (m_plugged[size_t(state)])
+        return m_plugged[size_t(state)];
+    const PhraseTable &table = m_p.state->PhraseTable;
+    if (state == PhraseState::ChangedInSession)
+        return [this, &table](int row) { return m_changes.changed(table, row); };
+    return TargetStatePredicate(state, table);
+}
+
+const KeyLookup &NavigationController::lookup()
+{
+    if (!m_lookup)
+        m_lookup.emplace(m_p.state->PhraseKeyIndex);
+    return *m_lookup;
+}
+
+// The filter.
+
+void NavigationController::showFilterBar()
+{
+    if (!m_bar->isVisible()) {
+        m_bar->show();
+        markTouched();
+        startFilter();
+    }
+    m_bar->textBox()->setFocus(Qt::ShortcutFocusReason);
+    m_bar->textBox()->selectAll();
+}
+
+void NavigationController::hideFilterBar()
+{
+    m_bar->hide();
+    startFilter(); // lifts the filter; its choices stay for the next showing
+    m_p.targetPane->setFocus(Qt::OtherFocusReason);
+}
+
+void NavigationController::settingsChanged()
+{
+    m_bar->setNote(QString());
+    m_typingPause.start();
+}
+
+bool NavigationController::filterPending() const
+{
+    return m_typingPause.isActive() || m_filter != nullptr;
+}
+
+void NavigationController::finishFilter()
+{
+    if (m_typingPause.isActive()) {
+        m_typingPause.stop();
+        startFilter();
+    }
+    while (m_filter)
+        filterStep();
+}
+
+void NavigationController::startFilter()
+{
+    m_typingPause.stop();
+    m_stepTimer.stop();
+    m_filter.reset();
+    const FilterSettings settings = m_bar->settings();
+    if (m_bar->isHidden() || !settings.narrows()) {
+        m_bar->setCount(0, 0);
+        m_bar->setNote(QString());
+        applyRows({}, false);
+        return;
+    }
+    if (!m_sectionsKnown) {
+        m_bar->setSections(SectionsInOrder(m_p.state->PhraseKeyIndex));
+        m_sectionsKnown = true;
+    }
+    auto filter = std::make_unique<PhraseFilter>(
+        settings, m_p.state->PhraseTable, m_p.state->PhraseKeyIndex, predicateFor(settings.state));
+    if (!filter->valid()) {
+        m_bar->setNote(filter->errorText());
+        return;
+    }
+    m_filter = std::move(filter);
+    m_found.clear();
+    m_nextRow = 1;
+    filterStep();
+}
+
+void NavigationController::filterStep()
+{
+    if (!m_filter)
+        return;
+    const int end = m_p.state->PhraseTable.rowCount();
+    const int to = std::min(end, m_nextRow + RowsPerStep);
+    m_filter->collect(m_nextRow, to, m_found);
+    m_nextRow = to;
+    if (m_nextRow < end) {
+        m_stepTimer.start(); // lets the window handle the next key first
+        return;
+    }
+    m_filter.reset();
+    std::vector<int> sourceRows;
+    sourceRows.reserve(m_found.size() + 1);
+    // The row on show stays in the grid, so the filter never moves the panes.
+    const int shown = m_p.toolkit->gridRow();
+    bool shownAdded = shown < 1;
+    for (int row : m_found) {
+        if (!shownAdded && shown < row) {
+            sourceRows.push_back(shown - 1);
+            shownAdded = true;
+        }
+        shownAdded = shownAdded || row == shown;
+        sourceRows.push_back(row - 1);
+    }
+    if (!shownAdded)
+        sourceRows.push_back(shown - 1);
+    applyRows(std::move(sourceRows), true);
+    m_bar->setCount(m_p.view->shownCount(), m_p.state->PhraseTable.phraseCount());
+}
+
+void NavigationController::applyRows(std::vector<int> sourceRows, bool filtering)
+{
+    if (!filtering && !m_p.view->filtering())
+        return;
+    // The grid's current row is the table row on show: keep it current through the reset
+    // without running the select-cell step, which would commit and show it again.
+    const int current = m_p.toolkit->gridRow();
+    m_p.selection->setHookBlocked(true);
+    if (filtering)
+        m_p.view->setShownRows(std::move(sourceRows));
+    else
+        m_p.view->showAll();
+    if (current >= 1) {
+        const QModelIndex at =
+            m_p.view->mapFromSource(m_p.view->sourceModel()->index(current - 1, 0));
+        m_p.grid->setCurrentIndex(at);
+        m_p.grid->scrollTo(at);
+    }
+    m_p.selection->setHookBlocked(false);
+}
+
+void NavigationController::rowRevealed(int tableRow)
+{
+    m_bar->setNote(QStringLiteral("Row %1 does not match the filter; shown until the filter "
+                                  "changes.")
+                       .arg(tableRow));
+    m_bar->setCount(m_p.view->shownCount(), m_p.state->PhraseTable.phraseCount());
+}
+
+// Loads.
+
+void NavigationController::tableReplaced()
+{
+    // The old pair's row, under the key it had; the key index is already the new one, so the
+    // key is only known when the old lookup was built.
+    if (!m_pairSource.isEmpty() && m_shownRow >= 1) {
+        const QString key = m_lookup ? m_lookup->firstKeyOfRow(m_shownRow) : QString();
+        m_memory.rememberRow(m_pairSource, m_pairTarget, m_shownRow, key);
+    }
+    m_pairSource.clear();
+    m_shownRow = -1;
+    m_lookup.reset();
+    m_sectionsKnown = false;
+    m_stepTimer.stop();
+    m_filter.reset();
+    m_changes.remember(m_p.state->PhraseTable);
+    m_decoded.clear();
+    // The loader still has to show row 1; the rest waits until it has.
+    m_loadPending = true;
+    QMetaObject::invokeMethod(this, &NavigationController::afterLoad, Qt::QueuedConnection);
+}
+
+void NavigationController::afterLoad()
+{
+    if (!m_loadPending)
+        return;
+    m_loadPending = false;
+    m_pairSource = m_p.state->SourceFileName;
+    m_pairTarget = m_p.state->TargetFileName;
+    m_bar->setSections(SectionsInOrder(m_p.state->PhraseKeyIndex));
+    m_sectionsKnown = true;
+    if (const WindowMemory::LastRow *last = m_memory.lastRow(m_pairSource, m_pairTarget)) {
+        int row = last->key.isEmpty() ? -1 : lookup().rowOf(last->key);
+        if (row < 1 && last->row < m_p.state->PhraseTable.rowCount())
+            row = last->row;
+        if (row >= 1)
+            m_p.toolkit->setGridRow(row);
+    }
+    startFilter();
+}
+
+void NavigationController::currentRowChanged()
+{
+    m_shownRow = m_p.toolkit->gridRow();
+    if (!m_keysDock->isVisible())
+        return;
+    m_keysList->clear();
+    const KeyLookup &keys = lookup();
+    const std::span<const int> positions = keys.keysOfRow(m_shownRow);
+    const PhraseKeyIndex &index = m_p.state->PhraseKeyIndex;
+    for (size_t i = 0; i < positions.size() && i < 500; ++i)
+        m_keysList->addItem(QString::fromUtf8(index[size_t(positions[i])].text()));
+    if (const QString note = m_keysNote ? m_keysNote(m_shownRow) : QString(); !note.isEmpty())
+        m_keysList->addItem(note);
+}
+
+// Go to Key and Statistics.
+
+void NavigationController::goToKey()
+{
+
+    m_goTo->setLookup(&lookup());
+    m_goTo->keyBox()->selectAll();
+    m_goTo->keyBox()->setFocus();
+    if (m_goTo->exec() != QDialog::Accepted || m_goTo->typedKey().isEmpty())
+        return;
+    const QString key = m_goTo->typedKey();
+    const int row = lookup().rowOf(key);
+    if (row < 1) {
+        m_p.toolkit->showMessage(KeyNotFoundText(key));
+        return;
+    }
+    m_p.toolkit->setGridRow(row);
+}
+
+void NavigationController::showStatistics()
+{
+    const EditingState &state = *m_p.state;
+    const QString title = state.SourceLangName + QStringLiteral(" \u2192 ") + state.TargetLangName;
+    m_statistics->count(SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex), title);
+    m_statistics->show();
+    m_statistics->raise();
+}
+
+// View options.
+
+void NavigationController::setShowDecodedText(bool on)
+{
+    if (ShowDecodedText1->isChecked() != on)
+        ShowDecodedText1->setChecked(on); // comes back here through the signal
+    markTouched();
+    m_p.view->setDisplayText(on ? std::function<QString(const QString &)>(DecodedForDisplay)
+                                : nullptr);
+}
+
+void NavigationController::setMonospacedPanes(bool on)
+{
+    if (MonospacedPanes1->isChecked() != on)
+        MonospacedPanes1->setChecked(on);
+    markTouched();
+    m_p.sourcePane->setFont(PaneFont(on));
+    m_p.targetPane->setFont(PaneFont(on));
+}
+
+// Memory.
+
+void NavigationController::restoreWindow()
+{
+    try {
+        m_memory = ReadWindowMemory(m_p.settingsFile);
+    } catch (const FileError &) {
+        return; // the settings are read again at the first showing, which reports it
+    }
+    if (!m_memory.present)
+        return;
+    if (!m_memory.geometry.isEmpty())
+        m_p.window->restoreGeometry(m_memory.geometry);
+    if (!m_memory.docks.isEmpty())
+        m_p.window->restoreState(m_memory.docks);
+    m_bar->setSettings(m_memory.filter);
+    m_bar->setVisible(m_memory.filterShown);
+    ShowDecodedText1->setChecked(m_memory.showDecodedText);
+    MonospacedPanes1->setChecked(m_memory.monospacedPanes);
+    m_touched = false;
+}
+
+void NavigationController::windowShown()
+{
+    m_shownGeometry = m_p.window->saveGeometry();
+    if (!m_memory.present)
+        return;
+    if (m_memory.mainSplit.size() == 2)
+        m_p.mainSplitter->setSizes(m_memory.mainSplit);
+    if (m_memory.paneSplit.size() == 2)
+        m_p.paneSplitter->setSizes(m_memory.paneSplit);
+}
+
+void NavigationController::saveWindow()
+{
+    // Without a section of ours the file stays as it was until something of ours changed.
+    if (!m_memory.present && !m_touched && m_p.window->saveGeometry() == m_shownGeometry)
+        return;
+    m_memory.geometry = m_p.window->saveGeometry();
+    m_memory.docks = m_p.window->saveState();
+    m_memory.mainSplit = m_p.mainSplitter->sizes();
+    m_memory.paneSplit = m_p.paneSplitter->sizes();
+    m_memory.filterShown = !m_bar->isHidden();
+    m_memory.filter = m_bar->settings();
+    m_memory.showDecodedText = ShowDecodedText1->isChecked();
+    m_memory.monospacedPanes = MonospacedPanes1->isChecked();
+    if (m_loadPending) {
+        // Closed before the window came round to the loaded pair: it is the one in the state.
+        m_pairSource = m_p.state->SourceFileName;
+        m_pairTarget = m_p.state->TargetFileName;
+    }
+    const int row = m_p.toolkit->gridRow();
+    if (!m_pairSource.isEmpty() && row >= 1)
+        m_memory.rememberRow(m_pairSource, m_pairTarget, row, lookup().firstKeyOfRow(row));
+    WriteWindowMemory(m_p.settingsFile, m_memory);
+    m_memory.present = true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/safety/recoveryjournal.h"
+#include "core/safety/targetlock.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QTimer;
+struct EditingState;
+class Toolkit;
+
+// Keeps the loaded target safe from the outside world for the main window: its lock, its
+// recovery journal (synced every second), and the check for changes on disk when the window
+// regains focus. The main window calls the four hooks below; everything else runs here.
+class SafetyKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `mayAsk` is false while the window must not be interrupted (a translation run).
+    SafetyKeeper(QMainWindow &window, EditingState &state, Toolkit &toolkit, QAction *save,
+                 std::function<bool()> mayAsk);
+    ~SafetyKeeper() override;
+
+    // A pair was loaded: lock the target, offer a journal left by a crash, start journaling.
+    void pairLoaded();
+    // The target was saved (maybe under a new name).
+    void saved();
+    // The user closes and discards the unsaved changes.
+    void discarded();
+    // The window closes: a journal without unsaved changes behind it goes, the lock is freed.
+    void closed();
+
+    // Writes what the journal lacks now (the timer does this every second).
+    void syncJournal();
+    RecoveryJournal &journal() { return m_journal; }
+    TargetLock &lock() { return m_lock; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showReadOnly();
+    void checkOnFocus();
+
+    QMainWindow &m_window;
+    EditingState &m_state;
+    Toolkit &m_toolkit;
+    QAction *m_save;
+    std::function<bool()> m_mayAsk;
+    RecoveryJournal m_journal;
+    TargetLock m_lock;
+    QTimer *m_timer = nullptr;
+    QString m_lockedTarget;
+    bool m_checking = false;
+    bool m_journalErrorShown = false;
+};

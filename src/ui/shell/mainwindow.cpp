@@ -1,0 +1,394 @@
+#include "mainwindow.h"
+
+#include "helpwindow.h"
+#include "hinttime.h"
+#include "infoform.h"
+#include "ui/editor/messagebox.h"
+#include "core/editor/selectcell.h"
+#include "core/editor/settings.h"
+#include "ui/editor/widgettoolkit.h"
+#include "ui/checks/problemlistmodel.h"
+#include "ui/checks/problemspanel.h"
+#include "core/langfiles/fileerror.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
+#include "core/languages/iculocaleprovider.h"
+#include "core/languages/languagecatalogue.h"
+#include "ui/memory/memorypanel.h"
+#include "ui/navigation/navigationcontroller.h"
+#include "ui/safety/safetykeeper.h"
+#include "core/editor/settingslocation.h"
+#include "ui/spelling/spellingwindow.h"
+#include "core/webtranslate/translaterun.h"
+#include "ui/webtranslate/twebdata.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+const QString HelpFileName = QStringLiteral("Glossmith.html");
+constexpr int HintHidePause = 8000; // ms
+constexpr int FrameWaitMs = 500;    // longest wait for the window's first paint
+} // namespace
+
+TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    m_state.ProgramFolder = FolderPart(programFile);
+    const SettingsLocation settingsLocation = ChooseSettingsLocation(programFile);
+    m_settingsFile = settingsLocation.file;
+    m_settingsBesideProgram = settingsLocation.besideProgram;
+
+    CreateControls();
+    CreateMenus();
+
+    WidgetToolkit::Widgets widgets;
+    widgets.mainWindow = this;
+    widgets.grid = WideGridEditor;
+    widgets.model = m_gridModel;
+    widgets.view = m_gridView;
+    widgets.selection = m_gridSelection;
+    widgets.sourceFrame = Lang1GroupBox;
+    widgets.targetFrame = Lang2GroupBox;
+    widgets.sourcePane = WideMemoLang1;
+    widgets.targetPane = WideMemoLang2;
+    widgets.statusPanels = StatusPanels;
+    widgets.loadProgress = LoadIndicator;
+    widgets.germanEnglish = GermanEnglish1;
+    widgets.germanFrench = GermanFrench1;
+    widgets.saveDialog = SaveDialog;
+    m_toolkit = std::make_unique<WidgetToolkit>(widgets);
+    m_toolkit->setEnglishNameProvider(
+        [](int langId) { return EnglishLanguageName(SystemLocaleProvider(), langId); });
+    m_webData = std::make_unique<TWebData>();
+    Problems = new ProblemsPanel(*this);
+    m_memoryPanel = new MemoryPanel(*this, m_settingsFile);
+    m_safety = new SafetyKeeper(*this, m_state, *m_toolkit, SaveTargetLanguage1,
+                                [this] { return !m_webData->Collecting(); });
+
+    resize(629, 480);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    NavigationController::Parts parts;
+    parts.window = this;
+    parts.state = &m_state;
+    parts.toolkit = m_toolkit.get();
+    parts.settingsFile = m_settingsFile;
+    parts.grid = WideGridEditor;
+    parts.view = m_gridView;
+    parts.selection = m_gridSelection;
+    parts.gridPanel = Panel3;
+    parts.sourcePane = WideMemoLang1;
+    parts.targetPane = WideMemoLang2;
+    parts.mainSplitter = MainSplitter;
+    parts.paneSplitter = LangPanel;
+    parts.menuBar = menuBar();
+    parts.searchMenu = Search1;
+    parts.menuBefore = N1->menuAction();
+    m_navigation = new NavigationController(parts, this);
+    m_navigation->setStatePredicate(PhraseState::WithProblems, [this](int row) {
+        return Problems->model()->findingsOf(row) != nullptr;
+    });
+    m_navigation->setStatePredicate(PhraseState::WithOwnTranslation, [this](int row) {
+        return m_state.OwnTargetValues.rowHasOwnValues(row);
+    });
+    m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
+    m_navigation->restoreWindow(); // only when the settings file holds a section of ours
+
+    // FormCreate.
+    setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
+    WideMemoLang2->setToolTip(QStringLiteral(
+        "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
+    InstallSpelling(*this);
+
+    // The window sees every key before the focused control.
+    qApp->installEventFilter(this);
+
+    m_helpWindow = new THelpWindow(this);
+    m_helpFile = JoinPath(m_state.ProgramFolder, HelpFileName);
+    // Installed where it cannot write: the language files are where the last pair was.
+    if (!m_settingsBesideProgram)
+        m_state.ProgramFolder = LastPairFolder(m_settingsFile);
+    if (!QFileInfo(m_helpFile).isFile()) {
+        Help->setEnabled(false);
+        RunMessageBox(this, QStringLiteral("Glossmith"),
+                      QStringLiteral("Help file not found!\n\n") + m_helpFile,
+                      MessageBoxFlags::Information);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    // Hidden while the editing state still exists: hiding a shown window lays out its views,
+    // which ask the grid's model for rows.
+    hide();
+}
+
+Toolkit &TMainForm::toolkit()
+{
+    return *m_toolkit;
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_formShowStarted)
+        return;
+    m_formShowStarted = true;
+    // Runs once the window is on screen, so the questions of a load stand in front of it, and
+    // once its frame is painted, so a long load never leaves a black window. A window that is
+    // never exposed (started minimised) loads after a short wait all the same.
+    const QWindow *handle = windowHandle();
+    if (handle && !handle->isExposed())
+        QTimer::singleShot(FrameWaitMs, this, &TMainForm::StartFormShow);
+    else
+        StartFormShow();
+}
+
+void TMainForm::StartFormShow()
+{
+    if (m_formShowQueued)
+        return;
+    m_formShowQueued = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+}
+
+void TMainForm::FormShow()
+{
+    m_navigation->windowShown();
+    Settings settings;
+    settings.SourceFileName = settings.TargetFileName = m_state.ProgramFolder;
+    try {
+        settings = ReadSettings(m_settingsFile, m_state.ProgramFolder);
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+    }
+    m_state.SourceFileName = settings.SourceFileName;
+    m_state.TargetFileName = settings.TargetFileName;
+    Translate1->menuAction()->setVisible(settings.Translate);
+
+    bool loaded = false;
+    if (!m_state.SourceFileName.isEmpty() && !m_state.TargetFileName.isEmpty() &&
+        QFileInfo(m_state.SourceFileName).isFile() && QFileInfo(m_state.TargetFileName).isFile())
+        loaded = LoadPair(m_state.SourceFileName, m_state.TargetFileName);
+    if (!loaded && !SelectLanguages()) {
+        // Nothing to edit: end without the closing steps, so the settings stay as they were.
+        m_endedAtStartup = true;
+        emit startupEnded();
+    }
+    m_formShowDone = true;
+}
+
+bool TMainForm::LoadPair(const QString &sourcePath, const QString &targetPath)
+{
+    try {
+        if (!LoadLanguageFiles(m_state, *m_toolkit, sourcePath, targetPath))
+            return false;
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+        return false;
+    }
+    m_safety->pairLoaded();
+    return true;
+}
+
+bool TMainForm::SaveTarget(bool saveAs)
+{
+    try {
+        if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
+            return false;
+        m_memoryPanel->targetSaved();
+        m_safety->saved();
+        return true;
+    } catch (const FileError &error) {
+        m_toolkit->showError(error.message());
+        return false;
+    }
+}
+
+void TMainForm::SaveTargetLanguage1Click()
+{
+    SaveTarget(false);
+}
+
+void TMainForm::SaveTargetLanguageas1Click()
+{
+    SaveTarget(true);
+}
+
+void TMainForm::Quit1Click()
+{
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_webData->Collecting()) {
+        // The run's event loop is still on the stack: stop it, and close once it returned.
+        m_closeAfterRun = AskStopRunForClose(*m_toolkit, *m_webData);
+        event->ignore();
+        return;
+    }
+    if (!m_endedAtStartup && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (!m_endedAtStartup)
+        FormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_state.TargetModified && !m_toolkit->targetPaneModified())
+        return true;
+    switch (m_toolkit->messageBox(QStringLiteral("Save Target Language?"),
+                                  MessageBox::YesNoCancelQuestion)) {
+    case MessageBox::Yes:
+        // A save that did not complete (dialog cancelled, write failed) keeps the window
+        // open with the edits in it.
+        return SaveTarget(false);
+    case MessageBox::No:
+        m_safety->discarded();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::FormClose()
+{
+    try {
+        WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+        if (!m_settingsBesideProgram)
+            WritePairPaths(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+        m_navigation->saveWindow();
+    } catch (const FileError &error) {
+        // The pair is only not remembered; that is no reason to keep the user from quitting.
+        m_toolkit->showError(error.message());
+    }
+    m_helpWindow->close();
+    m_safety->closed();
+}
+
+void TMainForm::WideGridEditorSelectCell(int row)
+{
+    ::WideGridEditorSelectCell(m_state, *m_toolkit, row);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window paints its frame while it handles this event; the load follows.
+    if (event->type() == QEvent::Expose && m_formShowStarted && !m_formShowQueued &&
+        watched == windowHandle() && windowHandle()->isExposed())
+        StartFormShow();
+    if (event->type() == QEvent::ToolTip && ApplyHintTime(watched, event, HintHidePause))
+        return true;
+    // Esc stops a run only while the main window has the focus; in a dialog or a message box
+    // it does what it does there.
+    if (event->type() == QEvent::KeyPress && m_webData && m_webData->Collecting() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        QApplication::activeWindow() == this && !QApplication::activeModalWidget() &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        m_webData->Stop(); // requests not yet sent are dropped; answers written stay
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Only the release of a key press counts; a held key does not page on.
+        if (!key->isAutoRepeat() && FormKeyUp(key->key(), key->modifiers()))
+            return true;
+    }
+    if (watched == Panel3 && event->type() == QEvent::Resize) {
+        const QMargins border = Panel3->layout()->contentsMargins();
+        Panel3Resize(static_cast<QResizeEvent *>(event)->size().width() - border.left() -
+                     border.right());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int row = m_toolkit->gridRow();
+    const int last = m_toolkit->gridRowCount() - 1;
+    // While a filter narrows the grid, paging passes over the rows it hides.
+    const auto shown = [this](int from, int step) { return m_toolkit->shownRowFrom(from, step); };
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        if (key == Qt::Key_Home) {
+            m_toolkit->setGridRow(shown(1, 1));
+            return true;
+        }
+        if (key == Qt::Key_End) {
+            m_toolkit->setGridRow(shown(last, -1));
+            return true;
+        }
+    }
+    if (key == Qt::Key_PageUp) {
+        if (row > 1)
+            m_toolkit->setGridRow(shown(row - 1, -1));
+        return true;
+    }
+    if (key == Qt::Key_PageDown) {
+        if (row >= 1 && row < last)
+            m_toolkit->setGridRow(shown(row + 1, 1));
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    // The two sides share the width evenly and the panes the height; a dragged splitter
+    // position is given up.
+    const QList<int> sides = MainSplitter->sizes();
+    const int width = sides.value(0) + sides.value(1);
+    MainSplitter->setSizes({width / 2, width - width / 2});
+    const int height = LangPanel->height();
+    LangPanel->setSizes({height / 2, height - LangPanel->handleWidth() - height / 2});
+}
+
+void TMainForm::Panel3Resize(int gridWidth)
+{
+    // Both columns take half the grid's outer width, also one whose border was dragged.
+    QHeaderView *columns = WideGridEditor->horizontalHeader();
+    const int half = gridWidth / 2;
+    columns->setDefaultSectionSize(half);
+    columns->resizeSection(0, half);
+    columns->resizeSection(1, half);
+}
+
+void TMainForm::HelpClick()
+{
+    if (!QFileInfo(m_helpFile).isFile()) {
+        m_toolkit->showError(QStringLiteral("Help file not found!\n\n") + m_helpFile);
+        return;
+    }
+    m_helpWindow->showHelp(m_helpFile, geometry().center());
+}
+
+void TMainForm::About1Click()
+{
+    if (InfoForm)
+        InfoForm->exec();
+}

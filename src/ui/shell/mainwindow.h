@@ -1,0 +1,205 @@
+#pragma once
+
+#include "core/editor/editingstate.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class FilterProxyModel;
+class EditMenu;
+class GridSelectionModel;
+class LoadProgress;
+class MemoryPanel;
+class NavigationController;
+class PhraseGridModel;
+class ProblemsPanel;
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTableView;
+class SafetyKeeper;
+class TDoneForm;
+class TFindForm;
+class TInfoForm;
+class THelpWindow;
+class TPropertiesForm;
+class TReplaceForm;
+class TSelectLangForm;
+class TWebData;
+class Toolkit;
+class WidgetToolkit;
+
+// The editor's main window: the phrase grid, the source and target panes, the status bar and
+// the menus. It owns the one EditingState of the run and the toolkit that the logic uses to
+// reach the widgets.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `programFile` is the editor's own executable; the program folder, the settings file and
+    // the help file are found beside it.
+    explicit TMainForm(const QString &programFile, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    EditingState &state() { return m_state; }
+    Toolkit &toolkit();
+    WidgetToolkit &widgetToolkit() { return *m_toolkit; }
+    // The filter, Go to Key, statistics, view options and the window's memory.
+    NavigationController &navigation() { return *m_navigation; }
+
+    const QString &programFolder() const { return m_state.ProgramFolder; }
+    const QString &settingsFile() const { return m_settingsFile; }
+    const QString &helpFile() const { return m_helpFile; }
+    THelpWindow *helpWindow() const { return m_helpWindow; }
+
+    // True once the first showing has run; endedAtStartup when it loaded nothing and asked
+    // the program to end.
+    bool formShowDone() const { return m_formShowDone; }
+    bool endedAtStartup() const { return m_endedAtStartup; }
+
+    // The program's other windows, created once at start (see main.cpp).
+    TInfoForm *InfoForm = nullptr;
+    TFindForm *FindForm = nullptr;
+    TReplaceForm *ReplaceForm = nullptr;
+    TSelectLangForm *SelectLangForm = nullptr;
+    TPropertiesForm *PropertiesForm = nullptr;
+    TDoneForm *DoneForm = nullptr;
+
+    // The checks of translations: Problems dock, Find Next Problem, the shown row's findings.
+    ProblemsPanel *Problems = nullptr;
+
+    // The page fetcher of machine translation runs.
+    TWebData &WebData1() { return *m_webData; }
+
+    // Loads a pair; a file error is shown and counts as not loaded.
+    bool LoadPair(const QString &sourcePath, const QString &targetPath);
+    // Saves the target file; false when nothing was written (dialog cancelled, write failed).
+    bool SaveTarget(bool saveAs);
+
+    // Asks for a language pair and loads it; false when nothing was loaded.
+    bool SelectLanguages();
+
+    // The select-cell step for a new grid row, run before the row changes.
+    void WideGridEditorSelectCell(int row);
+    // The key-release handler; returns true when the key was consumed.
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void FormResize();
+    void Panel3Resize(int panelWidth);
+
+    // Menu commands.
+    void SelectLanguage1Click();
+    void SaveTargetLanguage1Click();
+    void SaveTargetLanguageas1Click();
+    void Properties1Click();
+    void Quit1Click();
+    void SearchClick();
+    void SearchNextClick();
+    void ReplaceClick();
+    void NextEmpty1Click();
+    void GermanEnglish1Click();
+    void GermanFrench1Click();
+    void UpdateallLNGfile1Click();
+    void HelpClick();
+    void About1Click();
+
+signals:
+    // The first showing loaded no pair: the program is to end without the closing steps.
+    void startupEnded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
+                     const QKeySequence &shortcut, void (TMainForm::*handler)());
+    // Runs a machine translation run with the commands that would change the table held off.
+    void RunTranslation(void (*command)(EditingState &, Toolkit &, class WebFetcher &,
+                                        const QString &));
+
+    void FormShow();
+    void StartFormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    EditingState m_state;
+    QString m_settingsFile;
+    QString m_helpFile;
+    bool m_formShowStarted = false;
+    bool m_formShowQueued = false;
+    bool m_formShowDone = false;
+    bool m_endedAtStartup = false;
+
+public:
+    // Controls, named as in the window's layout.
+    QSplitter *MainSplitter = nullptr; // its handle is Splitter1
+    QWidget *MainPanel = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QTableView *WideGridEditor = nullptr;
+    QSplitter *LangPanel = nullptr; // its handle is Splitter2
+    QWidget *Lang1Panel = nullptr;
+    QGroupBox *Lang1GroupBox = nullptr;
+    QWidget *Panel6 = nullptr;
+    QPlainTextEdit *WideMemoLang1 = nullptr;
+    QWidget *Lang2Panel = nullptr;
+    QGroupBox *Lang2GroupBox = nullptr;
+    QWidget *Panel7 = nullptr;
+    QPlainTextEdit *WideMemoLang2 = nullptr;
+    std::array<QLabel *, 3> StatusPanels{};
+    LoadProgress *LoadIndicator = nullptr; // a long load's progress, beside the panels
+    QFileDialog *SaveDialog = nullptr;
+
+    QMenu *File1 = nullptr;
+    EditMenu *Edit = nullptr; // the Edit menu and its commands
+    QMenu *Search1 = nullptr;
+    QMenu *Translate1 = nullptr;
+    QMenu *N1 = nullptr;
+    QAction *SelectLanguage1 = nullptr;
+    QAction *SaveTargetLanguage1 = nullptr;
+    QAction *SaveTargetLanguageas1 = nullptr;
+    QAction *Properties1 = nullptr;
+    QAction *Quit1 = nullptr;
+    QAction *Search = nullptr;
+    QAction *SearchNext = nullptr;
+    QAction *Replace = nullptr;
+    QAction *NextEmpty1 = nullptr;
+    QAction *GermanEnglish1 = nullptr;
+    QAction *GermanFrench1 = nullptr;
+    QAction *UpdateallLNGfile1 = nullptr;
+    QAction *Help = nullptr;
+    QAction *About1 = nullptr;
+
+private:
+    PhraseGridModel *m_gridModel = nullptr;
+    FilterProxyModel *m_gridView = nullptr; // what the grid shows of m_gridModel
+    NavigationController *m_navigation = nullptr;
+    GridSelectionModel *m_gridSelection = nullptr;
+    THelpWindow *m_helpWindow = nullptr;
+    std::unique_ptr<WidgetToolkit> m_toolkit;
+    std::unique_ptr<TWebData> m_webData;
+    bool m_closeAfterRun = false; // the user chose to close during a translation run
+
+public:
+    // The translation memory and its Suggestions panel.
+    MemoryPanel *memoryPanel() const { return m_memoryPanel; }
+
+private:
+    MemoryPanel *m_memoryPanel = nullptr;
+    bool m_settingsBesideProgram = true;
+    SafetyKeeper *m_safety = nullptr; // lock, recovery journal, changes on disk
+
+public:
+    SafetyKeeper &safety() { return *m_safety; }
+};

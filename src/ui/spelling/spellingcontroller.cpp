@@ -1,0 +1,217 @@
+#include "spellingcontroller.h"
+
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "spellhighlighter.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace {
+const QByteArray Section = QByteArrayLiteral("Glossmith");
+const QByteArray Key = QByteArrayLiteral("Spelling");
+
+struct Loaded
+{
+    std::shared_ptr<SpellChecker> checker;
+    QString error;
+};
+} // namespace
+
+SpellingController::SpellingController(Setup setup, QObject *parent)
+    : QObject(parent), m_setup(std::move(setup))
+{
+    m_highlighter = new SpellHighlighter(m_setup.pane->document());
+    m_toggle = new QAction(QStringLiteral("Check Spelling"), this);
+    m_toggle->setObjectName(QStringLiteral("CheckSpelling1"));
+    m_toggle->setCheckable(true);
+    bool on = false;
+    try {
+        on = TIniFile32(m_setup.settingsFile).ReadBool(Section, Key, false);
+    } catch (const FileError &error) {
+        showNote(error.message());
+    }
+    m_toggle->setChecked(on);
+    connect(m_toggle, &QAction::triggered, this, [this](bool checked) {
+        setOn(checked);
+        remember(checked);
+    });
+    // A new row (or a new pair) fills the pane: the language may have changed with it.
+    connect(m_setup.pane, &QPlainTextEdit::textChanged, this, &SpellingController::followLanguage);
+    m_setup.pane->viewport()->installEventFilter(this);
+    if (m_setup.note)
+        m_setup.note->hide();
+    followLanguage();
+}
+
+SpellingController::~SpellingController() = default;
+
+bool SpellingController::isOn() const
+{
+    return m_toggle->isChecked();
+}
+
+void SpellingController::setOn(bool on)
+{
+    m_toggle->setChecked(on);
+    followLanguage();
+}
+
+void SpellingController::remember(bool on)
+{
+    try {
+        TIniFile32 ini(m_setup.settingsFile);
+        ini.WriteBool(Section, Key, on);
+    } catch (const FileError &error) {
+        showNote(error.message());
+    }
+}
+
+void SpellingController::followLanguage()
+{
+    if (!isOn()) {
+        if (m_checker || m_langId != -1) {
+            m_checker.reset();
+            m_langId = -1;
+            ++m_loadTicket;
+            m_highlighter->setChecker(nullptr);
+        }
+        showNote(QString());
+        return;
+    }
+    const int langId = m_setup.languageId ? m_setup.languageId() : 0;
+    if (langId == m_langId)
+        return;
+    m_langId = langId;
+    m_checker.reset();
+    m_highlighter->setChecker(nullptr);
+    const int ticket = ++m_loadTicket;
+    // Reading a dictionary takes a tenth of a second or more: not on the window thread.
+    auto *watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket, langId] {
+        watcher->deleteLater();
+        if (ticket == m_loadTicket)
+            loaded(langId, watcher->result().checker, watcher->result().error);
+    });
+    watcher->setFuture(QtConcurrent::run([langId, folders = m_setup.folders] {
+        Loaded result;
+        try {
+            result.checker = SpellChecker::forLanguage(langId, folders);
+        } catch (const FileError &error) {
+            result.error = error.message();
+        }
+        return result;
+    }));
+}
+
+void SpellingController::loaded(int langId, std::shared_ptr<SpellChecker> checker,
+                                const QString &error)
+{
+    m_checker = std::move(checker);
+    m_highlighter->setChecker(m_checker);
+    if (!error.isEmpty()) {
+        showNote(error);
+    } else if (!m_checker) {
+        QString name = m_setup.languageName ? m_setup.languageName(langId) : QString();
+        if (name.isEmpty())
+            name = QString::number(langId);
+        showNote(QStringLiteral("No spelling dictionary for ") + name);
+    } else {
+        showNote(QString());
+    }
+    emit languageReady();
+}
+
+void SpellingController::showNote(const QString &text)
+{
+    if (!m_setup.note)
+        return;
+    m_setup.note->setText(text);
+    m_setup.note->setVisible(!text.isEmpty());
+}
+
+QMenu *SpellingController::contextMenu(const QPoint &viewportPos)
+{
+    QPlainTextEdit *pane = m_setup.pane;
+    QMenu *menu = pane->createStandardContextMenu();
+    if (!m_checker)
+        return menu;
+    const QTextCursor at = pane->cursorForPosition(viewportPos);
+    const QTextBlock block = at.block();
+    const int inBlock = at.position() - block.position();
+    std::optional<Misspelling> hit;
+    for (const Misspelling &word : m_checker->check(block.text()))
+        if (inBlock >= word.start && inBlock <= word.start + word.length)
+            hit = word;
+    if (!hit)
+        return menu;
+
+    QAction *first = menu->actions().value(0);
+    const int from = block.position() + hit->start;
+    const int to = from + hit->length;
+    const QStringList suggestions = m_checker->suggestions(hit->word);
+    // The word's accelerator stays where it was ("Fi&chierr" becomes "Fi&chier").
+    const qsizetype accelerator = block.text().mid(hit->start, hit->length).indexOf(u'&');
+    for (const QString &suggestion : suggestions) {
+        QAction *use = new QAction(suggestion, menu);
+        QString replacement = suggestion;
+        if (accelerator >= 0)
+            replacement.insert(std::min(accelerator, replacement.size()), u'&');
+        connect(use, &QAction::triggered, this, [pane, from, to, replacement] {
+            QTextCursor cursor(pane->document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            cursor.insertText(replacement);
+        });
+        menu->insertAction(first, use);
+    }
+    if (suggestions.isEmpty()) {
+        QAction *none = new QAction(QStringLiteral("(no suggestions)"), menu);
+        none->setEnabled(false);
+        menu->insertAction(first, none);
+    }
+    menu->insertSeparator(first);
+    const QString word = hit->word;
+    std::shared_ptr<SpellChecker> checker = m_checker;
+    QAction *add = new QAction(QStringLiteral("Add to Dictionary"), menu);
+    add->setObjectName(QStringLiteral("AddToDictionary"));
+    connect(add, &QAction::triggered, this, [this, checker, word] {
+        try {
+            checker->addToDictionary(word);
+        } catch (const FileError &error) {
+            showNote(error.message());
+        }
+        m_highlighter->recheck();
+    });
+    QAction *ignore = new QAction(QStringLiteral("Ignore All"), menu);
+    ignore->setObjectName(QStringLiteral("IgnoreAll"));
+    connect(ignore, &QAction::triggered, this, [this, checker, word] {
+        checker->ignoreAll(word);
+        m_highlighter->recheck();
+    });
+    menu->insertAction(first, add);
+    menu->insertAction(first, ignore);
+    if (first)
+        menu->insertSeparator(first);
+    return menu;
+}
+
+bool SpellingController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && watched == m_setup.pane->viewport() && m_checker) {
+        auto *request = static_cast<QContextMenuEvent *>(event);
+        QMenu *menu = contextMenu(request->pos());
+        menu->exec(request->globalPos());
+        delete menu;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

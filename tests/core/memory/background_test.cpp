@@ -1,0 +1,109 @@
+// The parts that work off the window thread: the memory service and the reference reader.
+#include "faketoolkit.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/memory/memoryservice.h"
+#include "core/memory/referencetranslations.h"
+#include "testfiles.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until `done` holds; fails the test after a generous while.
+template <typename Predicate> bool SpinUntil(Predicate done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QByteArray LanguageFile(const char *header, std::initializer_list<const char *> keys)
+{
+    QByteArray text = QByteArray("[General]\r\n") + header + "\r\n[Menu]\r\n";
+    for (const char *key : keys)
+        text += QByteArray(key) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST(MemoryServiceTest, LookupsAnswerLatestOnlyAndAFailureIsReportedOnce)
+{
+    TestFolder dir;
+    MemoryService service(dir.path("memory.sqlite"));
+    service.importBatch({1031, 1033, "f", {{"Datei öffnen", "Open file", "A:1"}}});
+    std::vector<std::pair<quint64, size_t>> answers;
+    QObject::connect(&service, &MemoryService::lookedUp,
+                     [&](quint64 ticket, const std::vector<MemoryMatch> &m) {
+                         answers.emplace_back(ticket, m.size());
+                     });
+    service.waitForIdle(); // the import is in
+    service.lookup(1031, 1033, QStringLiteral("Datei"));
+    const quint64 last = service.lookup(1031, 1033, QStringLiteral("Datei öffnen!"));
+    ASSERT_TRUE(SpinUntil([&] { return !answers.empty() && answers.back().first == last; }));
+    EXPECT_EQ(answers.back().second, 1u);
+    for (const auto &answer : answers)
+        EXPECT_EQ(answer.first, last) << "a stale answer came through";
+
+    const QString corrupt = dir.write("corrupt.sqlite", QByteArray(4096, 'x'));
+    MemoryService broken(corrupt);
+    QStringList messages;
+    QObject::connect(&broken, &MemoryService::failed,
+                     [&](const QString &message) { messages << message; });
+    broken.importBatch({1031, 1033, "f", {{"a", "b", "A:1"}}});
+    broken.lookup(1031, 1033, QStringLiteral("abc"));
+    broken.importFolder(dir.root());
+    broken.waitForIdle();
+    ASSERT_TRUE(SpinUntil([&] { return !messages.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(corrupt));
+    EXPECT_FALSE(broken.available());
+    EXPECT_EQ(ReadFileBytes(corrupt), QByteArray(4096, 'x'));
+}
+
+TEST(ReferenceTranslationsTest, OtherFilesOfTheFolderAreReadAndReadAgainOnChange)
+{
+    TestFolder dir;
+    const QString german = dir.write(
+        "German.lng", LanguageFile("LangID=1031", {"Open=Öffnen", "Again=Öffnen", "Quit=Ende"}));
+    const QString english = dir.write("English.lng", LanguageFile("LangID=1033", {"Open=Open"}));
+    dir.write("French.lng",
+              LanguageFile("LangID=1036\r\nLangName=Français", {"Open=Ouvrir", "Again=Rouvrir"}));
+    dir.write("Spanish.lng", LanguageFile("LangID=1034", {"Open=Abrir", "Again=Abrir"}));
+
+    EditingState state;
+    FakeToolkit toolkit(state);
+    state.SourceFileName = german;
+    state.TargetFileName = english;
+    ASSERT_TRUE(LoadLanguageFiles(state, toolkit, german, english));
+
+    ReferenceTranslations references;
+    int updates = 0;
+    QObject::connect(&references, &ReferenceTranslations::updated, [&] { ++updates; });
+    references.setPair(state);
+    ASSERT_TRUE(SpinUntil([&] { return !references.reading() && updates >= 2; }));
+
+    auto describe = [&](int row) {
+        QStringList lines;
+        for (const ReferenceText &r : references.forRow(row))
+            lines << r.language + '|' + r.key + '|' + r.text;
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    // The master and the target are left out; a second key shows only where it differs.
+    EXPECT_EQ(describe(1), "Français|Menu:Open|Ouvrir\nFrançais|Menu:Again|Rouvrir\n"
+                           "Spanish|Menu:Open|Abrir");
+    EXPECT_EQ(describe(2), "");
+
+    const int before = updates;
+    dir.write("Spanish.lng", LanguageFile("LangID=1034", {"Quit=Salir"}));
+    ASSERT_TRUE(SpinUntil([&] { return updates > before && !references.reading(); }));
+    EXPECT_EQ(describe(2), "Spanish|Menu:Quit|Salir");
+    EXPECT_EQ(describe(1), "Français|Menu:Open|Ouvrir\nFrançais|Menu:Again|Rouvrir");
+}

@@ -1,0 +1,164 @@
+// The checks in the main window, driven as a user would.
+#include "ui/checks/problemlistmodel.h"
+#include "ui/checks/problemspanel.h"
+#include "editorfixture.h"
+
+#include "core/editor/toolkit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// Row 1 loses its "%s" (an error), row 3 its colon (a warning); row 2 is fine.
+class ProblemsTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        dir.write("German.lng", CrLfLines({"[General]", "Tellora=2.4", "LangID=1031",
+                                           "LangName=Deutsch", "", "[Menu]", "Open=Datei %s öffnen",
+                                           "Save=Speichern", "Quit=Beenden:", "More=Weiter"}));
+        dir.write("English.lng",
+                  CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                             "Open=Open file", "Save=Save", "Quit=Exit", "More=Next"}));
+    }
+
+    void startAndScan()
+    {
+        start();
+        panel = window->Problems;
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
+    }
+
+    QLabel *rowLine() const { return window->findChild<QLabel *>("ProblemsLine"); }
+    QStringList listed() const
+    {
+        QStringList lines;
+        const ProblemListModel *model = panel->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            lines << model->index(i, 0).data().toString() + ' ' +
+                         model->index(i, 1).data().toString();
+        }
+        return lines;
+    }
+
+    ProblemsPanel *panel = nullptr;
+};
+
+TEST_F(ProblemsTest, PanelStartsHiddenAndIsRemembered)
+{
+    const QByteArray settings = dir.read("glossmith.ini");
+    startAndScan();
+    EXPECT_TRUE(panel->dock()->isHidden());
+    EXPECT_EQ(panel->dock()->windowTitle(), QStringLiteral("Problems"));
+    EXPECT_FALSE(panel->panelAction()->isChecked());
+    EXPECT_EQ(dir.read("glossmith.ini"), settings);
+
+    panel->panelAction()->trigger();
+    EXPECT_TRUE(panel->dock()->isVisible());
+    EXPECT_TRUE(dir.read("glossmith.ini").contains("[Checks]\r\nProblemsPanel=1"));
+
+    window->hide();
+    window.reset();
+    startAndScan();
+    EXPECT_TRUE(panel->dock()->isVisible());
+    EXPECT_TRUE(panel->panelAction()->isChecked());
+    panel->dock()->close(); // its own close button
+    EXPECT_TRUE(dir.read("glossmith.ini").contains("ProblemsPanel=0"));
+}
+
+TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
+{
+    startAndScan();
+    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit end-punctuation"}));
+    EXPECT_EQ(panel->countText(), QStringLiteral("2 problems in 2 rows"));
+
+    auto *filter = window->findChild<QComboBox *>("ProblemsFilter");
+    filter->setCurrentIndex(filter->findData(QStringLiteral("end-punctuation")));
+    EXPECT_EQ(listed(), QStringList{"Menu:Quit end-punctuation"});
+
+    // Activating the entry moves the grid; the row being left is committed on the way.
+    type(" now");
+    auto *list = window->findChild<QTableView *>("ProblemsList");
+    emit list->activated(panel->model()->index(0, 0));
+    EXPECT_EQ(toolkit().gridRow(), 3);
+    EXPECT_EQ(state().CurrentRow, 3);
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Exit"));
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open file now"));
+
+    filter->setCurrentIndex(0);
+    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit end-punctuation"}));
+}
+
+TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
+{
+    startAndScan();
+    ASSERT_EQ(state().CurrentRow, 1);
+    ASSERT_TRUE(WaitUntil([this] { return rowLine()->isVisible(); }));
+    EXPECT_TRUE(rowLine()->text().contains("printf: “%s” is missing"));
+    EXPECT_TRUE(window->WideMemoLang2->extraSelections().isEmpty()); // nothing to underline
+
+    type(" %d");
+    ASSERT_TRUE(WaitUntil([this] { return !window->WideMemoLang2->extraSelections().isEmpty(); }));
+    const auto marks = window->WideMemoLang2->extraSelections();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("%d"));
+    EXPECT_NE(marks[0].format.underlineStyle(), QTextCharFormat::NoUnderline);
+
+    eraseTarget();
+    type("Open %s file");
+    ASSERT_TRUE(WaitUntil([this] { return rowLine()->isHidden(); }));
+    EXPECT_TRUE(window->WideMemoLang2->extraSelections().isEmpty());
+    // Still listed until the row is committed.
+    EXPECT_EQ(panel->model()->rowsWithFindings(), 2);
+    moveTo(2);
+    EXPECT_EQ(listed(), QStringList{"Menu:Quit end-punctuation"});
+    EXPECT_EQ(panel->countText(), QStringLiteral("1 problem in 1 row"));
+}
+
+TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
+{
+    startAndScan();
+    EXPECT_EQ(panel->findNextAction()->text(), QStringLiteral("Find Next Problem"));
+    EXPECT_EQ(panel->findNextAction()->shortcut(), QKeySequence(Qt::Key_F8));
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    EXPECT_EQ(toolkit().gridRow(), 3);
+    EXPECT_EQ(state().CurrentRow, 3);
+
+    modals.answer(QMessageBox::Ok);
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("No problem found."));
+    EXPECT_EQ(toolkit().gridRow(), 3);
+
+    // A problem typed into row 3 and committed by the move is found from row 1.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    type(" %d");
+    moveTo(1);
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    EXPECT_EQ(toolkit().gridRow(), 3);
+}
+
+TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
+{
+    startAndScan();
+    auto *item = window->findChild<QAction *>("Check_end-punctuation");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
+    EXPECT_EQ(listed(), QStringList{"Menu:Open printf"});
+    EXPECT_TRUE(dir.read("glossmith.ini").contains("end-punctuation=0"));
+    EXPECT_TRUE(dir.read("glossmith.ini").startsWith("[General]\r\nSourceFile=German.lng"));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The Suggestions panel, Ctrl+1..9 and the fill command through the main window.
+#include "editorfixture.h"
+#include "core/editor/toolkit.h"
+#include "ui/memory/memorypanel.h"
+#include "ui/memory/suggestionsdock.h"
+#include "core/memory/translationmemory.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+class SuggestionsTest : public EditorTest
+{
+public:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        memoryPath = dir.path(QStringLiteral("memory.sqlite"));
+        qputenv("GLOSSMITH_MEMORY", memoryPath.toUtf8());
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        qunsetenv("GLOSSMITH_MEMORY");
+    }
+    void remember(std::vector<MemoryPair> pairs)
+    {
+        TranslationMemory(memoryPath).import({1031, 1033, dir.path("Old.lng"), std::move(pairs)});
+    }
+    MemoryPanel &panel() { return *window->memoryPanel(); }
+    QString shownText() { return panel().dock()->view()->toPlainText(); }
+
+    QString memoryPath;
+};
+
+} // namespace
+
+TEST_F(SuggestionsTest, PanelListsReferencesThenMatchesAndCtrlDigitTypesOne)
+{
+    remember({{"Speichern!", "Save!", "Menu:Store"}, {"Speichern unter", "Save as", "Menu:As"}});
+    dir.write("French.lng", CrLfLines({"[General]", "LangID=1036", "LangName=Français", "[Menu]",
+                                       "Save=Enregistrer"}));
+    start();
+    ASSERT_FALSE(panel().dock()->isVisible()); // hidden at first
+    panel().ShowSuggestions1->trigger();
+    ASSERT_TRUE(panel().dock()->isVisible());
+    EXPECT_TRUE(ReadFileBytes(dir.path("glossmith.ini")).contains("SuggestionsPanel=1"));
+
+    moveTo(2); // Speichern, untranslated
+    ASSERT_TRUE(WaitUntil([&] { return panel().dock()->count() == 3; }, 10000))
+        << shownText().toStdString();
+    const QString text = shownText();
+    const qsizetype reference = text.indexOf(QStringLiteral("Enregistrer"));
+    const qsizetype best = text.indexOf(QStringLiteral("Save!"));
+    const qsizetype other = text.indexOf(QStringLiteral("Save as"));
+    EXPECT_GE(reference, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Français")));
+    EXPECT_TRUE(text.contains(QStringLiteral("90 %"))) << text.toStdString();
+    EXPECT_LT(reference, best);
+    EXPECT_LT(best, other);
+
+    window->WideMemoLang2->setFocus();
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Save!"));
+    EXPECT_TRUE(toolkit().targetPaneModified());
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QString());             // one step
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_9, Qt::ControlModifier); // no such one
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QString());
+
+    QTest::keyClick(window->WideMemoLang2, Qt::Key_1, Qt::ControlModifier);
+    moveTo(3);
+    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Enregistrer"));
+    EXPECT_EQ(state().UntranslatedCount, 1);
+}
+
+TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
+{
+    remember({{"Speichern", "Save", "Menu:Save"},
+              {"Zeile eins\\nZeile zwei", "Line one\\nLine two", "Msg:Two"},
+              {QString::fromUtf8("Öffnen"), "Open up", "Menu:Open"}, // the row has a text
+              {"Beenden!", "Quit!", "Menu:Quit"}});                  // not exact
+    start();
+    modals.answer(QMessageBox::Ok);
+    panel().FillEmptyFromMemory1->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return modals.done(); }, 10000));
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("2 phrase(s) filled from memory."));
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
+    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
+    EXPECT_EQ(state().PhraseTable.target(4), QStringLiteral("Line one\\nLine two"));
+    EXPECT_EQ(state().UntranslatedCount, 0);
+    EXPECT_TRUE(state().TargetModified);
+}

@@ -1,0 +1,93 @@
+// In the main window: a second window on the same target opens it read-only, and
+// regaining focus after another program changed the target asks and merges.
+#include "editorfixture.h"
+
+#include "ui/shell/applicationwindows.h"
+#include "core/editor/toolkit.h"
+#include "ui/safety/diskchangedialog.h"
+#include "ui/safety/safetykeeper.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+class SafetyWindowTest : public EditorTest
+{
+};
+
+TEST_F(SafetyWindowTest, SecondWindowOnTheTargetIsReadOnly)
+{
+    start();
+    EXPECT_FALSE(window->windowTitle().endsWith(QStringLiteral("(read-only)")));
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1);
+    window->safety().syncJournal();
+    const QString journal = window->safety().journal().fileName();
+    ASSERT_TRUE(QFile::exists(journal));
+
+    modals.answer(QMessageBox::Ok); // who holds it, and that it opens read-only
+    auto second = std::make_unique<TMainForm>(programFile());
+    CreateApplicationWindows(*second);
+    second->show();
+    ASSERT_TRUE(WaitUntil([&] { return second->formShowDone(); }));
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(
+        QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
+    EXPECT_EQ(second->windowTitle(), window->windowTitle() + QStringLiteral(" (read-only)"));
+    EXPECT_FALSE(second->SaveTargetLanguage1->isEnabled());
+    EXPECT_TRUE(window->SaveTargetLanguage1->isEnabled());
+
+    // Closing the read-only window and discarding its edits leaves the first one's journal.
+    second->state().TargetModified = true;
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(second->close());
+    second.reset();
+    EXPECT_TRUE(QFile::exists(journal));
+
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(journal)); // a close that discards removes it
+}
+
+TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
+{
+    start();
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1); // row 2 committed, unsaved
+    dir.write(QStringLiteral("English.lng"),
+              CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                         "Open=Open up", "Quit=Exit\\rNow", "", "[Msg]", "Eq=x\\~y"}));
+
+    modals.then([](QWidget *modal) {
+        auto *dialog = qobject_cast<DiskChangeDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // Open theirs, Save ours, and what our save adds to this file: Glossmith, Tellora and
+        // Again (it shares its text with Open).
+        const QAbstractItemModel *list = dialog->table()->model();
+        QStringList keys;
+        for (int row = 0; row < list->rowCount(); ++row)
+            keys << list->index(row, 0).data().toString() + ' ' +
+                        list->index(row, 3).data().toString();
+        EXPECT_EQ(keys.join(", "), "General:Glossmith ours, General:Tellora ours, Menu:Open on "
+                                   "disk, Menu:Save ours, Menu:Again ours");
+        dialog->findChild<QPushButton *>(QStringLiteral("Merge"))->click();
+    });
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open up"));
+    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
+    EXPECT_TRUE(state().TargetModified);
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open up")); // row 1 shown
+
+    window->SaveTarget(false); // merged already: no question
+    EXPECT_EQ(modals.seen.size(), 1u);
+    const QByteArray saved = dir.read(QStringLiteral("English.lng"));
+    EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
+    EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+}
