@@ -5,6 +5,7 @@
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
 #include "core/langfiles/fileerror.h"
+#include "core/spelling/spellingcheck.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/phrasecodec.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     const qint64 loadNs = timer.nsecsElapsed();
 
     CheckEngine engine;
+    engine.addCheck(MakeSpellingCheck());
     const auto checks = engine.enabledChecks();
     timer.restart();
     const PhraseSnapshot snapshot = TakePhraseSnapshot(state);

@@ -3,7 +3,7 @@
 //   filterbench [phrases]
 #include "ui/editor/phrasegridmodel.h"
 #include "core/editor/editingstate.h"
-#include "ui/navigation/filterproxymodel.h"
+#include "ui/editor/filterproxymodel.h"
 #include "core/navigation/keylookup.h"
 #include "ui/navigation/navigationcontroller.h"
 #include "core/navigation/phrasefilter.h"

@@ -7,7 +7,7 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/utf8.h"
 

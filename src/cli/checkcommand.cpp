@@ -6,6 +6,7 @@
 #include "core/editor/headlesstoolkit.h"
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
+#include "core/spelling/spellingcheck.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 
@@ -103,6 +104,7 @@ QString PlainLines(QString text)
 int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     CheckEngine engine;
+    engine.addCheck(MakeSpellingCheck());
     const CliArgs args =
         ParseCliArgs(words, {QStringLiteral("--format"), QStringLiteral("--checks"),
                              QStringLiteral("--skip"), QStringLiteral("--length-ratio")});

@@ -1,6 +1,5 @@
 #include "checkengine.h"
 
-#include "core/spelling/spellingcheck.h"
 
 #include "builtinchecks.h"
 
@@ -47,8 +46,7 @@ CheckEngine::CheckEngine()
     AddSpacingChecks(m_checks);
     AddMarkupChecks(m_checks);
     AddWordingChecks(m_checks);
-    // Checks of other subsystems join here, after the built-in ones.
-    m_checks.push_back(MakeSpellingCheck());
+    // Checks of other subsystems (spelling) join through addCheck(), after the built-in ones.
 }
 
 void CheckEngine::addCheck(std::unique_ptr<Check> check)

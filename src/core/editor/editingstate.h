@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/langfiles/phrasetable.h"
 #include "core/langfiles/disksnapshot.h"
 #include "edithistory.h"

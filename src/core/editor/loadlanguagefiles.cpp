@@ -5,7 +5,7 @@
 #include "editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/langfiles/utf8.h"
 
 #include <QFileInfo>

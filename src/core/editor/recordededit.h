@@ -28,3 +28,31 @@ private:
 // and the grid up to date.
 void SetTargetText(EditingState &state, int row, const QString &text,
                    const QString &what = QString());
+
+// Names of the steps the existing commands record.
+namespace StepName {
+inline QString Typing()
+{
+    return QStringLiteral("Typing");
+}
+inline QString Replace()
+{
+    return QStringLiteral("Replace");
+}
+inline QString ReplaceAll()
+{
+    return QStringLiteral("Replace All");
+}
+inline QString TranslationRun()
+{
+    return QStringLiteral("Translation Run");
+}
+inline QString Properties()
+{
+    return QStringLiteral("Properties");
+}
+inline QString RevertRow()
+{
+    return QStringLiteral("Revert Row");
+}
+} // namespace StepName

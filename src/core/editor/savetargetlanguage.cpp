@@ -6,11 +6,10 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "loadlanguagefiles.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/langfiles/phrasecodec.h"
 #include "diskguard.h"
 #include "recordededit.h"
-#include "core/undo/undocommands.h"
 #include "core/langfiles/utf8.h"
 
 #include <QFileInfo>

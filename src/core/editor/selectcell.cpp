@@ -2,10 +2,9 @@
 
 #include "toolkit.h"
 #include "editingstate.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/langfiles/phrasecodec.h"
 #include "recordededit.h"
-#include "core/undo/undocommands.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/editor/recordededit.h"
+
 #include <QString>
 
 #include <utility>
@@ -40,30 +42,3 @@ QString RevertToSavedQuestion();
 int SetRowTexts(EditingState &state, Toolkit &toolkit, const QString &what,
                 const std::vector<std::pair<int, QString>> &texts);
 
-// Names of the steps the existing commands record.
-namespace StepName {
-inline QString Typing()
-{
-    return QStringLiteral("Typing");
-}
-inline QString Replace()
-{
-    return QStringLiteral("Replace");
-}
-inline QString ReplaceAll()
-{
-    return QStringLiteral("Replace All");
-}
-inline QString TranslationRun()
-{
-    return QStringLiteral("Translation Run");
-}
-inline QString Properties()
-{
-    return QStringLiteral("Properties");
-}
-inline QString RevertRow()
-{
-    return QStringLiteral("Revert Row");
-}
-} // namespace StepName

@@ -3,7 +3,8 @@
 #include "core/checks/checksettings.h"
 #include "problemlistmodel.h"
 
-#include "ui/shell/mainwindow.h"
+#include "core/spelling/spellingcheck.h"
+#include "ui/editor/editorshell.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -50,19 +52,20 @@ private:
 
 } // namespace
 
-ProblemsPanel::ProblemsPanel(TMainForm &window) : QObject(&window), m_window(window)
+ProblemsPanel::ProblemsPanel(EditorShell &shell) : QObject(shell.mainWindow()), m_shell(shell)
 {
     setObjectName(QStringLiteral("ProblemsPanel"));
     m_pool.setMaxThreadCount(1);
+    m_engine.addCheck(MakeSpellingCheck());
     try {
-        ReadCheckSettings(window.settingsFile(), m_engine);
+        ReadCheckSettings(shell.settingsFile(), m_engine);
     } catch (const FileError &) {
         // The window reports an unreadable settings file itself.
     }
     m_model = new ProblemListModel(
         [this](int row) {
             const size_t at = size_t(row);
-            const EditingState &state = m_window.state();
+            const EditingState &state = m_shell.state();
             if (at >= m_firstKey.size() || m_firstKey[at] < 0 ||
                 size_t(m_firstKey[at]) >= state.PhraseKeyIndex.size())
                 return QString();
@@ -73,11 +76,11 @@ ProblemsPanel::ProblemsPanel(TMainForm &window) : QObject(&window), m_window(win
     CreateMenuEntries();
     ShowCount();
 
-    m_rowLine = new QLabel(window.Panel7);
+    m_rowLine = new QLabel;
     m_rowLine->setObjectName(QStringLiteral("ProblemsLine"));
     m_rowLine->setWordWrap(true);
     m_rowLine->hide();
-    window.Panel7->layout()->addWidget(m_rowLine);
+    shell.addBelowTargetPane(m_rowLine);
 
     m_dirtyTimer.setSingleShot(true);
     m_dirtyTimer.setInterval(0);
@@ -86,10 +89,10 @@ ProblemsPanel::ProblemsPanel(TMainForm &window) : QObject(&window), m_window(win
     m_liveTimer.setInterval(0);
     connect(&m_liveTimer, &QTimer::timeout, this, &ProblemsPanel::CheckShownRow);
     // The select-cell step fills the pane before it names the new row: check once it is done.
-    connect(window.WideMemoLang2, &QPlainTextEdit::textChanged, &m_liveTimer,
+    connect(shell.targetPane(), &QPlainTextEdit::textChanged, &m_liveTimer,
             qOverload<>(&QTimer::start));
 
-    QAbstractItemModel *grid = window.WideGridEditor->model();
+    QAbstractItemModel *grid = shell.grid()->model();
     connect(grid, &QAbstractItemModel::modelReset, this, &ProblemsPanel::TableReset);
     connect(grid, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
@@ -106,7 +109,7 @@ ProblemsPanel::~ProblemsPanel()
 
 void ProblemsPanel::CreateDock()
 {
-    m_dock = new QDockWidget(QStringLiteral("Problems"), &m_window);
+    m_dock = new QDockWidget(QStringLiteral("Problems"), m_shell.mainWindow());
     m_dock->setObjectName(QStringLiteral("ProblemsDock"));
     auto *body = new QWidget(m_dock);
     auto *layout = new QVBoxLayout(body);
@@ -131,7 +134,7 @@ void ProblemsPanel::CreateDock()
     m_list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_list);
     m_dock->setWidget(body);
-    m_window.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
 
     connect(m_list, &QAbstractItemView::activated, this,
@@ -144,7 +147,7 @@ void ProblemsPanel::CreateDock()
 
 void ProblemsPanel::CreateMenuEntries()
 {
-    QMenu *menu = m_window.Search1;
+    QMenu *menu = m_shell.menu(QStringLiteral("Search1"));
     menu->addSeparator()->setObjectName(QStringLiteral("ProblemsSeparator"));
     m_findNext = menu->addAction(QStringLiteral("Find Next Problem"));
     m_findNext->setObjectName(QStringLiteral("FindNextProblem1"));
@@ -153,10 +156,10 @@ void ProblemsPanel::CreateMenuEntries()
         // The list is current unless a scan runs; then every row is checked on the way.
         CheckDirtyRows();
         if (m_scanning) {
-            FindNextProblem(m_window.state(), m_window.toolkit(), m_engine, m_headerKeys);
+            FindNextProblem(m_shell.state(), m_shell.toolkit(), m_engine, m_headerKeys);
             return;
         }
-        Toolkit &toolkit = m_window.toolkit();
+        Toolkit &toolkit = m_shell.toolkit();
         const int row = m_model->nextRowAfter(std::max(toolkit.gridRow(), 0));
         if (row < 0)
             toolkit.showMessage(NoProblemFoundText());
@@ -173,7 +176,7 @@ void ProblemsPanel::CreateMenuEntries()
     });
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this] {
         // Only the panel's own state: a minimised window hides it too.
-        if (m_window.isVisible())
+        if (m_shell.mainWindow()->isVisible())
             m_panelAction->setChecked(!m_dock->isHidden());
     });
 
@@ -183,7 +186,7 @@ void ProblemsPanel::CreateMenuEntries()
     checksChanged();
 
     try {
-        if (TIniFile32(m_window.settingsFile()).ReadBool(ChecksSection, PanelKey, false)) {
+        if (TIniFile32(m_shell.settingsFile()).ReadBool(ChecksSection, PanelKey, false)) {
             m_dock->show();
             m_panelAction->setChecked(true);
         }
@@ -194,7 +197,7 @@ void ProblemsPanel::CreateMenuEntries()
 void ProblemsPanel::checksChanged()
 {
     try {
-        ReadCheckSettings(m_window.settingsFile(), m_engine);
+        ReadCheckSettings(m_shell.settingsFile(), m_engine);
     } catch (const FileError &) {
     }
     m_checksMenu->clear();
@@ -216,7 +219,7 @@ void ProblemsPanel::checksChanged()
     }
     m_filter->setCurrentIndex(std::max(0, m_filter->findData(current)));
     m_filter->blockSignals(false);
-    if (m_window.state().PhraseTable.phraseCount() > 0)
+    if (m_shell.state().PhraseTable.phraseCount() > 0)
         StartScan();
 }
 
@@ -224,9 +227,9 @@ void ProblemsPanel::SwitchCheck(const QString &id, bool enabled)
 {
     m_engine.setEnabled(id, enabled);
     try {
-        WriteCheckSettings(m_window.settingsFile(), m_engine);
+        WriteCheckSettings(m_shell.settingsFile(), m_engine);
     } catch (const FileError &error) {
-        m_window.toolkit().showError(error.message());
+        m_shell.toolkit().showError(error.message());
     }
     StartScan();
     CheckShownRow();
@@ -235,16 +238,16 @@ void ProblemsPanel::SwitchCheck(const QString &id, bool enabled)
 void ProblemsPanel::RememberPanel(bool visible)
 {
     try {
-        TIniFile32 ini(m_window.settingsFile());
+        TIniFile32 ini(m_shell.settingsFile());
         ini.WriteBool(ChecksSection, PanelKey, visible);
     } catch (const FileError &error) {
-        m_window.toolkit().showError(error.message());
+        m_shell.toolkit().showError(error.message());
     }
 }
 
 void ProblemsPanel::TableReset()
 {
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     m_headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
     m_firstKey = FirstKeyOfRows(state.PhraseKeyIndex, state.PhraseTable.rowCount());
     StartScan();
@@ -262,7 +265,7 @@ void ProblemsPanel::StartScan()
     m_model->setAll({});
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
-                  snapshot = TakePhraseSnapshot(m_window.state()),
+                  snapshot = TakePhraseSnapshot(m_shell.state()),
                   checks = m_engine.enabledChecks(), options = m_engine.options] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
         if (*cancel)
@@ -306,7 +309,7 @@ void ProblemsPanel::CheckDirtyRows()
 {
     if (m_scanning || m_dirty.isEmpty())
         return;
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     const PhraseTable &table = state.PhraseTable;
     for (const int row : std::as_const(m_dirty)) {
         if (row < 1 || row >= table.rowCount())
@@ -341,19 +344,19 @@ void ProblemsPanel::Activate(int line)
 {
     if (line < 0 || line >= m_model->rowCount())
         return;
-    m_window.toolkit().setGridRow(m_model->tableRow(line));
+    m_shell.toolkit().setGridRow(m_model->tableRow(line));
 }
 
 void ProblemsPanel::CheckShownRow()
 {
-    QPlainTextEdit *pane = m_window.WideMemoLang2;
-    const EditingState &state = m_window.state();
+    QPlainTextEdit *pane = m_shell.targetPane();
+    const EditingState &state = m_shell.state();
     const int row = state.CurrentRow;
     std::vector<Finding> findings;
     if (row >= 1 && row < state.PhraseTable.rowCount()) {
         CheckInput input;
         input.source = DecodePhraseText(state.PhraseTable.source(row));
-        input.target = m_window.toolkit().targetPaneText();
+        input.target = m_shell.toolkit().targetPaneText();
         input.sourceLangId = state.SourceLangID;
         input.targetLangId = state.TargetLangID;
         input.keys = m_headerKeys.value(row);

@@ -18,7 +18,7 @@ class QLabel;
 class QMenu;
 class QTableView;
 class ProblemListModel;
-class TMainForm;
+class EditorShell;
 
 // The checks in the main window: the "Problems" dock (hidden at first, its state kept in the
 // settings file), "Find Next Problem" (F8), the findings of the shown row below the target
@@ -29,7 +29,7 @@ class ProblemsPanel : public QObject
     Q_OBJECT
 
 public:
-    explicit ProblemsPanel(TMainForm &window);
+    explicit ProblemsPanel(EditorShell &shell);
     ~ProblemsPanel() override;
 
     // Where another check joins: add it, then call checksChanged().
@@ -61,7 +61,7 @@ private:
     void RememberPanel(bool visible);
     void SwitchCheck(const QString &id, bool enabled);
 
-    TMainForm &m_window;
+    EditorShell &m_shell;
     CheckEngine m_engine;
     QHash<int, QByteArrayList> m_headerKeys;
     std::vector<int> m_firstKey;

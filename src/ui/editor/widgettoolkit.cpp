@@ -1,10 +1,10 @@
 #include "widgettoolkit.h"
 
 #include "gridselectionmodel.h"
-#include "ui/shell/loadprogress.h"
+#include "ui/editor/loadprogress.h"
 #include "messagebox.h"
 #include "phrasegridmodel.h"
-#include "ui/navigation/filterproxymodel.h"
+#include "ui/editor/filterproxymodel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,9 @@
 #include "memorypanel.h"
 
-#include "ui/shell/mainwindow.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
+#include "ui/editor/editorshell.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/memory/memoryfill.h"
@@ -14,15 +16,17 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTableView>
 
-MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
-    : QObject(&window), m_window(window), m_settingsFile(settingsFile)
+MemoryPanel::MemoryPanel(EditorShell &shell)
+    : QObject(shell.mainWindow()), m_shell(shell), m_settingsFile(shell.settingsFile())
 {
-    const MemorySettings settings = ReadMemorySettings(settingsFile);
+    QMainWindow &window = *shell.mainWindow();
+    const MemorySettings settings = ReadMemorySettings(m_settingsFile);
     m_service = new MemoryService(ChooseMemoryPath(settings), this);
     m_references = new ReferenceTranslations(this);
 
@@ -31,9 +35,7 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
     m_dock->setVisible(settings.suggestionsVisible);
 
     // A menu of its own, before "?"; every existing menu stays as it was.
-    Memory1 = new QMenu(QStringLiteral("Memory"), window.menuBar());
-    Memory1->setObjectName(QStringLiteral("Memory1"));
-    window.menuBar()->insertMenu(window.N1->menuAction(), Memory1);
+    Memory1 = shell.addMenu(QStringLiteral("Memory1"), QStringLiteral("Memory"));
     ShowSuggestions1 = m_dock->toggleViewAction();
     ShowSuggestions1->setObjectName(QStringLiteral("ShowSuggestions1"));
     ShowSuggestions1->setText(QStringLiteral("Suggestions"));
@@ -63,7 +65,7 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
         connect(shortcut, &QShortcut::activated, this, [this, n] { insertSuggestion(n); });
     }
 
-    QAbstractItemModel *model = window.WideGridEditor->model();
+    QAbstractItemModel *model = shell.grid()->model();
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         // A fill computed for the table before is of no use now.
         m_fillTicket = 0;
@@ -71,14 +73,15 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
         // The load is still running: take its pair once it is done.
         QMetaObject::invokeMethod(this, &MemoryPanel::pairLoaded, Qt::QueuedConnection);
     });
-    connect(window.WideGridEditor->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MemoryPanel::scheduleRefresh);
+    connect(&shell.events(), &EditorEvents::targetSaved, this, &MemoryPanel::targetSaved);
     connect(m_references, &ReferenceTranslations::updated, this, &MemoryPanel::scheduleRefresh);
     connect(m_service, &MemoryService::lookedUp, this, &MemoryPanel::showMatches);
     connect(m_service, &MemoryService::failed, this, &MemoryPanel::memoryFailed);
     connect(m_service, &MemoryService::folderImported, this,
             [this](const QString &folder, int files, int added, const QStringList &errors) {
-                m_window.StatusPanels[2]->clear();
+                m_shell.showStatus(QString());
                 QString text = QStringLiteral("Memory filled from \"%1\": %2 file(s), %3 new "
                                               "entries.")
                                    .arg(folder)
@@ -86,7 +89,7 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
                                    .arg(added);
                 if (!errors.isEmpty())
                     text += QStringLiteral("\n\n") + errors.join(QLatin1Char('\n'));
-                m_window.toolkit().showMessage(text);
+                m_shell.toolkit().showMessage(text);
             });
     connect(m_service, &MemoryService::fillsComputed, this,
             [this](quint64 ticket, const std::vector<RowText> &fills) {
@@ -94,8 +97,8 @@ MemoryPanel::MemoryPanel(TMainForm &window, const QString &settingsFile)
                     return; // computed for a pair no longer loaded
                 m_fillTicket = 0;
                 FillEmptyFromMemory1->setEnabled(m_service->available());
-                const int filled = ApplyMemoryFills(m_window.state(), m_window.toolkit(), fills);
-                m_window.toolkit().showMessage(
+                const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
+                m_shell.toolkit().showMessage(
                     QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
             });
 }
@@ -104,7 +107,7 @@ MemoryPanel::~MemoryPanel() = default;
 
 void MemoryPanel::pairLoaded()
 {
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     m_service->importBatch(PairsOfState(state));
     m_references->setPair(state);
     m_shownRow = -1;
@@ -113,7 +116,7 @@ void MemoryPanel::pairLoaded()
 
 void MemoryPanel::targetSaved()
 {
-    m_service->importBatch(PairsOfState(m_window.state()));
+    m_service->importBatch(PairsOfState(m_shell.state()));
 }
 
 void MemoryPanel::scheduleRefresh()
@@ -135,7 +138,7 @@ void MemoryPanel::refresh()
 {
     if (!m_dock->isVisible())
         return;
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     const int row = state.CurrentRow;
     if (row < 1 || row >= state.PhraseTable.rowCount()) {
         m_shownRow = -1;
@@ -153,7 +156,7 @@ void MemoryPanel::refresh()
 
 void MemoryPanel::showMatches(quint64 ticket, const std::vector<MemoryMatch> &matches)
 {
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     if (ticket != m_lookup || m_shownRow != state.CurrentRow || m_shownRow < 1)
         return; // a stale answer
     const int row = m_shownRow;
@@ -170,9 +173,9 @@ void MemoryPanel::showMatches(quint64 ticket, const std::vector<MemoryMatch> &ma
 void MemoryPanel::insertSuggestion(int n)
 {
     const QString text = m_dock->isVisible() ? m_dock->suggestion(n) : QString();
-    if (text.isEmpty() || m_window.state().CurrentRow < 1)
+    if (text.isEmpty() || m_shell.state().CurrentRow < 1)
         return;
-    QPlainTextEdit *pane = m_window.WideMemoLang2;
+    QPlainTextEdit *pane = m_shell.targetPane();
     pane->setFocus();
     // As if typed: one edit of the pane, which marks it modified and undoes in one step.
     QTextCursor cursor = pane->textCursor();
@@ -184,12 +187,12 @@ void MemoryPanel::insertSuggestion(int n)
 
 void MemoryPanel::fillMemoryFromFolder()
 {
-    const QString start = QFileInfo(m_window.state().SourceFileName).absolutePath();
+    const QString start = QFileInfo(m_shell.state().SourceFileName).absolutePath();
     const QString folder = QFileDialog::getExistingDirectory(
-        &m_window, QStringLiteral("Fill Memory from Folder"), start);
+        m_shell.mainWindow(), QStringLiteral("Fill Memory from Folder"), start);
     if (folder.isEmpty())
         return;
-    m_window.StatusPanels[2]->setText(QStringLiteral("Filling memory…"));
+    m_shell.showStatus(QStringLiteral("Filling memory…"));
     m_service->importFolder(folder);
 }
 
@@ -197,7 +200,7 @@ void MemoryPanel::fillEmptyPhrases()
 {
     if (m_fillTicket != 0)
         return;
-    const EditingState &state = m_window.state();
+    const EditingState &state = m_shell.state();
     m_fillTicket = ++m_fillCount;
     FillEmptyFromMemory1->setEnabled(false); // until this one is done
     m_service->computeFills(m_fillTicket, state.SourceLangID, state.TargetLangID,
@@ -210,6 +213,6 @@ void MemoryPanel::memoryFailed(const QString &message)
     FillEmptyFromMemory1->setEnabled(false);
     m_fillTicket = 0;
     scheduleRefresh();
-    m_window.toolkit().showError(message + QStringLiteral("\n\nGlossmith goes on without "
+    m_shell.toolkit().showError(message + QStringLiteral("\n\nGlossmith goes on without "
                                                           "the translation memory."));
 }

@@ -9,21 +9,18 @@ class QAction;
 class QMenu;
 class ReferenceTranslations;
 class SuggestionsDock;
-class TMainForm;
+class EditorShell;
 
 // The memory in the main window: the "Suggestions" dock, Ctrl+1 to Ctrl+9, the "Memory"
 // menu, and the memory filled from every pair loaded or saved. It watches the grid for loads
-// and row changes; the window tells it about saves.
+// and row changes, and the editor's events for saves.
 class MemoryPanel : public QObject
 {
     Q_OBJECT
 
 public:
-    MemoryPanel(TMainForm &window, const QString &settingsFile);
+    explicit MemoryPanel(EditorShell &shell);
     ~MemoryPanel() override;
-
-    // The target file was written: its pairs go into the memory.
-    void targetSaved();
 
     SuggestionsDock *dock() const { return m_dock; }
     MemoryService &service() { return *m_service; }
@@ -36,6 +33,8 @@ public:
 
 private:
     void pairLoaded();
+    // The target file was written: its pairs go into the memory.
+    void targetSaved();
     void scheduleRefresh();
     void refresh();
     void showMatches(quint64 ticket, const std::vector<MemoryMatch> &matches);
@@ -44,7 +43,7 @@ private:
     void fillEmptyPhrases();
     void memoryFailed(const QString &message);
 
-    TMainForm &m_window;
+    EditorShell &m_shell;
     QString m_settingsFile;
     SuggestionsDock *m_dock = nullptr;
     MemoryService *m_service = nullptr;

@@ -3,7 +3,7 @@
 #include "ui/editor/gridselectionmodel.h"
 #include "core/editor/toolkit.h"
 #include "filterbar.h"
-#include "filterproxymodel.h"
+#include "ui/editor/filterproxymodel.h"
 #include "gotokeydialog.h"
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"

@@ -3,8 +3,10 @@
 #include "core/editor/toolkit.h"
 #include "core/editor/diskguard.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/editorevents.h"
 #include "core/langfiles/fileerror.h"
 #include "core/safety/recoveryoffer.h"
+#include "ui/editor/editorshell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +19,16 @@ const QString ReadOnlyMark = QStringLiteral(" (read-only)");
 constexpr int JournalPause = 1000; // ms; changes reach the disk within two seconds
 } // namespace
 
-SafetyKeeper::SafetyKeeper(QMainWindow &window, EditingState &state, Toolkit &toolkit,
-                           QAction *save, std::function<bool()> mayAsk)
-    : QObject(&window), m_window(window), m_state(state), m_toolkit(toolkit), m_save(save),
-      m_mayAsk(std::move(mayAsk))
+SafetyKeeper::SafetyKeeper(EditorShell &shell, QAction *save)
+    : QObject(shell.mainWindow()), m_window(*shell.mainWindow()), m_state(shell.state()),
+      m_toolkit(shell.toolkit()), m_save(save), m_mayAsk([&shell] { return !shell.tableLocked(); })
 {
-    window.installEventFilter(this);
+    m_window.installEventFilter(this);
+    const EditorEvents &events = shell.events();
+    connect(&events, &EditorEvents::pairLoaded, this, &SafetyKeeper::pairLoaded);
+    connect(&events, &EditorEvents::targetSaved, this, &SafetyKeeper::saved);
+    connect(&events, &EditorEvents::discarded, this, &SafetyKeeper::discarded);
+    connect(&events, &EditorEvents::closing, this, &SafetyKeeper::closed);
     m_timer = new QTimer(this);
     m_timer->setInterval(JournalPause);
     connect(m_timer, &QTimer::timeout, this, &SafetyKeeper::syncJournal);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class EditorShell;
 class QAction;
 class QMainWindow;
 class QTimer;
@@ -16,15 +17,15 @@ class Toolkit;
 
 // Keeps the loaded target safe from the outside world for the main window: its lock, its
 // recovery journal (synced every second), and the check for changes on disk when the window
-// regains focus. The main window calls the four hooks below; everything else runs here.
+// regains focus. The four hooks below follow the editor's events; everything else runs here.
 class SafetyKeeper : public QObject
 {
     Q_OBJECT
 
 public:
-    // `mayAsk` is false while the window must not be interrupted (a translation run).
-    SafetyKeeper(QMainWindow &window, EditingState &state, Toolkit &toolkit, QAction *save,
-                 std::function<bool()> mayAsk);
+    // `save` is the command that a read-only target disables. No question interrupts a
+    // translation run.
+    SafetyKeeper(EditorShell &shell, QAction *save);
     ~SafetyKeeper() override;
 
     // A pair was loaded: lock the target, offer a journal left by a crash, start journaling.

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -74,9 +75,8 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
         [](int langId) { return EnglishLanguageName(SystemLocaleProvider(), langId); });
     m_webData = std::make_unique<TWebData>();
     Problems = new ProblemsPanel(*this);
-    m_memoryPanel = new MemoryPanel(*this, m_settingsFile);
-    m_safety = new SafetyKeeper(*this, m_state, *m_toolkit, SaveTargetLanguage1,
-                                [this] { return !m_webData->Collecting(); });
+    m_memoryPanel = new MemoryPanel(*this);
+    m_safety = new SafetyKeeper(*this, SaveTargetLanguage1);
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -143,6 +143,41 @@ Toolkit &TMainForm::toolkit()
     return *m_toolkit;
 }
 
+QMenu *TMainForm::menu(const QString &objectName)
+{
+    return menuBar()->findChild<QMenu *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QMenu *TMainForm::addMenu(const QString &objectName, const QString &title)
+{
+    if (QMenu *existing = menu(objectName))
+        return existing;
+    auto *added = new QMenu(title, menuBar());
+    added->setObjectName(objectName);
+    added->menuAction()->setObjectName(objectName);
+    // Before the Help menu once it exists; the menus of the window itself keep their order.
+    if (N1)
+        menuBar()->insertMenu(N1->menuAction(), added);
+    else
+        menuBar()->addMenu(added);
+    return added;
+}
+
+void TMainForm::addBelowTargetPane(QWidget *widget)
+{
+    Panel7->layout()->addWidget(widget);
+}
+
+void TMainForm::showStatus(const QString &text)
+{
+    StatusPanels[2]->setText(text);
+}
+
+bool TMainForm::tableLocked() const
+{
+    return m_webData && m_webData->Collecting();
+}
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -202,7 +237,7 @@ bool TMainForm::LoadPair(const QString &sourcePath, const QString &targetPath)
         m_toolkit->showError(error.message());
         return false;
     }
-    m_safety->pairLoaded();
+    emit m_events.pairLoaded();
     return true;
 }
 
@@ -211,8 +246,7 @@ bool TMainForm::SaveTarget(bool saveAs)
     try {
         if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
             return false;
-        m_memoryPanel->targetSaved();
-        m_safety->saved();
+        emit m_events.targetSaved(m_state.TargetFileName);
         return true;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
@@ -263,7 +297,7 @@ bool TMainForm::FormCloseQuery()
         // open with the edits in it.
         return SaveTarget(false);
     case MessageBox::No:
-        m_safety->discarded();
+        emit m_events.discarded();
         return true;
     default:
         return false;
@@ -282,7 +316,7 @@ void TMainForm::FormClose()
         m_toolkit->showError(error.message());
     }
     m_helpWindow->close();
-    m_safety->closed();
+    emit m_events.closing();
 }
 
 void TMainForm::WideGridEditorSelectCell(int row)

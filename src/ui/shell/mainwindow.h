@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/editor/editingstate.h"
+#include "core/editor/editorevents.h"
+#include "ui/editor/editorshell.h"
 
 #include <QMainWindow>
 
@@ -37,8 +39,8 @@ class WidgetToolkit;
 
 // The editor's main window: the phrase grid, the source and target panes, the status bar and
 // the menus. It owns the one EditingState of the run and the toolkit that the logic uses to
-// reach the widgets.
-class TMainForm : public QMainWindow
+// reach the widgets, and is the shell its features plug into (EditorShell, EditorEvents).
+class TMainForm : public QMainWindow, public EditorShell
 {
     Q_OBJECT
 
@@ -48,14 +50,25 @@ public:
     explicit TMainForm(const QString &programFile, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    EditingState &state() { return m_state; }
-    Toolkit &toolkit();
+    // The seam for features.
+    EditingState &state() override { return m_state; }
+    Toolkit &toolkit() override;
+    EditorEvents &events() override { return m_events; }
+    const QString &settingsFile() const override { return m_settingsFile; }
+    QMainWindow *mainWindow() override { return this; }
+    QMenu *menu(const QString &objectName) override;
+    QMenu *addMenu(const QString &objectName, const QString &title) override;
+    QTableView *grid() override { return WideGridEditor; }
+    QPlainTextEdit *targetPane() override { return WideMemoLang2; }
+    void addBelowTargetPane(QWidget *widget) override;
+    void showStatus(const QString &text) override;
+    bool tableLocked() const override;
+
     WidgetToolkit &widgetToolkit() { return *m_toolkit; }
     // The filter, Go to Key, statistics, view options and the window's memory.
     NavigationController &navigation() { return *m_navigation; }
 
     const QString &programFolder() const { return m_state.ProgramFolder; }
-    const QString &settingsFile() const { return m_settingsFile; }
     const QString &helpFile() const { return m_helpFile; }
     THelpWindow *helpWindow() const { return m_helpWindow; }
 
@@ -134,6 +147,7 @@ private:
     void FormClose();
 
     EditingState m_state;
+    EditorEvents m_events;
     QString m_settingsFile;
     QString m_helpFile;
     bool m_formShowStarted = false;

@@ -1,10 +1,10 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
 #include "ui/editor/gridselectionmodel.h"
-#include "loadprogress.h"
+#include "ui/editor/loadprogress.h"
 #include "mainwindow.h"
 #include "ui/editor/phrasegridmodel.h"
-#include "ui/navigation/filterproxymodel.h"
+#include "ui/editor/filterproxymodel.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

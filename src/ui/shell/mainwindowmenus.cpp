@@ -111,7 +111,7 @@ bool TMainForm::SelectLanguages()
 {
     if (!::SelectLanguages(m_state, *m_toolkit, *SelectLangForm))
         return false;
-    m_safety->pairLoaded();
+    emit m_events.pairLoaded();
     return true;
 }
 
@@ -156,15 +156,16 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
     if (m_webData->Collecting())
         return;
     // While pages arrive the window handles input; nothing may change the table's shape.
-    QAction *const heldOff[] = {SelectLanguage1,  Properties1,         Replace,     GermanEnglish1,
-                                GermanFrench1,    UpdateallLNGfile1,   Edit->Undo1, Edit->Redo1,
-                                Edit->RevertRow1, Edit->RevertToSaved1};
+    QAction *const heldOff[] = {SelectLanguage1, Properties1,       Replace,
+                                GermanEnglish1,  GermanFrench1,     UpdateallLNGfile1};
     bool wasEnabled[std::size(heldOff)];
     for (size_t i = 0; i < std::size(heldOff); ++i) {
         wasEnabled[i] = heldOff[i]->isEnabled();
         heldOff[i]->setEnabled(false);
     }
+    emit m_events.tableLocked(true);
     command(m_state, *m_toolkit, *m_webData, m_settingsFile);
+    emit m_events.tableLocked(false);
     for (size_t i = 0; i < std::size(heldOff); ++i)
         heldOff[i]->setEnabled(wasEnabled[i]);
     if (m_closeAfterRun) {
@@ -176,5 +177,5 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
 void TMainForm::UpdateallLNGfile1Click()
 {
     if (UpdateAllLanguageFiles(m_state, *m_toolkit, [this] { DoneForm->exec(); }))
-        m_safety->pairLoaded();
+        emit m_events.pairLoaded();
 }

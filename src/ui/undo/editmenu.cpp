@@ -1,17 +1,21 @@
 #include "editmenu.h"
 
-#include "ui/shell/mainwindow.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/editorevents.h"
+#include "ui/editor/editorshell.h"
 #include "ui/editor/phrasegridmodel.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/undo/undocommands.h"
-#include "ui/webtranslate/twebdata.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
+
+#include <iterator>
 
 namespace {
 
@@ -44,12 +48,10 @@ PaneKey Classify(const QKeyEvent *key)
 
 } // namespace
 
-EditMenu::EditMenu(TMainForm &window) : QObject(&window), m_window(window)
+EditMenu::EditMenu(EditorShell &shell) : QObject(shell.mainWindow()), m_shell(shell)
 {
     setObjectName(QStringLiteral("EditMenu"));
-    Edit1 = window.menuBar()->addMenu(QStringLiteral("Edit"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->menuAction()->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = shell.addMenu(QStringLiteral("Edit1"), QStringLiteral("Edit"));
     Undo1 = AddItem(Edit1, "Undo1", this, &EditMenu::UndoClick);
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = AddItem(Edit1, "Redo1", this, &EditMenu::RedoClick);
@@ -62,59 +64,68 @@ EditMenu::EditMenu(TMainForm &window) : QObject(&window), m_window(window)
     RevertToSaved1->setText(QStringLiteral("Revert to Saved"));
     connect(Edit1, &QMenu::aboutToShow, this, &EditMenu::UpdateCaptions);
     UpdateCaptions();
+    // Nothing changes the table under a translation run: its commands wait, as they were.
+    connect(&shell.events(), &EditorEvents::tableLocked, this, [this](bool locked) {
+        QAction *const items[] = {Undo1, Redo1, RevertRow1, RevertToSaved1};
+        for (size_t i = 0; i < std::size(items); ++i) {
+            if (locked)
+                m_enabledBeforeLock[i] = items[i]->isEnabled();
+            items[i]->setEnabled(locked ? false : m_enabledBeforeLock[i]);
+        }
+    });
 
-    window.WideMemoLang2->installEventFilter(this);
+    shell.targetPane()->installEventFilter(this);
 
     // The row's keys with their own translations, on the grid row.
-    if (auto *model = qobject_cast<PhraseGridModel *>(window.WideGridEditor->model()))
+    if (auto *model = qobject_cast<PhraseGridModel *>(shell.grid()->model()))
         model->setToolTipProvider(
-            [&state = window.state()](int row) { return OwnValuesContext(state, row); });
+            [&state = shell.state()](int row) { return OwnValuesContext(state, row); });
 }
 
 bool EditMenu::available() const
 {
     // Nothing changes the table under a translation run.
-    return Undo1->isEnabled() && !m_window.WebData1().Collecting();
+    return Undo1->isEnabled() && !m_shell.tableLocked();
 }
 
 void EditMenu::UpdateCaptions()
 {
-    Undo1->setText(UndoCaption(m_window.state()));
-    Redo1->setText(RedoCaption(m_window.state()));
+    Undo1->setText(UndoCaption(m_shell.state()));
+    Redo1->setText(RedoCaption(m_shell.state()));
 }
 
 void EditMenu::UndoClick()
 {
     if (available())
-        UndoEdit(m_window.state(), m_window.toolkit());
+        UndoEdit(m_shell.state(), m_shell.toolkit());
     UpdateCaptions();
 }
 
 void EditMenu::RedoClick()
 {
     if (available())
-        RedoEdit(m_window.state(), m_window.toolkit());
+        RedoEdit(m_shell.state(), m_shell.toolkit());
     UpdateCaptions();
 }
 
 void EditMenu::RevertRowClick()
 {
     if (available())
-        RevertRow(m_window.state(), m_window.toolkit());
+        RevertRow(m_shell.state(), m_shell.toolkit());
     UpdateCaptions();
 }
 
 void EditMenu::RevertToSavedClick()
 {
     if (available())
-        RevertToSaved(m_window.state(), m_window.toolkit());
+        RevertToSaved(m_shell.state(), m_shell.toolkit());
     UpdateCaptions();
 }
 
 bool EditMenu::eventFilter(QObject *watched, QEvent *event)
 {
     const bool override = event->type() == QEvent::ShortcutOverride;
-    if (watched != m_window.WideMemoLang2 || (!override && event->type() != QEvent::KeyPress))
+    if (watched != m_shell.targetPane() || (!override && event->type() != QEvent::KeyPress))
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const PaneKey kind = Classify(key);
@@ -125,7 +136,7 @@ bool EditMenu::eventFilter(QObject *watched, QEvent *event)
         key->accept();
         return true;
     }
-    QPlainTextEdit *pane = m_window.WideMemoLang2;
+    QPlainTextEdit *pane = m_shell.targetPane();
     if (kind == PaneKey::Undo) {
         if (pane->document()->isUndoAvailable())
             pane->undo();

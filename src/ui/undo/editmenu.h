@@ -4,7 +4,7 @@
 
 class QAction;
 class QMenu;
-class TMainForm;
+class EditorShell;
 
 // The Edit menu (after File) over the history of the loaded file, and the Ctrl+Z rule of the
 // target pane: while the pane has typing of its own to undo, Ctrl+Z (and Redo) work there;
@@ -15,7 +15,7 @@ class EditMenu : public QObject
 
 public:
     // Adds the menu to the window's menu bar, which is to hold the File menu only so far.
-    explicit EditMenu(TMainForm &window);
+    explicit EditMenu(EditorShell &shell);
 
     QMenu *Edit1 = nullptr;
     QAction *Undo1 = nullptr;
@@ -36,5 +36,6 @@ protected:
 private:
     bool available() const;
 
-    TMainForm &m_window;
+    EditorShell &m_shell;
+    bool m_enabledBeforeLock[4] = {true, true, true, true};
 };

@@ -2,6 +2,7 @@
 #include "core/checks/checkengine.h"
 #include "core/checks/checksettings.h"
 #include "core/langfiles/fileerror.h"
+#include "core/spelling/spellingcheck.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ QStringList Ids(const std::vector<Finding> &findings)
 TEST(CheckEngine, HasEveryCheckWithAnExplanation)
 {
     CheckEngine engine;
+    engine.addCheck(MakeSpellingCheck());
     const QStringList expected = {"printf",
                                   "qt-args",
                                   "braces",

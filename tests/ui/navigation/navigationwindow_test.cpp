@@ -2,7 +2,7 @@
 #include "core/editor/toolkit.h"
 #include "editorfixture.h"
 #include "ui/navigation/filterbar.h"
-#include "ui/navigation/filterproxymodel.h"
+#include "ui/editor/filterproxymodel.h"
 #include "ui/navigation/gotokeydialog.h"
 #include "ui/navigation/navigationcontroller.h"
 #include "core/navigation/phrasestatistics.h"

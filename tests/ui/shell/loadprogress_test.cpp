@@ -1,5 +1,5 @@
 #include "ui/shell/applicationwindows.h"
-#include "ui/shell/loadprogress.h"
+#include "ui/editor/loadprogress.h"
 #include "editorfixture.h"
 
 #include <QApplication>

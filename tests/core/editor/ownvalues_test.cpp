@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/langfiles/ownvalues.h"
+#include "core/editor/ownvalues.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/updateall.h"
 #include "testfiles.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+struct EditingState;
+class EditorEvents;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class QWidget;
+class Toolkit;
+
+// The one seam between the main window and the features that plug into it (Problems,
+// Suggestions, spelling, the Edit menu, navigation, safety). The main window implements it;
+// no feature includes the main window.
+class EditorShell
+{
+public:
+    virtual ~EditorShell() = default;
+
+    virtual EditingState &state() = 0;
+    virtual Toolkit &toolkit() = 0;
+    virtual EditorEvents &events() = 0;
+    virtual const QString &settingsFile() const = 0;
+
+    // The window, as the parent of docks and dialogs.
+    virtual QMainWindow *mainWindow() = 0;
+    // A menu of the menu bar by its object name ("File1", "Search1", "Translate1", "N1", or one
+    // a feature added); nullptr when there is none.
+    virtual QMenu *menu(const QString &objectName) = 0;
+    // A menu of a feature's own, added before the Help menu; the one already there when a
+    // menu of that object name exists.
+    virtual QMenu *addMenu(const QString &objectName, const QString &title) = 0;
+
+    // The grid and the target pane, which features may decorate (event filters, context menus).
+    virtual QTableView *grid() = 0;
+    virtual QPlainTextEdit *targetPane() = 0;
+    // Adds a widget in the place under the target pane.
+    virtual void addBelowTargetPane(QWidget *widget) = 0;
+    // A passing note in the status bar's last panel; an empty text clears it.
+    virtual void showStatus(const QString &text) = 0;
+
+    // True while a translation run writes into the table.
+    virtual bool tableLocked() const = 0;
+};

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The layers of src/, lowest first: a file may include its own folder and the folders before it
+# in its layer's order, and the core never a QtGui or QtWidgets header. Prints every include
+# that runs the wrong way and fails when there is one (beyond the exceptions named below and in
+# DESIGN.md).
+set -u
+src=${1:-$(dirname "$0")/../../src}
+cd "$src" || exit 2
+
+core=(langfiles editor undo search checks spelling languages memory navigation safety webtranslate)
+ui=(editor undo search checks spelling languages memory navigation safety webtranslate shell)
+# Known exceptions, each "file -> include", with its reason in DESIGN.md.
+exceptions=()
+
+rank() { # rank LAYER FOLDER
+    local -n order=$1
+    local i
+    for i in "${!order[@]}"; do [ "${order[$i]}" = "$2" ] && { echo "$i"; return; }; done
+    echo -1
+}
+
+bad=0
+report() {
+    local line="$1 -> $2"
+    for e in "${exceptions[@]}"; do [ "$e" = "$line" ] && return; done
+    echo "wrong way: $line"
+    bad=$((bad + 1))
+}
+
+while IFS= read -r file; do
+    layer=${file%%/*}
+    rest=${file#*/}
+    folder=${rest%%/*}
+    while IFS= read -r inc; do
+        case "$inc" in
+        \<QtGui* | \<QtWidgets* | \<QWidget* | \<QAction* | \<QMenu* | \<QApplication* | \<QGuiApplication* | \<QMainWindow* | \<QDialog* | \<QLabel* | \<QPainter* | \<QColor* | \<QFont* | \<QIcon* | \<QPixmap* | \<QImage* | \<QTextDocument* | \<QKeyEvent* | \<QCursor* | \<QUndo*)
+            [ "$layer" = core ] && report "$file" "$inc"
+            continue
+            ;;
+        \<*) continue ;;
+        esac
+        inc=${inc//\"/}
+        case "$inc" in
+        core/* | ui/* | cli/*) ;;
+        *) continue ;; # the file's own folder
+        esac
+        ilayer=${inc%%/*}
+        irest=${inc#*/}
+        ifolder=${irest%%/*}
+        case "$layer:$ilayer" in
+        core:ui | core:cli | ui:cli | cli:ui) report "$file" "$inc" ;;
+        core:core)
+            [ "$(rank core "$ifolder")" -gt "$(rank core "$folder")" ] && report "$file" "$inc" ;;
+        ui:ui)
+            [ "$(rank ui "$ifolder")" -gt "$(rank ui "$folder")" ] && report "$file" "$inc" ;;
+        esac
+        if [ "$inc" = ui/shell/mainwindow.h ] && [ "$folder" != shell ]; then
+            report "$file" "$inc"
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"][^>"]*[>"]\).*/\1/p' "$file")
+done < <(find core ui cli -name '*.h' -o -name '*.cpp' | sort)
+
+if [ "$bad" -gt 0 ]; then
+    echo "$bad include(s) run the wrong way"
+    exit 1
+fi
+echo "layers: no include runs the wrong way"
