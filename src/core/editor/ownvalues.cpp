@@ -1,8 +1,8 @@
 #include "ownvalues.h"
 
 #include "core/editor/editingstate.h"
-#include "phrasetable.h"
-#include "utf8.h"
+#include "core/langfiles/phrasetable.h"
+#include "core/langfiles/utf8.h"
 
 OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
                                     std::vector<std::pair<int, QByteArray>> sharedKeyValues)
