@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 samples="$here/../sample"
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops}
+mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -44,3 +44,27 @@ pair 7 "$samples/German.lng" "$samples/English.lng" de-new
 pair 0 "$extra/cr.lng" "$extra/lf.lng" cr-lf
 pair 2 "$extra/dup.lng" "$extra/nul.lng" dup-nul
 pair 6 "$extra/bom.lng" "$extra/dup.lng" bom-dup
+
+# Merge triples: options byte, the lengths of base and theirs (16 bits, little endian), then
+# base, theirs and ours.
+triple() {
+    local options=$1 base=$2 theirs=$3 ours=$4 name=$5
+    local b t
+    b=$(stat -c %s "$base")
+    t=$(stat -c %s "$theirs")
+    {
+        printf "\\x$(printf %02x "$options")"
+        printf "\\x$(printf %02x $((b & 255)))\\x$(printf %02x $((b >> 8)))"
+        printf "\\x$(printf %02x $((t & 255)))\\x$(printf %02x $((t >> 8)))"
+        cat "$base" "$theirs" "$ours"
+    } >"$out/fuzz_keymerge/$name"
+}
+head -c 3000 "$samples/English.lng" >"$extra/base.lng"
+sed 's/=\(.\)/=X\1/;t;' "$extra/base.lng" | sed '5,9d' >"$extra/theirs.lng"
+sed 's/e/E/' "$extra/base.lng" >"$extra/ours.lng"
+: >"$extra/empty.lng"
+triple 0 "$extra/base.lng" "$extra/theirs.lng" "$extra/ours.lng" edits
+triple 1 "$extra/base.lng" "$extra/theirs.lng" "$extra/ours.lng" edits-theirs
+triple 0 "$extra/base.lng" "$extra/empty.lng" "$extra/ours.lng" emptied
+triple 1 "$extra/dup.lng" "$extra/lf.lng" "$extra/cr.lng" dup-lf-cr
+triple 0 "$extra/bom.lng" "$extra/nul.lng" "$extra/bom.lng" bom-nul

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -90,4 +91,47 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     const QByteArray saved = dir.read(QStringLiteral("English.lng"));
     EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
     EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+}
+
+// A target emptied by another program (a truncation): regaining focus warns and names the
+// file, Overwrite is the default, and the save then writes our whole file back.
+TEST_F(SafetyWindowTest, AnEmptiedTargetDefaultsToOverwrite)
+{
+    start();
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1);
+    const QString target = dir.path(QStringLiteral("English.lng"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.resize(0));
+    }
+
+    modals.then([&](QWidget *modal) {
+        auto *dialog = qobject_cast<DiskChangeDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto *warning = dialog->findChild<QLabel *>(QStringLiteral("DamageWarning"));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->text().contains(target));
+        EXPECT_TRUE(warning->text().contains(QStringLiteral("empty")));
+        auto *overwrite = dialog->findChild<QPushButton *>(QStringLiteral("Overwrite"));
+        EXPECT_TRUE(overwrite->isDefault());
+        EXPECT_FALSE(dialog->findChild<QPushButton *>(QStringLiteral("Merge"))->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return); // the default button
+    });
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(dir.read(QStringLiteral("English.lng")), QByteArray()); // nothing written yet
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
+
+    window->SaveTarget(false); // chosen already: no second question
+    EXPECT_EQ(modals.seen.size(), 1u);
+    const QByteArray saved = dir.read(QStringLiteral("English.lng"));
+    EXPECT_TRUE(saved.startsWith("[General]\r\nLangID=1033\r\nLangName=English\r\n"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Open=Open\r\n"));
+    EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+    EXPECT_TRUE(saved.contains("Quit=Exit\\rNow\r\n"));
+    EXPECT_TRUE(saved.contains("[Msg]\r\nEq=x\\~y\r\n"));
 }
