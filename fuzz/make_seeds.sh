@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 samples="$here/../sample"
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops}
+mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_journal}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -44,3 +44,20 @@ pair 7 "$samples/German.lng" "$samples/English.lng" de-new
 pair 0 "$extra/cr.lng" "$extra/lf.lng" cr-lf
 pair 2 "$extra/dup.lng" "$extra/nul.lng" dup-nul
 pair 6 "$extra/bom.lng" "$extra/dup.lng" bom-dup
+
+# Recovery journals: whole ones (each line after the first with its CRC-32), one cut short.
+python3 - "$out/fuzz_journal" <<'PY'
+import base64, sys, zlib
+def line(payload):
+    return b"%08x " % zlib.crc32(payload) + payload + b"\n"
+def b64(data):
+    return base64.b64encode(data)
+head = (b"Glossmith recovery journal 2\n"
+        + line(b"source " + b64(b"/p/English.lng") + b" " + b"ab" * 32)
+        + line(b"target " + b64(b"/p/Deutsch.lng") + b" " + b"cd" * 32)
+        + line(b"rows 5"))
+records = [(1, "Öffnen"), (2, "Sichern\\nunter"), (4, "a\\~b ✓"), (1, "")]
+body = b"".join(line(b"1700000000000 %d " % row + b64(text.encode())) for row, text in records)
+for name, data in {"whole": head + body, "header": head, "cut": head + body[:-7]}.items():
+    open(sys.argv[1] + "/" + name, "wb").write(data)
+PY
