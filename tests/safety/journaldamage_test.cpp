@@ -30,6 +30,15 @@ QString KilledEditorsJournal(const Pair &pair, const std::function<void(Editor &
     return files.value(0);
 }
 
+// Puts `bytes` in place of the journals of the pair.
+void PutJournal(const Pair &pair, const QString &file, const QByteArray &bytes)
+{
+    QDir journals(pair.dir.path("journals"));
+    journals.removeRecursively();
+    journals.mkpath(".");
+    pair.dir.write("journals/" + QFileInfo(file).fileName(), bytes);
+}
+
 struct Offer
 {
     int restored = 0;
@@ -70,10 +79,9 @@ TEST(JournalDamage, NoBitFlipIsAppliedWrongly)
 
     int rejected = 0;
     for (qsizetype bit = 0; bit < whole.size() * 8; ++bit) {
-        QDir(pair.dir.path("journals")).removeRecursively();
         QByteArray bytes = whole;
         bytes[bit / 8] = char(bytes[bit / 8] ^ (1 << (bit % 8)));
-        pair.dir.write("journals/" + QFileInfo(file).fileName(), bytes);
+        PutJournal(pair, file, bytes);
         const Offer offer = OfferAgain(pair);
         SCOPED_TRACE(testing::Message() << "bit " << bit);
         if (offer.restored == 0) {
@@ -87,15 +95,14 @@ TEST(JournalDamage, NoBitFlipIsAppliedWrongly)
         // as cut short by a crash.
         EXPECT_EQ(bit / 8, whole.size() - 1);
         EXPECT_EQ(offer.rows, withoutLast);
-        EXPECT_EQ(offer.restored, 1);
+        EXPECT_EQ(offer.restored, 2);
         ASSERT_EQ(offer.said.size(), 1);
-        EXPECT_TRUE(offer.said[0].startsWith("Restore 1 unsaved change from "));
+        EXPECT_TRUE(offer.said[0].startsWith("Restore 2 unsaved changes from "));
     }
     EXPECT_EQ(rejected, whole.size() * 8 - 8);
 
     // The journal whole restores all three rows.
-    QDir(pair.dir.path("journals")).removeRecursively();
-    pair.dir.write("journals/" + QFileInfo(file).fileName(), whole);
+    PutJournal(pair, file, whole);
     const Offer offer = OfferAgain(pair);
     EXPECT_EQ(offer.restored, 3);
     EXPECT_EQ(offer.rows, all);
@@ -123,8 +130,7 @@ TEST(JournalDamage, RecordsTheEditorCannotHaveWrittenAreRefused)
     };
     for (const auto &bad : cases) {
         SCOPED_TRACE(bad.what);
-        QDir(pair.dir.path("journals")).removeRecursively();
-        pair.dir.write("journals/" + QFileInfo(file).fileName(), bad.bytes);
+        PutJournal(pair, file, bad.bytes);
         const Offer offer = OfferAgain(pair);
         EXPECT_EQ(offer.restored, 0);
         EXPECT_EQ(offer.rows[0], "Öffnen");
