@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 samples="$here/../sample"
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge}
+mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -68,3 +68,19 @@ triple 1 "$extra/base.lng" "$extra/theirs.lng" "$extra/ours.lng" edits-theirs
 triple 0 "$extra/base.lng" "$extra/empty.lng" "$extra/ours.lng" emptied
 triple 1 "$extra/dup.lng" "$extra/lf.lng" "$extra/cr.lng" dup-lf-cr
 triple 0 "$extra/bom.lng" "$extra/nul.lng" "$extra/bom.lng" bom-nul
+# Recovery journals: whole ones (each line after the first with its CRC-32), one cut short.
+python3 - "$out/fuzz_journal" <<'PY'
+import base64, sys, zlib
+def line(payload):
+    return b"%08x " % zlib.crc32(payload) + payload + b"\n"
+def b64(data):
+    return base64.b64encode(data)
+head = (b"Glossmith recovery journal 2\n"
+        + line(b"source " + b64(b"/p/English.lng") + b" " + b"ab" * 32)
+        + line(b"target " + b64(b"/p/Deutsch.lng") + b" " + b"cd" * 32)
+        + line(b"rows 5"))
+records = [(1, "Öffnen"), (2, "Sichern\\nunter"), (4, "a\\~b ✓"), (1, "")]
+body = b"".join(line(b"1700000000000 %d " % row + b64(text.encode())) for row, text in records)
+for name, data in {"whole": head + body, "header": head, "cut": head + body[:-7]}.items():
+    open(sys.argv[1] + "/" + name, "wb").write(data)
+PY

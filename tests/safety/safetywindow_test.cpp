@@ -5,6 +5,7 @@
 #include "app/applicationwindows.h"
 #include "app/toolkit.h"
 #include "safety/diskchangedialog.h"
+#include "safety/recoveryjournal.h"
 #include "safety/safetykeeper.h"
 
 #include <QAction>
@@ -134,4 +135,28 @@ TEST_F(SafetyWindowTest, AnEmptiedTargetDefaultsToOverwrite)
     EXPECT_TRUE(saved.contains("Save=Save\r\n"));
     EXPECT_TRUE(saved.contains("Quit=Exit\\rNow\r\n"));
     EXPECT_TRUE(saved.contains("[Msg]\r\nEq=x\\~y\r\n"));
+}
+
+TEST_F(SafetyWindowTest, TypingNotYetCommittedIsJournaled)
+{
+    start();
+    moveTo(2);
+    eraseTarget();
+    type(QStringLiteral("Sichern"));
+    window->safety().syncJournal(); // the row is still on show, nothing committed
+    const QString journal = window->safety().journal().fileName();
+    const auto contents = ReadJournal(journal);
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->changes.size(), 1u);
+    EXPECT_EQ(contents->changes[0].row, 2);
+    EXPECT_EQ(contents->changes[0].text, QStringLiteral("Sichern"));
+
+    // Undone while still on show: the saved state again, and the journal goes.
+    eraseTarget();
+    type(state().PhraseTable.target(2));
+    window->safety().syncJournal();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(window->safety().journal().fileName().isEmpty());
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(window->close());
 }
