@@ -26,9 +26,9 @@ ProcessIdentity OwnProcessIdentity();
 
 enum class ProcessFate
 {
-    Running,  // the very process runs and is no zombie
-    Ended,    // it is provably gone: ended, a zombie, its number reused, or the system restarted
-    Unknown   // it ran on another machine or in another PID namespace: this one cannot tell
+    Running, // the very process runs and is no zombie
+    Ended,   // it is provably gone: ended, a zombie, its number reused, or the system restarted
+    Unknown  // it ran on another machine or in another PID namespace: this one cannot tell
 };
 
 ProcessFate FateOf(const ProcessIdentity &recorded);

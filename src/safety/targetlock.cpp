@@ -102,8 +102,7 @@ TargetLock::State TargetLock::acquire(const QString &targetFile, LockHolder &hol
     m_target = targetFile;
     m_error.clear();
     m_ended = {};
-    const QString places[] = {LockPathBeside(targetFile),
-                              FallbackLockPath(targetFile, m_fallback)};
+    const QString places[] = {LockPathBeside(targetFile), FallbackLockPath(targetFile, m_fallback)};
     // A running holder in either place keeps the file: an editor that could not write beside
     // the file locked it in the other place.
     bool elsewhere = false;

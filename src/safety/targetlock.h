@@ -21,9 +21,9 @@ class TargetLock
 public:
     enum State
     {
-        Acquired,  // ours now (maybe taken from a holder that has ended)
-        Held,      // another running editor holds it
-        OtherHost, // held from another machine, which this one cannot look into
+        Acquired,   // ours now (maybe taken from a holder that has ended)
+        Held,       // another running editor holds it
+        OtherHost,  // held from another machine, which this one cannot look into
         Unavailable // no place could take a lock
     };
 

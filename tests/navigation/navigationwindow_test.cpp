@@ -95,8 +95,8 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools",
-                                  "?"}));
+    EXPECT_EQ(menus,
+              (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools", "?"}));
 
     moveTo(3);
     EXPECT_TRUE(window->close());

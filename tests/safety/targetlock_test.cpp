@@ -131,8 +131,8 @@ TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
     enum End
     {
         KilledAndReaped,
-        Zombie,          // killed, not yet reaped by its parent
-        NumberReused     // the number now runs another program
+        Zombie,      // killed, not yet reaped by its parent
+        NumberReused // the number now runs another program
     };
     for (const End end : {KilledAndReaped, Zombie, NumberReused}) {
         SCOPED_TRACE(int(end));
@@ -255,7 +255,8 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
     EXPECT_TRUE(LockTarget(restarted.state, restarted.toolkit, lock));
     EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, journal), 1);
     ASSERT_EQ(restarted.toolkit.questions.size(), 1u);
-    EXPECT_TRUE(restarted.toolkit.questions[0].text.startsWith(QStringLiteral("Restore 1 unsaved")));
+    EXPECT_TRUE(
+        restarted.toolkit.questions[0].text.startsWith(QStringLiteral("Restore 1 unsaved")));
     Reap(crashed);
 }
 
