@@ -30,8 +30,7 @@ namespace {
 // A forked editor that locks `target` (with `prepare` run first in the child) and then runs
 // `after` (by default: waits until it is killed).
 pid_t HoldInChild(const QString &target, const std::function<void()> &prepare = {},
-                  const QString &fallback = TargetLock::FallbackFolder(),
-                  const std::function<void()> &after = {})
+                  const QString &fallback = QString(), const std::function<void()> &after = {})
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -41,7 +40,8 @@ pid_t HoldInChild(const QString &target, const std::function<void()> &prepare = 
         close(fds[0]);
         if (prepare)
             prepare();
-        TargetLock lock(fallback);
+        // Without a folder of its own: the one this child's environment would give.
+        TargetLock lock(fallback.isNull() ? TargetLock::FallbackFolder() : fallback);
         LockHolder holder;
         const char state = lock.acquire(target, holder) == TargetLock::Acquired ? 'a' : 'x';
         if (write(fds[1], &state, 1) != 1)
@@ -181,13 +181,10 @@ TEST(TargetLock, EditorsWithDifferentEnvironmentsFindTheSameLock)
     Editor e;
     const QString runtime = e.dir.path("run"), home = e.dir.path("home");
     // The holder runs with a runtime folder and another home; this editor has neither set.
-    const pid_t holder = HoldInChild(
-        e.state.TargetFileName,
-        [&] {
-            setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
-            setenv("HOME", home.toLocal8Bit().constData(), 1);
-        },
-        TargetLock::FallbackFolder());
+    const pid_t holder = HoldInChild(e.state.TargetFileName, [&] {
+        setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+        setenv("HOME", home.toLocal8Bit().constData(), 1);
+    });
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_RUNTIME_DIR");
     TargetLock lock;
@@ -199,6 +196,33 @@ TEST(TargetLock, EditorsWithDifferentEnvironmentsFindTheSameLock)
     Reap(holder);
     // Beside the file, never as a language file.
     EXPECT_FALSE(lock.lockFile().endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive));
+}
+
+TEST(TargetLock, FolderThatCannotTakeTheLockSendsItToTheUsersFolder)
+{
+    Editor e;
+    TestFolder users;
+    const QString fallback = users.path("locks");
+    // Root writes through permission bits; an immutable folder refuses even root.
+    const QByteArray folder = QFile::encodeName(e.dir.root());
+    if (std::system(("chattr +i '" + folder + "' 2>/dev/null").constData()) != 0)
+        GTEST_SKIP() << "chattr +i does not work here";
+    TargetLock first(fallback), second(fallback);
+    LockHolder found;
+    const TargetLock::State firstState = first.acquire(e.state.TargetFileName, found);
+    const QString firstFile = first.lockFile();
+    const TargetLock::State secondState = second.acquire(e.state.TargetFileName, found);
+    first.release();
+    const TargetLock::State afterRelease = second.acquire(e.state.TargetFileName, found);
+    EXPECT_EQ(std::system(("chattr -i '" + folder + "'").constData()), 0);
+
+    EXPECT_EQ(firstState, TargetLock::Acquired);
+    EXPECT_TRUE(firstFile.startsWith(fallback));
+    EXPECT_EQ(secondState, TargetLock::Held);
+    EXPECT_EQ(afterRelease, TargetLock::Acquired);
+    // An editor that can write beside the file still finds the lock in the user's folder.
+    TargetLock third(fallback);
+    EXPECT_EQ(third.acquire(e.state.TargetFileName, found), TargetLock::Held);
 }
 
 TEST(TargetLock, HolderOnAnotherMachineIsAskedAbout)
