@@ -98,7 +98,8 @@ struct Editor
     Editor()
     {
         state.ProgramFolder = dir.root();
-        state.SourceFileName = dir.write("English.lng", CrLfLines({"[Menu]", "Open=Open"}));
+        state.SourceFileName =
+            dir.write("English.lng", CrLfLines({"[Menu]", "Open=Open", "Save=Save"}));
         state.TargetFileName = dir.write("Deutsch.lng", CrLfLines({"[Menu]", "Open=Öffnen"}));
         EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
     }
@@ -262,7 +263,7 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
         journal.begin(e.state);
         e.toolkit.setGridRow(1);
         e.toolkit.type(QStringLiteral("Aufmachen"));
-        e.toolkit.setGridRow(1);
+        e.toolkit.setGridRow(2);
         journal.sync(e.state);
         kill(getpid(), SIGKILL);
     });
