@@ -10,7 +10,6 @@
 #include "app/mainwindow.h"
 #include "app/toolkit.h"
 #include "app/widgettoolkit.h"
-#include "langfiles/largefileheap.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -106,7 +105,6 @@ long MaxRssMb()
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForLargeFiles(argv);
     QElapsedTimer sinceMain;
     sinceMain.start();
     const double mainAt = MsSinceProcessStart();

@@ -14,7 +14,6 @@
 #include "headlesstoolkit.h"
 #include "langfiles/editingstate.h"
 #include "langfiles/fileerror.h"
-#include "langfiles/largefileheap.h"
 #include "langfiles/loadlanguagefiles.h"
 #include "langfiles/savetargetlanguage.h"
 #include "updateallbench.h"
@@ -196,7 +195,6 @@ int usage()
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForLargeFiles(argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "gen")

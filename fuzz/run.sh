@@ -18,7 +18,8 @@ seconds=${1:?usage: run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge fuzz_journal)
+    targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge fuzz_journal
+             fuzz_cli)
 fi
 
 "$here/make_seeds.sh" "$build/fuzz-seeds"

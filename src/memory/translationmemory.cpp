@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -100,14 +101,17 @@ QString TranslationMemory::DefaultPath()
            QStringLiteral("/memory.sqlite");
 }
 
-TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
+TranslationMemory::TranslationMemory(const QString &path, Access access) : m_path(path)
 {
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly && !QFileInfo(path).isFile())
+        fail(QStringLiteral("there is no such file"));
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!readOnly && !QDir().mkpath(folder))
         fail(QStringLiteral("its folder cannot be created"));
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     // A constructor that throws runs no destructor: close the connection on every failure.
     struct CloseOnFailure
     {
@@ -126,12 +130,15 @@ TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     try {
-        SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        if (!readOnly)
+            SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
         SqliteStatement version(m_db, "PRAGMA user_version");
         version.step();
         const qint64 found = version.integer(0);
         if (found > SchemaVersion)
             fail(QStringLiteral("it was written by a newer version of Glossmith"));
+        if (found < SchemaVersion && readOnly)
+            fail(QStringLiteral("it is no translation memory"));
         if (found < SchemaVersion) {
             SqliteExec(m_db, "BEGIN IMMEDIATE");
             SqliteExec(m_db, Schema);
@@ -281,6 +288,22 @@ std::optional<QString> TranslationMemory::exactTarget(int sourceLang, int target
             target = newest.text(0);
         newest.reset();
         return target;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}
+
+void TranslationMemory::checkIntegrity()
+{
+    try {
+        SqliteStatement check(m_db, "PRAGMA quick_check");
+        QStringList problems;
+        while (check.step()) {
+            if (const QString line = check.text(0); line != QLatin1String("ok"))
+                problems.append(line);
+        }
+        if (!problems.isEmpty())
+            fail(QStringLiteral("it is damaged (%1)").arg(problems.first()));
     } catch (const SqliteFailure &failure) {
         fail(failure.message);
     }

@@ -24,8 +24,12 @@ class SqliteStatement;
 class TranslationMemory
 {
 public:
-    // Opens the database, creating it (and its folder) when missing.
-    explicit TranslationMemory(const QString &path);
+    enum class Access
+    {
+        ReadWrite, // creates the database (and its folder) when missing
+        ReadOnly,  // for lookups: a missing database is an error, nothing is created or written
+    };
+    explicit TranslationMemory(const QString &path, Access access = Access::ReadWrite);
     ~TranslationMemory();
     TranslationMemory(const TranslationMemory &) = delete;
     TranslationMemory &operator=(const TranslationMemory &) = delete;
@@ -46,6 +50,9 @@ public:
     // the edit distance.
     std::vector<MemoryMatch> lookup(int sourceLang, int targetLang, const QString &source,
                                     int limit = 10, int minimum = 60);
+
+    // Throws MemoryError when SQLite finds the database damaged (PRAGMA quick_check).
+    void checkIntegrity();
 
     qint64 entryCount();
     qint64 sourceCount();

@@ -61,8 +61,11 @@ TEST(MemoryCommands, ImportLookupAndPretranslateFromAScript)
         "French.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=", "Quit=Fin"}));
     run = Cli(PretranslateCommand, {dir.path("German.lng"), french, "--memory", memory});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(ReadFileBytes(french), CrLfLines({"[General]", "LangID=1033", "[Menu]",
-                                                "Open=Open file", "Quit=Fin", "Save=Save file"}));
+    // Saved as the editor saves (tests/cli compares the bytes with the editor's own save).
+    const QByteArray filled = ReadFileBytes(french);
+    for (const char *line : {"\r\nGlossmith=1.3\r\n", "\r\nOpen=Open file\r\n",
+                             "\r\nSave=Save file\r\n", "\r\nQuit=Fin\r\n"})
+        EXPECT_TRUE(filled.contains(line)) << line << "\n" << filled.constData();
 }
 
 TEST(MemoryCommands, WrongUseAndBadFilesFailWithAMessage)

@@ -139,8 +139,12 @@ TEST_F(MemoryFolderTest, PretranslateWritesOnlyEmptyKeys)
                     {"Beenden", "Quit", "Menu:Quit"}}});
     const QString target = dir.write(
         "English.lng", LanguageFile("1033", "English", {"Open=", "Save=Store", "; note"}));
-    EXPECT_EQ(PretranslateFile(memory, german, target), 3); // Open, Again, Quit
+    const PretranslateResult result = PretranslateFile(memory, german, target);
+    EXPECT_EQ(result.phrases, 2); // "Öffnen" (Open, Again), "Beenden"
+    EXPECT_EQ(result.keys.size(), 3u);
+    // Saved as the editor saves: every key of the master, the editor's version line.
     EXPECT_EQ(ReadFileBytes(target),
-              LanguageFile("1033", "English",
-                           {"Open=Open", "Save=Store", "; note", "Again=Open", "Quit=Quit"}));
+              CrLfLines({"[General]", "Tellora=3.5", "LangID=1033", "LangName=English",
+                         "Glossmith=1.3", "[Menu]", "Open=Open", "Save=Store", "; note",
+                         "Again=Open", "Quit=Quit", "Lines="}));
 }
