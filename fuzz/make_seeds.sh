@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 samples="$here/../sample"
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal}
+mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
