@@ -36,8 +36,10 @@ QStringList PersonalWordList::read() const
         qsizetype end = from;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        // Each line on its own, so a bad byte spoils only its line and never turns into U+FFFD.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Each line on its own, so a bad byte spoils only its line and never turns into U+FFFD;
+        // a line's leading U+FEFF is part of its word (the file's mark is gone already).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
         const QString line = utf8(QByteArrayView(bytes).sliced(from, end - from));
         const QString word = line.trimmed();
         if (!utf8.hasError() && !word.isEmpty())

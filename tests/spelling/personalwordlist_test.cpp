@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WordListCase{"LineEnds", "a\r\nb\rc\nd", L{"a", "b", "c", "d"}},
                       WordListCase{"ByteOrderMark",
                                    "\xEF\xBB\xBFStra\xC3\x9F"
-                                   "e\n",
-                                   L{u"Straße"_qs}},
+                                   "e\n\xEF\xBB\xBFx",
+                                   L{u"Straße"_qs, u"\uFEFFx"_qs}},
                       WordListCase{"BlanksAndSpaces", "  x  \n\n\t\n y", L{"x", "y"}},
                       // A bad byte spoils its own line only, and never turns into U+FFFD.
                       WordListCase{

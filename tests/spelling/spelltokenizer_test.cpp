@@ -103,8 +103,13 @@ TEST(SpellTokenizer, LongRunsWithoutSpacesAreReadOnce)
     for (const QString &run :
          {QString(100000, QLatin1Char('x')), QStringLiteral("x-").repeated(50000),
           QStringLiteral("x.").repeated(50000)}) {
-        const QList<SpellToken> tokens = tokenizer.words(run + QStringLiteral("/ @ * ."));
-        EXPECT_LE(tokens.size(), 1);
+        // The patterns that opened with such a run, each tried at its end.
+        for (const QString &end : {QStringLiteral("/ end"), QStringLiteral("@ end"),
+                                   QStringLiteral("* end"), QStringLiteral(". end")}) {
+            const QList<SpellToken> tokens = tokenizer.words(run + end);
+            ASSERT_FALSE(tokens.isEmpty());
+            EXPECT_EQ(tokens.last().word, QStringLiteral("end"));
+        }
     }
 }
 
