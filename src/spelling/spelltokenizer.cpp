@@ -130,7 +130,17 @@ QList<SpellToken> SpellTokenizer::words(const QString &text) const
     const auto mask = [&masked](qsizetype from, qsizetype to) {
         std::fill(masked.begin() + from, masked.begin() + to, true);
     };
-    for (auto it = NotProse().globalMatch(text); it.hasNext();) {
+    // The pattern finds nothing at all in a text with a lone surrogate: it reads a copy with
+    // each one as U+FFFD, which keeps every position.
+    QString matchable = text;
+    for (qsizetype i = 0; i < matchable.size(); ++i) {
+        const QChar c = matchable.at(i);
+        if (c.isHighSurrogate() && i + 1 < matchable.size() && matchable.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            matchable[i] = QChar::ReplacementCharacter;
+    }
+    for (auto it = NotProse().globalMatch(matchable); it.hasNext();) {
         const auto match = it.next();
         mask(match.capturedStart(), match.capturedEnd());
     }

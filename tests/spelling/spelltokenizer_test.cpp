@@ -95,6 +95,13 @@ TEST(SpellTokenizer, SpansCoverTheWordInTheTextAsGiven)
     EXPECT_EQ(text.mid(tokens[1].start, tokens[1].length), QStringLiteral("l'entrée"));
 }
 
+// A lone surrogate (a cut text) used to leave the whole text unmasked.
+TEST(SpellTokenizer, LoneSurrogateKeepsTheMasks)
+{
+    const QString text = QStringLiteral("zweite\\td") + QChar(0xDF72) + QStringLiteral("itte %s");
+    EXPECT_EQ(Words(SpellTokenizer().words(text)), (QStringList{"zweite", "d", "itte"}));
+}
+
 // Every position of a long run without spaces used to be tried as the start of an address or
 // a path: a few thousand units took seconds. The ctest time limit catches a return of that.
 TEST(SpellTokenizer, LongRunsWithoutSpacesAreReadOnce)
