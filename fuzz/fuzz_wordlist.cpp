@@ -57,12 +57,12 @@ QStringList ExpectedWords(const QByteArray &file)
         const size_t end = rest.find_first_of("\r\n");
         const std::string_view line = rest.substr(0, end);
         if (IsValidUtf8(line)) {
-            // A U+FEFF leading a line is a character of its word, whatever a decoder thinks.
-            const bool mark = line.substr(0, 3) == "\xEF\xBB\xBF";
-            const std::string_view rest = line.substr(mark ? 3 : 0);
-            const QString word = ((mark ? QString(QChar(0xFEFF)) : QString()) +
-                                  QString::fromUtf8(rest.data(), qsizetype(rest.size())))
-                                     .trimmed();
+            // A U+FEFF leading a line is a character of its word; QString::fromUtf8 would drop
+            // it, so it decodes the line behind a letter of its own.
+            const QString word =
+                QString::fromUtf8(QByteArray("a") + QByteArray(line.data(), qsizetype(line.size())))
+                    .mid(1)
+                    .trimmed();
             if (!word.isEmpty())
                 words.append(word);
         }
