@@ -8,6 +8,7 @@ samples="$here/../sample"
 out=$1
 rm -rf "$out"
 mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
+mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -84,3 +85,44 @@ body = b"".join(line(b"1700000000000 %d " % row + b64(text.encode())) for row, t
 for name, data in {"whole": head + body, "header": head, "cut": head + body[:-7]}.items():
     open(sys.argv[1] + "/" + name, "wb").write(data)
 PY
+# UI strings as 16-bit units behind a locale byte (tokenizer), and source/target pairs behind
+# an options byte and the source's length in units (checks): the sample values line by line,
+# with a few that carry placeholders, escapes, markup and accelerators.
+strings=$(mktemp)
+trap 'rm -rf "$extra" "$strings"' EXIT
+paste -d '\t' <(grep -a '=' "$samples/English.lng" | cut -d= -f2- | tr -d '\r') \
+    <(grep -a '=' "$samples/German.lng" | cut -d= -f2- | tr -d '\r') | head -60 >"$strings"
+cat >>"$strings" <<'PAIRS'
+Copied %d of %s files (%1$s, %-10lu)	%d von %s Dateien kopiert (%1$s, %-10lu)
+Page %1 of %2, {0} {name:N2}	Seite %1 von %2, {0} {name:N2}
+First line\nsecond\tthird \x41bc	Erste Zeile\nzweite\tdritte
+<b>Bold</b> &amp; &Datei &&Co	<b>Fett</b> &amp; &Datei &&Co
+See https://example.org/a?b=c or mail me@example.com	Siehe https://example.org/a?b=c
+Use --all or -v in C:\Temp\x.lng	Nutze --all oder -v in C:\Temp\x.lng
+Supprimer l'entrée et l’élément ?	Le porte-monnaie du grand-père
+PAIRS
+n=0
+while IFS=$'\t' read -r source target; do
+    n=$((n + 1))
+    { printf "\\x$(printf %02x $((n % 4)))"; printf '%s' "$target" | iconv -f UTF-8 -t UTF-16LE; } \
+        >"$out/fuzz_spelltokenizer/seed$n" 2>/dev/null || true
+    units=$(printf '%s' "$source" | iconv -f UTF-8 -t UTF-16LE | wc -c)
+    units=$((units / 2 > 255 ? 255 : units / 2))
+    { printf "\\x$(printf %02x $((n % 16)))\\x$(printf %02x $units)"
+      printf '%s%s' "$source" "$target" | iconv -f UTF-8 -t UTF-16LE; } \
+        >"$out/fuzz_checks/seed$n" 2>/dev/null || true
+done <"$strings"
+
+# Word lists: a length byte for the word to add (16-bit units), the word, then the file.
+wordlist() {
+    local name=$1 word=$2 file=$3
+    local units
+    units=$(printf '%s' "$word" | iconv -f UTF-8 -t UTF-16LE | wc -c)
+    { printf "\\x$(printf %02x $((units / 2)))"
+      printf '%s' "$word" | iconv -f UTF-8 -t UTF-16LE
+      printf "$file"; } >"$out/fuzz_wordlist/$name"
+}
+wordlist plain 'Zstandard' 'colour\nfavour\n'
+wordlist crlf-bom 'Grüße' '\xef\xbb\xbfStraße\r\n  spaced  \r\n\r\nlast'
+wordlist cr-only 'mot' 'un\rdeux\r'
+wordlist bad-utf8 'neu' 'gut\n\xc3\x28bad\nover\xc0\x8along\n\xed\xa0\x80\nend'
