@@ -1,6 +1,6 @@
 // What glossmith-cli does with input that is not what it expects: every such case fails
 // with status 2 and a message naming the file, and nothing passes silently.
-#include "clicommands.h"
+#include "clirun.h"
 #include "memorycommands.h"
 #include "statscommand.h"
 #include "testfiles.h"
@@ -17,23 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Cli(const QStringList &args)
-{
-    Outcome run;
-    QTextStream out(&run.out), err(&run.err);
-    run.status = RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
 
 class CliBadInput : public ::testing::Test
 {
@@ -79,7 +62,7 @@ TEST_F(CliBadInput, NoLanguageFileFailsEveryCommandWithItsName)
              {QStringList{"check", source, target}, QStringList{"check", target, english},
               QStringList{"stats", source, target},
               QStringList{"pretranslate", source, target, "--memory", memory}}) {
-            const Outcome run = Cli(args);
+            const CliOutcome run = Cli(args);
             EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
             EXPECT_TRUE(run.err.contains(target))
                 << args.join(' ').toStdString() << ": " << run.err.toStdString();
@@ -92,7 +75,7 @@ TEST_F(CliBadInput, ValuesTheLoadCannotReadFailTheCheck)
     const QString latin1 =
         folder.write("Latin1.lng", "[General]\r\nLangID=1033\r\n[Menu]\r\nOpen=\xD6"
                                    "ffnen\r\n");
-    const Outcome run = Cli({"check", source, latin1});
+    const CliOutcome run = Cli({"check", source, latin1});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(latin1) && run.err.contains("cannot be read"))
         << run.err.toStdString();
@@ -101,7 +84,7 @@ TEST_F(CliBadInput, ValuesTheLoadCannotReadFailTheCheck)
 TEST_F(CliBadInput, LengthRatioMustBeAFinitePositiveNumber)
 {
     for (const char *ratio : {"nan", "inf", "-inf", "NaN", "0", "-2", "two", "1e999"}) {
-        const Outcome run = Cli({"check", source, english, "--length-ratio", ratio});
+        const CliOutcome run = Cli({"check", source, english, "--length-ratio", ratio});
         EXPECT_EQ(run.status, 2) << ratio;
         EXPECT_TRUE(run.err.contains("--length-ratio")) << ratio;
     }
@@ -110,11 +93,11 @@ TEST_F(CliBadInput, LengthRatioMustBeAFinitePositiveNumber)
 
 TEST_F(CliBadInput, StatsHasItsOwnHelpAndSeparatedColumns)
 {
-    const Outcome help = Cli({"stats", "--help"});
+    const CliOutcome help = Cli({"stats", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("Exit status")) << help.out.toStdString();
 
-    const Outcome run = Cli({"stats", source, english});
+    const CliOutcome run = Cli({"stats", source, english});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString header = run.out.split(u'\n').at(2);
     EXPECT_EQ(header.split(u' ', Qt::SkipEmptyParts),
@@ -129,7 +112,7 @@ TEST_F(CliBadInput, JsonIsValidUtf8EvenForLoneSurrogates)
 {
     const QString target = folder.write(
         "Broken.lng", "[General]\r\nLangID=1033\r\n[Menu]\r\nName=Na\xED\xA0\x80me\r\n");
-    const Outcome run = Cli({"check", source, target, "--format", "json"});
+    const CliOutcome run = Cli({"check", source, target, "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray bytes = run.out.toUtf8();
     EXPECT_FALSE(bytes.contains("\\ud800")) << bytes.constData();
@@ -142,7 +125,7 @@ TEST_F(CliBadInput, JsonIsValidUtf8EvenForLoneSurrogates)
 TEST_F(CliBadInput, MemoryCommandsRefuseWhatIsNotThere)
 {
     const QString typo = folder.path("typo/x.sqlite");
-    Outcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033", "Öffnen",
+    CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033", "Öffnen",
                    "--memory", typo});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("typo/x.sqlite")) << run.err.toStdString();

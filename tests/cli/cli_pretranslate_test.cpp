@@ -1,5 +1,5 @@
 // pretranslate and the memory from the command line, against the editor's own steps.
-#include "clicommands.h"
+#include "clirun.h"
 #include "testfiles.h"
 
 #include "app/headlesstoolkit.h"
@@ -18,23 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Cli(const QStringList &args)
-{
-    Outcome run;
-    QTextStream out(&run.out), err(&run.err);
-    run.status = RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
 
 const QByteArray German =
     CrLfLines({"[General]", "Tellora=2.4", "LangID=1031", "LangName=Deutsch", "", "[Menu]",
@@ -68,7 +51,7 @@ protected:
 // The same file comes out of the command line as out of the editor's fill and save.
 TEST_F(CliMemoryFixture, PretranslateWritesTheBytesOfTheEditorsFillAndSave)
 {
-    Outcome run =
+    CliOutcome run =
         Cli({"pretranslate", source, target, "--memory", memory, "--dry-run", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(ReadFileBytes(target), todo) << "a dry run wrote";
@@ -113,7 +96,7 @@ TEST_F(CliMemoryFixture, NothingToFillWritesNothing)
     const QString full = folder.write(
         "todo/Full.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Auf"}));
     const QByteArray before = ReadFileBytes(full);
-    const Outcome run = Cli({"pretranslate", source, full, "--memory", folder.path("empty.sqlite")});
+    const CliOutcome run = Cli({"pretranslate", source, full, "--memory", folder.path("empty.sqlite")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(ReadFileBytes(full), before);
 }
@@ -130,7 +113,7 @@ TEST_F(CliMemoryFixture, DamagedMemoryFailsBeforeWriting)
         file.write(QByteArray(512, '\x5a'));
     }
     file.close();
-    const Outcome run = Cli({"pretranslate", source, target, "--memory", memory});
+    const CliOutcome run = Cli({"pretranslate", source, target, "--memory", memory});
     EXPECT_EQ(run.status, 2) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains("m.sqlite")) << run.err.toStdString();
     EXPECT_EQ(ReadFileBytes(target), todo);
@@ -147,7 +130,7 @@ TEST_F(CliMemoryFixture, LooksUpInAReadOnlyMemory)
         QString path;
         ~Undo() { QProcess::execute("chattr", {"-i", path}); }
     } undo{memory};
-    const Outcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
+    const CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
                          "Datei öffnen", "--memory", memory});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("Open file")) << run.out.toStdString();
