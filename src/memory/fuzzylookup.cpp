@@ -46,6 +46,11 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
         grams.swap(spread);
     }
     for (const QString &gram : grams) {
+        // SQLite's conversion to UTF-8 joins a lone surrogate with the unit after it (the
+        // closing quote of the term) and ends the text at U+0000: "unterminated string".
+        if (std::any_of(gram.begin(), gram.end(),
+                        [](QChar c) { return c.isSurrogate() || c.isNull(); }))
+            continue;
         SqliteStatement &docs = m_sql->termDocs;
         docs.bind(1, gram);
         const qint64 count = docs.step() ? docs.integer(0) : 0;

@@ -229,3 +229,14 @@ PRAGMA user_version=1;
     EXPECT_EQ(memory.import(Batch(German, English, {{"umspulen", "rewind", "A:1"}})), 0);
     EXPECT_EQ(memory.sourceCount(), 1);
 }
+
+TEST_F(MemoryTest, LoneSurrogatesAndNullsInAQueryAreNoError)
+{
+    // SQLite joined a lone surrogate with the quote that closed the trigram term.
+    TranslationMemory memory(path);
+    const QString stored = QString::fromUtf16(u"Wert \xd800\"x\" da");
+    memory.import(Batch(German, English, {{stored, "value", "A:1"}}));
+    for (const char16_t *query :
+         {u"Wert \xd800\"x\" da", u"Wert \xdc00\"x\" da", u"Wert \0\"x\" da"})
+        EXPECT_EQ(memory.lookup(German, English, QString::fromUtf16(query, 12)).size(), 1u);
+}
