@@ -8,7 +8,7 @@ samples="$here/../sample"
 out=$1
 rm -rf "$out"
 mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
-mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist}
+mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT

@@ -105,6 +105,8 @@ int importCommand(const Args &args, QTextStream &out, QTextStream &err)
             continue; // nothing was imported: no line that reads like a success
         out << QDir::toNativeSeparators(path) << ": " << result.files << " file(s), "
             << result.added << " new entr" << (result.added == 1 ? "y" : "ies") << "\n";
+        if (const QString skipped = SkippedNote(result); !skipped.isEmpty())
+            out << QDir::toNativeSeparators(path) << ": " << skipped << "\n";
     }
     return status;
 }

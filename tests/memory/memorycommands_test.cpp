@@ -103,3 +103,18 @@ TEST(MemoryCommands, WrongUseAndBadFilesFailWithAMessage)
             << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
 }
+
+TEST(MemoryCommands, ImportSaysHowManyKeysItSkippedAndWhy)
+{
+    TestFolder dir;
+    dir.write("German.lng", CrLfLines({"[General]", "LangID=1031", "[Menu]", "Open=Datei öffnen",
+                                       "Smile=Lächeln \xf0\x9f\x98\x80"}));
+    dir.write("English.lng",
+              CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Open file", "Smile=Smile"}));
+    const CliRun run =
+        Cli(MemoryCommand, {"import", dir.root(), "--memory", dir.path("memory.sqlite")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(": 1 file(s), 1 new entry\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(": 1 key(s) skipped: their text is not well-formed UTF-8"))
+        << run.out.toStdString();
+}
