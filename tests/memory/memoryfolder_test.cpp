@@ -177,7 +177,7 @@ TEST_F(MemoryFolderTest, UnusualUnitsRoundTripAndMalformedKeysAreCounted)
     EXPECT_EQ(match[0].target, QString::fromUtf16(u"End \xfffe"));
 
     const QString target = dir.write("Dutch.lng", LanguageFile("1033", "Nederlands", {}));
-    EXPECT_EQ(PretranslateFile(memory, german, target), 3);
+    EXPECT_EQ(PretranslateFile(memory, german, target).phrases, 3);
     EXPECT_TRUE(ReadFileBytes(target).contains("Lone=Half \xed\xb0\x80\r\n"));
     EXPECT_TRUE(ReadFileBytes(target).contains("Max=End \xef\xbf\xbe\r\n"));
     EXPECT_EQ(SkippedNote(FolderImport{}), QString());

@@ -276,7 +276,7 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
         e.toolkit.setGridRow(1);
         e.toolkit.type(QStringLiteral("Aufmachen"));
         e.toolkit.setGridRow(2);
-        journal.sync(e.state);
+        journal.sync(e.state, e.toolkit);
         kill(getpid(), SIGKILL);
     });
     ASSERT_TRUE(Eventually([crashed] { return ProcessState(crashed) == 'Z'; }));
