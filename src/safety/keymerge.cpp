@@ -80,8 +80,11 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
             counted.keysLost += int(change.theirs.isEmpty());
         }
         const bool general = name.section.compare("General", Qt::CaseInsensitive) == 0;
-        if (restoreGeneral && general && !change.ours.isEmpty()) {
-            counted.generalLost = counted.generalLost || !change.base.isEmpty();
+        // A [General] key of ours that the disk lacks goes back in: every save writes those
+        // keys, and a language file without them does not say what language it is.
+        if (general && !change.ours.isEmpty() &&
+            (restoreGeneral || !theirsIds.contains(name.section.toLower() + '\n' + name.key))) {
+            counted.generalLost = counted.generalLost || (restoreGeneral && !change.base.isEmpty());
             change.kind = KeyChange::OursOnly;
             changes.push_back(std::move(change));
             continue;

@@ -82,15 +82,18 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window.get(), &activate);
     ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open up"));
+    // Only Open changed on disk: it keeps their text as its own, and Again, which shares the
+    // row, keeps the row's text.
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
     EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
     EXPECT_TRUE(state().TargetModified);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open up")); // row 1 shown
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open")); // row 1 shown
 
     window->SaveTarget(false); // merged already: no question
     EXPECT_EQ(modals.seen.size(), 1u);
     const QByteArray saved = dir.read(QStringLiteral("English.lng"));
     EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
+    EXPECT_TRUE(saved.contains("Again=Open\r\n"));
     EXPECT_TRUE(saved.contains("Save=Save\r\n"));
 }
 
