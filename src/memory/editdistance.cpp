@@ -30,6 +30,20 @@ int CountBound(QStringView a, QStringView b)
     return std::max(surplus, deficit);
 }
 
+// The length of sortedWords(text), without making it.
+int sortedLength(QStringView text)
+{
+    int units = 0, words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool blank = c == u' ';
+        units += int(!blank);
+        words += int(!blank && !inWord);
+        inWord = !blank;
+    }
+    return units + std::max(words - 1, 0);
+}
+
 QString sortedWords(QStringView text)
 {
     QStringList words;
@@ -126,6 +140,12 @@ int MatchSimilarity(QStringView a, QStringView b, int minimum, DistanceBudget *b
     // The reordered texts only count when they beat the plain score, which bounds their band.
     const int needed = std::max(minimum, plain + 1) + WordOrderDiscount;
     if (needed > 99)
+        return plain;
+    // When the lengths of the reordered texts alone rule the score out, the words need no
+    // sorting, which for a long text costs far more than the distance.
+    const int sortedA = sortedLength(a), sortedB = sortedLength(b);
+    const int longer = std::max(sortedA, sortedB);
+    if (std::abs(sortedA - sortedB) > longer * (100 - needed) / 100)
         return plain;
     const int reordered =
         Similarity(sortedWords(a), sortedWords(b), needed, budget) - WordOrderDiscount;
