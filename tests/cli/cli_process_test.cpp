@@ -92,8 +92,15 @@ TEST_F(CliProgram, StartsExactlyOnce)
     if (strace.isEmpty())
         GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
     const QString log = folder.path("execve.log");
+    // LeakSanitizer cannot run under ptrace: a sanitizer build counts its starts all the same.
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     const Outcome run = RunProgram(strace, {"-f", "-qq", "-e", "trace=execve", "-o", log,
                                         QStringLiteral(GLOSSMITH_CLI), "stats", source, typo});
+    if (asan.isEmpty())
+        qunsetenv("ASAN_OPTIONS");
+    else
+        qputenv("ASAN_OPTIONS", asan);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QList<QByteArray> calls = ReadFileBytes(log).split('\n');
     QList<QByteArray> execs;
