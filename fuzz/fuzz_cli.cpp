@@ -90,15 +90,12 @@ void FuzzJson(const QByteArray &bytes)
         QJsonParseError error{};
         const QJsonDocument back = QJsonDocument::fromJson(json, &error);
         FUZZ_CHECK(error.error == QJsonParseError::NoError);
-        // Qt 6.4's reader drops a U+FEFF that starts a string (strict readers keep it; the
-        // bytes written hold it): compare as Qt reads.
-        QString expected = WithoutLoneSurrogates(text);
-        if (expected.startsWith(QChar(0xFEFF)))
-            expected.remove(0, 1);
+        // Every unit comes back, a U+FEFF that starts the text included (only a lone
+        // surrogate becomes U+FFFD).
+        const QString expected = WithoutLoneSurrogates(text);
         const QJsonObject parsed = back.object();
         FUZZ_CHECK(parsed.value(QStringLiteral("t")).toString() == expected);
-        if (expected != QLatin1String("t") &&
-            !WithoutLoneSurrogates(text).startsWith(QChar(0xFEFF)))
+        if (expected != QLatin1String("t"))
             FUZZ_CHECK(parsed.value(expected).toArray().at(0).toString() == expected);
     }
 }
