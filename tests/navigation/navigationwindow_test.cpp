@@ -236,6 +236,8 @@ TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
     GoToKeyDialog *dialog = nav().goToKeyDialog();
     dialog->setLookup(&nav().lookup());
     dialog->show();
+    // Whether showing selects the last key depends on the window getting active; start empty.
+    dialog->keyBox()->clear();
     QTest::keyClicks(dialog->keyBox(), QStringLiteral("me"));
     QAbstractItemModel *candidates = dialog->completer()->model();
     ASSERT_EQ(candidates->rowCount(), 4);
@@ -261,6 +263,15 @@ TEST_F(NavigationWindow, GoToKeyGoesWithOneEnterWhileTheCompletionsAreOpen)
         modals.then([&](QWidget *modal) {
             auto *dialog = qobject_cast<GoToKeyDialog *>(modal);
             ASSERT_TRUE(dialog);
+            // Typing starts once the key box has the focus, as for a user: a late activation
+            // of the main window would otherwise take the keys and close the list.
+            EXPECT_TRUE(QTest::qWaitFor([dialog] {
+                if (QApplication::focusWidget() != dialog->keyBox()) {
+                    dialog->activateWindow();
+                    dialog->keyBox()->setFocus();
+                }
+                return QApplication::focusWidget() == dialog->keyBox();
+            }));
             for (const char *key = c.typed; *key; ++key)
                 QTest::keyClick(dialog->windowHandle(), *key);
             listWasOpen = dialog->completer()->popup()->isVisible();

@@ -13,16 +13,20 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +62,20 @@ pid_t HoldInChild(const QString &target, const std::function<void()> &prepare = 
         ADD_FAILURE() << "the child did not get the lock";
     close(fds[0]);
     return pid;
+}
+
+// Whether a lock file in the folder is still locked by someone.
+bool LockStillTaken(const QString &folder)
+{
+    const QDir locks(folder);
+    const QStringList names = locks.entryList({QStringLiteral("*.lock")}, QDir::Files);
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        const int fd = ::open(QFile::encodeName(locks.filePath(name)).constData(), O_RDONLY);
+        const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            ::close(fd);
+        return taken;
+    });
 }
 
 char ProcessState(pid_t pid)
@@ -156,9 +174,11 @@ TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
                 execl("/bin/sleep", "sleep", "60", static_cast<char *>(nullptr));
                 _exit(4);
             });
-            ASSERT_TRUE(Eventually([holder] {
+            // The program file changes before the lock's descriptor is let go: wait for both.
+            ASSERT_TRUE(Eventually([&] {
                 return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder))
-                    .endsWith(QStringLiteral("/sleep"));
+                           .endsWith(QStringLiteral("/sleep")) &&
+                       !LockStillTaken(e.fallback);
             }));
         } else {
             holder = HoldInChild(e.state.TargetFileName, {}, e.fallback);
