@@ -10,7 +10,6 @@
 #include "ui/shell/mainwindow.h"
 #include "core/editor/toolkit.h"
 #include "ui/editor/widgettoolkit.h"
-#include "core/langfiles/largefileheap.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -106,7 +105,6 @@ long MaxRssMb()
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForLargeFiles(argv);
     QElapsedTimer sinceMain;
     sinceMain.start();
     const double mainAt = MsSinceProcessStart();

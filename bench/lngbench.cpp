@@ -14,7 +14,6 @@
 #include "headlesstoolkit.h"
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
-#include "core/langfiles/largefileheap.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "updateallbench.h"
@@ -196,7 +195,6 @@ int usage()
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForLargeFiles(argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "gen")

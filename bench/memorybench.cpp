@@ -243,6 +243,128 @@ int references(const QString &folder, int files, int keys)
     return 0;
 }
 
+// User interface texts: mostly labels of one to three words, some sentences.
+QString uiText(TextMaker &maker, std::mt19937_64 &random)
+{
+    const int kind = int(random() % 100);
+    QString text = maker.sentence();
+    const QStringList words = text.split(u' ');
+    if (kind < 45)
+        return words.first();
+    if (kind < 70)
+        return words.mid(0, 2).join(u' ');
+    if (kind < 85)
+        return text;
+    return text + u' ' + maker.sentence() + u' ' + maker.sentence();
+}
+
+// One unit substituted, inserted or deleted at a random place.
+QString changeOne(QString text, std::mt19937_64 &random)
+{
+    const qsizetype at = qsizetype(random() % quint64(text.size()));
+    const QChar letter(char16_t(u'a' + random() % 26));
+    switch (random() % 3) {
+    case 0:
+        text[at] = text[at] == letter ? QChar(u'q') : letter;
+        break;
+    case 1:
+        text.insert(at, letter);
+        break;
+    default:
+        text.remove(at, 1);
+    }
+    return text;
+}
+
+int band(qsizetype length)
+{
+    return length <= 10 ? 0 : length <= 20 ? 1 : length <= 40 ? 2 : 3;
+}
+
+// Recall of one-unit changes per length band, and the lookup's time per band.
+int recall(const QString &db, int count, int perBand)
+{
+    TextMaker maker(11);
+    std::mt19937_64 random(12);
+    std::vector<QString> sources;
+    sources.reserve(size_t(count));
+    while (int(sources.size()) < count) {
+        const QString text = uiText(maker, random);
+        if (text.size() >= 5)
+            sources.push_back(text);
+    }
+    if (!QFile::exists(db)) {
+        TranslationMemory memory(db);
+        MemoryBatch batch{1031, 1033, QStringLiteral("/bench/English.lng"), {}};
+        for (int i = 0; i < count; ++i)
+            batch.pairs.push_back(
+                {sources[size_t(i)], QStringLiteral("T%1").arg(i), QStringLiteral("S:K%1").arg(i)});
+        QElapsedTimer timer;
+        timer.start();
+        const int added = memory.import(batch);
+        std::printf("recall fill: %d pairs, %d entries, %.0f ms, file %.1f MB\n", count, added,
+                    ms(timer.nsecsElapsed()), double(fileBytes(db)) / 1e6);
+    }
+    TranslationMemory memory(db);
+    std::vector<std::vector<QString>> asked(4);
+    for (size_t i = 0; std::any_of(asked.begin(), asked.end(),
+                                   [&](const auto &b) { return int(b.size()) < perBand; });
+         ++i) {
+        const QString &text = sources[size_t(random() % sources.size())];
+        auto &bucket = asked[size_t(band(text.size()))];
+        if (int(bucket.size()) < perBand)
+            bucket.push_back(text);
+    }
+    const char *names[] = {"5-10", "11-20", "21-40", "41+"};
+    for (size_t b = 0; b < asked.size(); ++b) {
+        std::vector<double> times;
+        int found = 0;
+        for (const QString &original : asked[b]) {
+            const QString query = changeOne(original, random);
+            QElapsedTimer timer;
+            timer.start();
+            const auto matches = memory.lookup(1031, 1033, query);
+            times.push_back(ms(timer.nsecsElapsed()));
+            found += std::any_of(matches.begin(), matches.end(),
+                                 [&](const MemoryMatch &m) { return m.source == original; });
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("recall %s units, %lld entries: %d of %zu found (%.1f %%), p50 %.2f ms, "
+                    "p95 %.2f ms, max %.2f ms\n",
+                    names[b], memory.entryCount(), found, times.size(),
+                    100.0 * found / double(times.size()), times[times.size() / 2],
+                    times[times.size() * 95 / 100], times.back());
+    }
+    return 0;
+}
+
+// A lookup of very long texts: a stored one with one unit changed.
+int longText(const QString &db, int length)
+{
+    QFile::remove(db);
+    TextMaker maker(5);
+    std::mt19937_64 random(6);
+    QString text;
+    while (text.size() < length)
+        text += maker.sentence() + u' ';
+    text.truncate(length);
+    TranslationMemory memory(db);
+    MemoryBatch batch{1031, 1033, QStringLiteral("/bench/English.lng"), {}};
+    batch.pairs.push_back({text, QStringLiteral("long"), QStringLiteral("S:Long")});
+    for (int i = 0; i < 1000; ++i)
+        batch.pairs.push_back(
+            {maker.sentence(), QStringLiteral("T"), QStringLiteral("S:K%1").arg(i)});
+    memory.import(batch);
+    const QString query = changeOne(text, random);
+    QElapsedTimer timer;
+    timer.start();
+    const auto matches = memory.lookup(1031, 1033, query);
+    std::printf("long text of %d units: lookup %.1f ms, %zu matches, best %d %%\n", length,
+                ms(timer.nsecsElapsed()), matches.size(),
+                matches.empty() ? 0 : matches.front().similarity);
+    return 0;
+}
+
 int importPair(const QString &folder, const QString &db)
 {
     QFile::remove(db);
@@ -279,9 +401,14 @@ int main(int argc, char **argv)
         return distance(args[1].toInt());
     if (what == QLatin1String("references") && args.size() == 4)
         return references(args[1], args[2].toInt(), args[3].toInt());
+    if (what == QLatin1String("recall") && args.size() == 4)
+        return recall(args[1], args[2].toInt(), args[3].toInt());
+    if (what == QLatin1String("long") && args.size() == 3)
+        return longText(args[1], args[2].toInt());
     if (what == QLatin1String("import-pair") && args.size() == 3)
         return importPair(args[1], args[2]);
     std::fprintf(stderr, "usage: memorybench fill DB N | lookup DB QUERIES | distance PAIRS |\n"
-                         "       references DIR FILES KEYS | import-pair DIR DB\n");
+                         "       references DIR FILES KEYS | import-pair DIR DB |\n"
+                         "       recall DB N PER_BAND | long DB UNITS\n");
     return 2;
 }

@@ -100,9 +100,9 @@ int main(int argc, char *argv[])
             toolkit.setTargetPaneModified(true);
             toolkit.setGridRow(3);
         },
-        [&] { journal.sync(state); });
+        [&] { journal.sync(state, toolkit); });
     state.TargetModified = false;
-    const double syncIdle = BestOfThree([] {}, [&] { journal.sync(state); });
+    const double syncIdle = BestOfThree([] {}, [&] { journal.sync(state, toolkit); });
     Write(target, bytes);
 
     std::printf("rows %d\n", state.PhraseTable.phraseCount());

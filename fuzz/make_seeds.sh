@@ -7,7 +7,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 samples="$here/../sample"
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops}
+mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
+mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -44,3 +45,84 @@ pair 7 "$samples/German.lng" "$samples/English.lng" de-new
 pair 0 "$extra/cr.lng" "$extra/lf.lng" cr-lf
 pair 2 "$extra/dup.lng" "$extra/nul.lng" dup-nul
 pair 6 "$extra/bom.lng" "$extra/dup.lng" bom-dup
+
+# Merge triples: options byte, the lengths of base and theirs (16 bits, little endian), then
+# base, theirs and ours.
+triple() {
+    local options=$1 base=$2 theirs=$3 ours=$4 name=$5
+    local b t
+    b=$(stat -c %s "$base")
+    t=$(stat -c %s "$theirs")
+    {
+        printf "\\x$(printf %02x "$options")"
+        printf "\\x$(printf %02x $((b & 255)))\\x$(printf %02x $((b >> 8)))"
+        printf "\\x$(printf %02x $((t & 255)))\\x$(printf %02x $((t >> 8)))"
+        cat "$base" "$theirs" "$ours"
+    } >"$out/fuzz_keymerge/$name"
+}
+head -c 3000 "$samples/English.lng" >"$extra/base.lng"
+sed 's/=\(.\)/=X\1/;t;' "$extra/base.lng" | sed '5,9d' >"$extra/theirs.lng"
+sed 's/e/E/' "$extra/base.lng" >"$extra/ours.lng"
+: >"$extra/empty.lng"
+triple 0 "$extra/base.lng" "$extra/theirs.lng" "$extra/ours.lng" edits
+triple 1 "$extra/base.lng" "$extra/theirs.lng" "$extra/ours.lng" edits-theirs
+triple 0 "$extra/base.lng" "$extra/empty.lng" "$extra/ours.lng" emptied
+triple 1 "$extra/dup.lng" "$extra/lf.lng" "$extra/cr.lng" dup-lf-cr
+triple 0 "$extra/bom.lng" "$extra/nul.lng" "$extra/bom.lng" bom-nul
+# Recovery journals: whole ones (each line after the first with its CRC-32), one cut short.
+python3 - "$out/fuzz_journal" <<'PY'
+import base64, sys, zlib
+def line(payload):
+    return b"%08x " % zlib.crc32(payload) + payload + b"\n"
+def b64(data):
+    return base64.b64encode(data)
+head = (b"Glossmith recovery journal 2\n"
+        + line(b"source " + b64(b"/p/English.lng") + b" " + b"ab" * 32)
+        + line(b"target " + b64(b"/p/Deutsch.lng") + b" " + b"cd" * 32)
+        + line(b"rows 5"))
+records = [(1, "Öffnen"), (2, "Sichern\\nunter"), (4, "a\\~b ✓"), (1, "")]
+body = b"".join(line(b"1700000000000 %d " % row + b64(text.encode())) for row, text in records)
+for name, data in {"whole": head + body, "header": head, "cut": head + body[:-7]}.items():
+    open(sys.argv[1] + "/" + name, "wb").write(data)
+PY
+# UI strings as 16-bit units behind a locale byte (tokenizer), and source/target pairs behind
+# an options byte and the source's length in units (checks): the sample values line by line,
+# with a few that carry placeholders, escapes, markup and accelerators.
+strings=$(mktemp)
+trap 'rm -rf "$extra" "$strings"' EXIT
+paste -d '\t' <(grep -a '=' "$samples/English.lng" | cut -d= -f2- | tr -d '\r') \
+    <(grep -a '=' "$samples/German.lng" | cut -d= -f2- | tr -d '\r') | head -60 >"$strings"
+cat >>"$strings" <<'PAIRS'
+Copied %d of %s files (%1$s, %-10lu)	%d von %s Dateien kopiert (%1$s, %-10lu)
+Page %1 of %2, {0} {name:N2}	Seite %1 von %2, {0} {name:N2}
+First line\nsecond\tthird \x41bc	Erste Zeile\nzweite\tdritte
+<b>Bold</b> &amp; &Datei &&Co	<b>Fett</b> &amp; &Datei &&Co
+See https://example.org/a?b=c or mail me@example.com	Siehe https://example.org/a?b=c
+Use --all or -v in C:\Temp\x.lng	Nutze --all oder -v in C:\Temp\x.lng
+Supprimer l'entrée et l’élément ?	Le porte-monnaie du grand-père
+PAIRS
+n=0
+while IFS=$'\t' read -r source target; do
+    n=$((n + 1))
+    { printf "\\x$(printf %02x $((n % 4)))"; printf '%s' "$target" | iconv -f UTF-8 -t UTF-16LE; } \
+        >"$out/fuzz_spelltokenizer/seed$n" 2>/dev/null || true
+    units=$(printf '%s' "$source" | iconv -f UTF-8 -t UTF-16LE | wc -c)
+    units=$((units / 2 > 255 ? 255 : units / 2))
+    { printf "\\x$(printf %02x $((n % 16)))\\x$(printf %02x $units)"
+      printf '%s%s' "$source" "$target" | iconv -f UTF-8 -t UTF-16LE; } \
+        >"$out/fuzz_checks/seed$n" 2>/dev/null || true
+done <"$strings"
+
+# Word lists: a length byte for the word to add (16-bit units), the word, then the file.
+wordlist() {
+    local name=$1 word=$2 file=$3
+    local units
+    units=$(printf '%s' "$word" | iconv -f UTF-8 -t UTF-16LE | wc -c)
+    { printf "\\x$(printf %02x $((units / 2)))"
+      printf '%s' "$word" | iconv -f UTF-8 -t UTF-16LE
+      printf "$file"; } >"$out/fuzz_wordlist/$name"
+}
+wordlist plain 'Zstandard' 'colour\nfavour\n'
+wordlist crlf-bom 'Grüße' '\xef\xbb\xbfStraße\r\n  spaced  \r\n\r\nlast'
+wordlist cr-only 'mot' 'un\rdeux\r'
+wordlist bad-utf8 'neu' 'gut\n\xc3\x28bad\nover\xc0\x8along\n\xed\xa0\x80\nend'

@@ -18,7 +18,8 @@ seconds=${1:?usage: run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops)
+    targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge
+        fuzz_journal fuzz_cli fuzz_spelltokenizer fuzz_checks fuzz_wordlist fuzz_memory)
 fi
 
 "$here/make_seeds.sh" "$build/fuzz-seeds"
@@ -42,8 +43,8 @@ for entry in "${targets[@]}"; do
     done
     # Short inputs run faster and reach the same logic; the loader needs room for two files.
     case $target in
-    fuzz_loadsave) maxlen=4096 ;;
-    fuzz_utf8) maxlen=256 ;;
+    fuzz_loadsave | fuzz_keymerge) maxlen=4096 ;;
+    fuzz_utf8 | fuzz_wordlist) maxlen=256 ;;
     *) maxlen=512 ;;
     esac
     echo "== $target for ${limit}s (log: $log)"

@@ -17,6 +17,7 @@ packages=(
     gettext translate-toolkit
     desktop-file-utils appstream
     libnuspell-dev
+    strace # the test that glossmith-cli starts once
     # Spelling dictionaries: the sample languages and the common ones.
     hunspell-de-de hunspell-en-us hunspell-en-gb hunspell-fr hunspell-es hunspell-it
     hunspell-pt-pt hunspell-pt-br hunspell-nl hunspell-pl

@@ -32,8 +32,8 @@ fi
 cmake --build "$build" --target glossmith -j2
 
 mkdir -p "$program"
-cp -f "$build/src/app/glossmith" "$program/glossmith"
-cp -f "$root/src/app/Glossmith.html" "$program/Glossmith.html"
+cp -f "$build/src/ui/shell/glossmith" "$program/glossmith"
+cp -f "$root/src/ui/shell/Glossmith.html" "$program/Glossmith.html"
 for sample in "$root"/sample/*.lng; do
     target=$program/$(basename "$sample")
     if [[ $reset = 1 || ! -e $target ]]; then

@@ -2,19 +2,21 @@
 #include "clicommands.h"
 
 #include "cliargs.h"
+#include "clijson.h"
+#include "languagefileproblem.h"
 
 #include "core/editor/headlesstoolkit.h"
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
-#include "core/spelling/spellingcheck.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/spelling/spellingcheck.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -46,7 +48,9 @@ QString CheckHelp(const CheckEngine &engine)
             "Exit status:\n"
             "  0  no finding of severity \"error\" (warnings alone do not fail);\n"
             "  1  at least one error;\n"
-            "  2  a file could not be read, or the command line is wrong.\n"
+            "  2  a file is missing, no language file (empty, with a NUL byte as in UTF-16, or\n"
+            "     without a [section]) or holds values that cannot be read; a check asked for\n"
+            "     cannot run (spelling without a dictionary); or the command line is wrong.\n"
             "\n"
             "Checks:\n")
             .arg(CheckOptions().lengthRatio);
@@ -87,7 +91,7 @@ QString ChooseChecks(CheckEngine &engine, const CliArgs &args)
     if (args.options.contains(QStringLiteral("--length-ratio"))) {
         bool ok = false;
         const double ratio = args.options.value(QStringLiteral("--length-ratio")).toDouble(&ok);
-        if (!ok || ratio <= 0)
+        if (!ok || !std::isfinite(ratio) || ratio <= 0)
             return QStringLiteral("--length-ratio needs a positive number");
         engine.options.lengthRatio = ratio;
     }
@@ -132,14 +136,30 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         HeadlessToolkit toolkit(state, MessageBox::Yes); // a newer target is checked all the same
         try {
             for (const QString &path : {source, target}) {
-                if (!QFileInfo(path).isFile())
-                    throw FileError(QStringLiteral("The file \"%1\" was not found.").arg(path));
+                if (const QString problem = LanguageFileProblem(path); !problem.isEmpty())
+                    throw FileError(problem);
             }
             LoadLanguageFiles(state, toolkit, source, target);
+            // The load's notice of values it could not read: those keys go unchecked.
+            for (const QString &message : toolkit.messages) {
+                err << "glossmith-cli check: " << message.simplified() << "\n";
+                unreadable = true;
+            }
         } catch (const FileError &error) {
             err << "glossmith-cli check: " << error.message() << "\n";
             unreadable = true;
             continue;
+        }
+        // Spelling is off unless asked for: asked for, it must not pass for want of a dictionary.
+        const QString spelling = QStringLiteral("spelling");
+        if (engine.isEnabled(spelling)) {
+            if (const QString problem =
+                    SpellingUnavailable(*engine.check(spelling), state.TargetLangID);
+                !problem.isEmpty()) {
+                err << "glossmith-cli check: " << target
+                    << ": the spelling check cannot run: " << problem << "\n";
+                unreadable = true;
+            }
         }
         // The load's table is not needed beside the scan: hand it over instead of sharing it.
         PhraseSnapshot snapshot;
@@ -181,7 +201,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         }
     }
     if (format == QLatin1String("json"))
-        out << QJsonDocument(json).toJson(QJsonDocument::Indented);
+        out << ValidJson(QJsonDocument(json));
     out.flush();
     if (unreadable)
         return ExitStatus::Failure;

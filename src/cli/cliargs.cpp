@@ -4,7 +4,8 @@
 
 #include <QTextStream>
 
-CliArgs ParseCliArgs(const QStringList &args, const QStringList &valueOptions)
+CliArgs ParseCliArgs(const QStringList &args, const QStringList &valueOptions,
+                     const QStringList &flagOptions)
 {
     CliArgs parsed;
     bool optionsEnded = false;
@@ -20,6 +21,10 @@ CliArgs ParseCliArgs(const QStringList &args, const QStringList &valueOptions)
         }
         if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             parsed.help = true;
+            continue;
+        }
+        if (flagOptions.contains(word)) {
+            parsed.flags.insert(word);
             continue;
         }
         const qsizetype eq = word.indexOf(u'=');

@@ -3,17 +3,22 @@
 #include <QHash>
 #include <QStringList>
 
-// A command's words split into file names and options. Options take a value, as
-// "--format json" or "--format=json"; "--help" and "-h" take none. "--" ends the options.
+#include <QSet>
+
+// A command's words split into file names and options. Value options take a value, as
+// "--format json" or "--format=json"; flags ("--dry-run"), "--help" and "-h" take none. "--"
+// ends the options.
 struct CliArgs
 {
     QStringList positional;
     QHash<QString, QString> options;
+    QSet<QString> flags;
     bool help = false;
     QString error; // the first thing that could not be read; empty when all went well
 };
 
-CliArgs ParseCliArgs(const QStringList &args, const QStringList &valueOptions);
+CliArgs ParseCliArgs(const QStringList &args, const QStringList &valueOptions,
+                     const QStringList &flagOptions = {});
 
 // Writes "glossmith-cli COMMAND: MESSAGE" and a pointer to the help; returns the failure
 // status.

@@ -15,10 +15,8 @@ struct Command
 };
 
 const Command Commands[] = {
-    {"check", CheckCommand},
-    {"update", UpdateCommand},
-    {"memory", MemoryCommand},
-    {"pretranslate", PretranslateCommand},
+    {"check", CheckCommand},   {"update", UpdateCommand},
+    {"memory", MemoryCommand}, {"pretranslate", PretranslateCommand},
     {"stats", StatsCommand},
 };
 

@@ -1,11 +1,21 @@
 #include "memorycommands.h"
 
+#include "cliargs.h"
+#include "clicommands.h"
+#include "clijson.h"
+#include "languagefileproblem.h"
+
 #include "core/langfiles/fileerror.h"
+#include "core/langfiles/phrasecodec.h"
 #include "core/memory/memoryimport.h"
+#include "core/memory/memorysettings.h"
 #include "core/memory/pretranslate.h"
 #include "core/memory/translationmemory.h"
+#include "core/editor/settingslocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,66 +37,26 @@ const char *const MemoryCommandHelp =
     "\n";
 
 const char *const PretranslateCommandHelp =
-    "    pretranslate SOURCE TARGET [--memory PATH]\n"
-    "        Fills every empty key of TARGET whose source text the memory holds exactly,\n"
+    "    pretranslate SOURCE TARGET [--memory PATH] [--dry-run] [--format text|json]\n"
+    "        Fills every empty phrase of TARGET whose source text the memory holds exactly,\n"
     "        for the same language pair, as the editor's \"Fill Empty Phrases from Memory\"\n"
-    "        does. Keys with a text are never changed. Writes TARGET.\n"
+    "        does, and saves TARGET as the editor's save does (every key of SOURCE, empty\n"
+    "        ones as \"Key=\"). Phrases with a text are never changed. Nothing filled,\n"
+    "        nothing written.\n"
+    "        --dry-run       show what would be filled; write nothing.\n"
+    "        --format json   {\"file\", \"phrases\", \"written\", \"keys\": [{\"section\",\n"
+    "                        \"key\", \"source\", \"target\"}]}.\n"
     "\n"
-    "    --memory PATH   the memory database (default: memory.sqlite in the user's data\n"
-    "                    folder)\n"
+    "    --memory PATH   the memory database (default: the editor's: $GLOSSMITH_MEMORY, the\n"
+    "                    editor's settings, or memory.sqlite in ~/.local/share/Glossmith)\n"
     "\n";
 
 namespace {
 
-constexpr int Success = 0;
-constexpr int Failure = 2;
+constexpr int Success = ExitStatus::Clean;
+constexpr int Failure = ExitStatus::Failure;
 
-struct Args
-{
-    QStringList positional;
-    QHash<QString, QString> options;
-    bool help = false;
-    QString error;
-};
-
-Args parse(const QStringList &words, const QStringList &valueOptions)
-{
-    Args args;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString &word = words[i];
-        if (optionsEnded || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
-            args.positional << word;
-        } else if (word == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
-            args.help = true;
-        } else {
-            const qsizetype eq = word.indexOf(QLatin1Char('='));
-            const QString name = word.left(eq < 0 ? word.size() : eq);
-            if (!valueOptions.contains(name)) {
-                args.error = QStringLiteral("unknown option %1").arg(name);
-                return args;
-            }
-            if (eq >= 0) {
-                args.options[name] = word.mid(eq + 1);
-            } else if (i + 1 < words.size()) {
-                args.options[name] = words[++i];
-            } else {
-                args.error = QStringLiteral("%1 needs a value").arg(name);
-                return args;
-            }
-        }
-    }
-    return args;
-}
-
-int usage(QTextStream &err, const QString &command, const QString &message)
-{
-    err << "glossmith-cli " << command << ": " << message << "\n"
-        << "Try \"glossmith-cli " << command << " --help\".\n";
-    return Failure;
-}
+using Args = CliArgs;
 
 std::optional<int> langId(const QString &text)
 {
@@ -95,15 +65,34 @@ std::optional<int> langId(const QString &text)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
+// A stored text as a reader sees it, with plain line breaks.
+QString PaneLines(const QString &stored)
+{
+    return DecodePhraseText(stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// The memory the editor beside this program uses: --memory, else $GLOSSMITH_MEMORY, else the
+// editor's settings, else memory.sqlite in the shared data folder.
 QString memoryPath(const Args &args)
 {
-    return args.options.value(QStringLiteral("--memory"), TranslationMemory::DefaultPath());
+    if (args.options.contains(QStringLiteral("--memory")))
+        return args.options.value(QStringLiteral("--memory"));
+    const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/glossmith");
+    return ChooseMemoryPath(ReadMemorySettings(ChooseSettingsLocation(editor).file));
 }
 
 int importCommand(const Args &args, QTextStream &out, QTextStream &err)
 {
     if (args.positional.isEmpty())
-        return usage(err, QStringLiteral("memory import"), QStringLiteral("no file or folder"));
+        return UsageError(err, QStringLiteral("memory import"),
+                          QStringLiteral("no file or folder"));
+    for (const QString &path : args.positional) {
+        if (!QFileInfo::exists(path)) {
+            err << "glossmith-cli memory import: \"" << QDir::toNativeSeparators(path)
+                << "\" was not found.\n";
+            return Failure;
+        }
+    }
     TranslationMemory memory(memoryPath(args));
     int status = Success;
     for (const QString &path : args.positional) {
@@ -112,8 +101,12 @@ int importCommand(const Args &args, QTextStream &out, QTextStream &err)
             err << error << "\n";
             status = Failure;
         }
+        if (!result.errors.isEmpty() && result.files == 0)
+            continue; // nothing was imported: no line that reads like a success
         out << QDir::toNativeSeparators(path) << ": " << result.files << " file(s), "
             << result.added << " new entr" << (result.added == 1 ? "y" : "ies") << "\n";
+        if (const QString skipped = SkippedNote(result); !skipped.isEmpty())
+            out << QDir::toNativeSeparators(path) << ": " << skipped << "\n";
     }
     return status;
 }
@@ -124,14 +117,16 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
     const auto source = langId(args.options.value(QStringLiteral("--source-lang")));
     const auto target = langId(args.options.value(QStringLiteral("--target-lang")));
     if (!source || !target)
-        return usage(err, command, QStringLiteral("--source-lang and --target-lang need a number"));
+        return UsageError(err, command,
+                          QStringLiteral("--source-lang and --target-lang need a number"));
     if (args.positional.size() != 1)
-        return usage(err, command, QStringLiteral("give exactly one TEXT"));
+        return UsageError(err, command, QStringLiteral("give exactly one TEXT"));
     const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
     if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return usage(err, command, QStringLiteral("--format is text or json"));
+        return UsageError(err, command, QStringLiteral("--format is text or json"));
 
-    TranslationMemory memory(memoryPath(args));
+    // Looking up writes nothing: a read-only memory serves, and a mistyped path creates none.
+    TranslationMemory memory(memoryPath(args), TranslationMemory::Access::ReadOnly);
     const auto matches = memory.lookup(*source, *target, args.positional.front());
     if (format == QLatin1String("json")) {
         QJsonArray array;
@@ -142,7 +137,7 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
                                      {QStringLiteral("file"), m.file},
                                      {QStringLiteral("key"), m.key}});
         }
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        out << ValidJson(QJsonDocument(array));
         return Success;
     }
     for (const MemoryMatch &m : matches) {
@@ -156,16 +151,17 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
 
 int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const Args args = parse(words, {QStringLiteral("--memory"), QStringLiteral("--source-lang"),
-                                    QStringLiteral("--target-lang"), QStringLiteral("--format")});
+    const Args args =
+        ParseCliArgs(words, {QStringLiteral("--memory"), QStringLiteral("--source-lang"),
+                             QStringLiteral("--target-lang"), QStringLiteral("--format")});
     if (args.help) {
         out << "Usage:\n" << MemoryCommandHelp;
         return Success;
     }
     if (!args.error.isEmpty())
-        return usage(err, QStringLiteral("memory"), args.error);
+        return UsageError(err, QStringLiteral("memory"), args.error);
     if (args.positional.isEmpty())
-        return usage(err, QStringLiteral("memory"), QStringLiteral("import or lookup?"));
+        return UsageError(err, QStringLiteral("memory"), QStringLiteral("import or lookup?"));
     Args rest = args;
     const QString action = rest.positional.takeFirst();
     try {
@@ -177,27 +173,59 @@ int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         err << error.message() << "\n";
         return Failure;
     }
-    return usage(err, QStringLiteral("memory"),
-                 QStringLiteral("unknown action \"%1\" (import or lookup)").arg(action));
+    return UsageError(err, QStringLiteral("memory"),
+                      QStringLiteral("unknown action \"%1\" (import or lookup)").arg(action));
 }
 
 int PretranslateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("pretranslate");
-    const Args args = parse(words, {QStringLiteral("--memory")});
+    const Args args = ParseCliArgs(words, {QStringLiteral("--memory"), QStringLiteral("--format")},
+                                   {QStringLiteral("--dry-run")});
     if (args.help) {
         out << "Usage:\n" << PretranslateCommandHelp;
         return Success;
     }
     if (!args.error.isEmpty())
-        return usage(err, command, args.error);
+        return UsageError(err, command, args.error);
     if (args.positional.size() != 2)
-        return usage(err, command, QStringLiteral("give SOURCE and TARGET"));
+        return UsageError(err, command, QStringLiteral("give SOURCE and TARGET"));
+    const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(err, command, QStringLiteral("--format is text or json"));
+    const bool dryRun = args.flags.contains(QStringLiteral("--dry-run"));
+    const QString &target = args.positional[1];
+    bool unusable = false; // every file that is no language file is named
+    for (const QString &path : args.positional) {
+        if (const QString problem = LanguageFileProblem(path); !problem.isEmpty()) {
+            err << "glossmith-cli pretranslate: " << problem << '\n';
+            unusable = true;
+        }
+    }
+    if (unusable)
+        return Failure;
     try {
         TranslationMemory memory(memoryPath(args));
-        const int filled = PretranslateFile(memory, args.positional[0], args.positional[1]);
-        out << filled << " phrase(s) filled in " << QDir::toNativeSeparators(args.positional[1])
-            << "\n";
+        const PretranslateResult result =
+            PretranslateFile(memory, args.positional[0], target, dryRun);
+        for (const QString &notice : result.notices)
+            err << "glossmith-cli pretranslate: " << notice.simplified() << "\n";
+        if (format == QLatin1String("json")) {
+            QJsonArray keys;
+            for (const PretranslatedKey &key : result.keys) {
+                keys.append(QJsonObject{{QStringLiteral("section"), QString::fromUtf8(key.section)},
+                                        {QStringLiteral("key"), QString::fromUtf8(key.key)},
+                                        {QStringLiteral("source"), PaneLines(key.source)},
+                                        {QStringLiteral("target"), PaneLines(key.target)}});
+            }
+            out << ValidJson(QJsonDocument(QJsonObject{{QStringLiteral("file"), target},
+                                                       {QStringLiteral("phrases"), result.phrases},
+                                                       {QStringLiteral("written"), result.written},
+                                                       {QStringLiteral("keys"), keys}}));
+        } else {
+            out << result.phrases << " phrase(s) " << (dryRun ? "would be filled" : "filled")
+                << " in " << QDir::toNativeSeparators(target) << "\n";
+        }
         return Success;
     } catch (const MemoryError &error) {
         err << error.message() << "\n";

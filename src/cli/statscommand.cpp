@@ -1,5 +1,10 @@
 #include "statscommand.h"
 
+#include "cliargs.h"
+#include "clicommands.h"
+#include "clijson.h"
+#include "languagefileproblem.h"
+
 #include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
@@ -13,8 +18,24 @@
 
 namespace {
 
-const QString Usage =
-    QStringLiteral("usage: glossmith-cli stats SOURCE TARGET... [--format text|json]");
+const char *const StatsHelp =
+    "Usage: glossmith-cli stats SOURCE TARGET... [--format text|json]\n"
+    "\n"
+    "Loads each TARGET language file against the SOURCE language file, as the editor\n"
+    "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
+    "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
+    "is written.\n"
+    "\n"
+    "Options:\n"
+    "  --format text   a table per pair (the default).\n"
+    "  --format json   one JSON object {\"source\", \"pairs\": [{\"target\", \"file\",\n"
+    "                  \"sections\"}]}.\n"
+    "  -h, --help      show this help.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the numbers were written;\n"
+    "  2  a file is missing or no language file (the message names it), or the command\n"
+    "     line is wrong.\n";
 
 // The loader's windows, answered for a run without any: a newer target is read all the same
 // (nothing is written), and notices go to the error stream.
@@ -62,20 +83,25 @@ QJsonObject CountsJson(const TextCounts &c)
                        {QStringLiteral("targetCharacters"), c.targetCharacters}};
 }
 
+// Right-aligned columns, each wider than its longest heading, so neighbours never touch.
+constexpr int ShortColumn = 10;
+constexpr int LongColumn = 12;
+
 void WriteTextRow(QTextStream &out, const QString &name, const TextCounts &c)
 {
-    out << qSetFieldWidth(24) << Qt::left << name << qSetFieldWidth(9) << Qt::right << c.keys
-        << c.phrases << c.untranslated << qSetFieldWidth(12) << c.sourceWords << c.targetWords
-        << c.sourceCharacters << c.targetCharacters << qSetFieldWidth(0) << '\n';
+    out << qSetFieldWidth(24) << Qt::left << name << qSetFieldWidth(ShortColumn) << Qt::right
+        << c.keys << c.phrases << c.untranslated << qSetFieldWidth(LongColumn) << c.sourceWords
+        << c.targetWords << c.sourceCharacters << c.targetCharacters << qSetFieldWidth(0) << '\n';
 }
 
 void WriteText(QTextStream &out, const QString &source, const QString &target,
                const PairStatistics &stats)
 {
     out << "Source: " << source << '\n' << "Target: " << target << '\n';
-    out << qSetFieldWidth(24) << Qt::left << "Section" << qSetFieldWidth(9) << Qt::right << "Keys"
+    out << qSetFieldWidth(24) << Qt::left << "Section" << qSetFieldWidth(ShortColumn) << Qt::right
+        << "Keys"
         << "Phrases"
-        << "Untransl." << qSetFieldWidth(12) << "Src words"
+        << "Untransl." << qSetFieldWidth(LongColumn) << "Src words"
         << "Tgt words"
         << "Src chars"
         << "Tgt chars" << qSetFieldWidth(0) << '\n';
@@ -100,41 +126,32 @@ QJsonObject PairJson(const QString &target, const PairStatistics &stats)
 
 } // namespace
 
-int StatsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    QStringList files;
-    QString format = QStringLiteral("text");
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--format")) {
-            if (++i >= args.size()) {
-                err << "--format needs a value: text or json\n" << Usage << '\n';
-                return 2;
-            }
-            format = args[i];
-        } else if (arg.startsWith(QLatin1String("--format="))) {
-            format = arg.mid(9);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            err << "unknown option: " << arg << '\n' << Usage << '\n';
-            return 2;
-        } else {
-            files << arg;
-        }
+    const QString command = QStringLiteral("stats");
+    const CliArgs args = ParseCliArgs(words, {QStringLiteral("--format")});
+    if (args.help) {
+        out << StatsHelp;
+        return ExitStatus::Clean;
     }
-    if (format != QLatin1String("text") && format != QLatin1String("json")) {
-        err << "unknown format: " << format << " (text or json)\n";
-        return 2;
-    }
-    if (files.size() < 2) {
-        err << Usage << '\n';
-        return 2;
-    }
+    if (!args.error.isEmpty())
+        return UsageError(err, command, args.error);
+    const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(err, command,
+                          QStringLiteral("unknown format \"%1\" (text or json)").arg(format));
+    QStringList files = args.positional;
+    if (files.size() < 2)
+        return UsageError(err, command, QStringLiteral("needs a SOURCE and a TARGET file"));
+    bool unusable = false; // every file that is no language file is named
     for (const QString &file : files) {
-        if (!QFileInfo(file).isFile()) {
-            err << "File not found: " << file << '\n';
-            return 1;
+        if (const QString problem = LanguageFileProblem(file); !problem.isEmpty()) {
+            err << "glossmith-cli stats: " << problem << '\n';
+            unusable = true;
         }
     }
+    if (unusable)
+        return ExitStatus::Failure;
 
     const QString source = files.takeFirst();
     QJsonArray pairs;
@@ -145,8 +162,8 @@ int StatsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         try {
             LoadLanguageFiles(state, toolkit, source, target);
         } catch (const FileError &error) {
-            err << error.message() << '\n';
-            return 1;
+            err << "glossmith-cli stats: " << error.message() << '\n';
+            return ExitStatus::Failure;
         }
         const PairStatistics stats =
             ComputeStatistics(SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex));
@@ -161,8 +178,8 @@ int StatsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (format == QLatin1String("json")) {
         const QJsonObject all{{QStringLiteral("source"), source}, {QStringLiteral("pairs"), pairs}};
-        out << QJsonDocument(all).toJson(QJsonDocument::Indented);
+        out << ValidJson(QJsonDocument(all));
     }
     out.flush();
-    return 0;
+    return ExitStatus::Clean;
 }

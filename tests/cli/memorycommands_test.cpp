@@ -61,8 +61,11 @@ TEST(MemoryCommands, ImportLookupAndPretranslateFromAScript)
         "French.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=", "Quit=Fin"}));
     run = Cli(PretranslateCommand, {dir.path("German.lng"), french, "--memory", memory});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(ReadFileBytes(french), CrLfLines({"[General]", "LangID=1033", "[Menu]",
-                                                "Open=Open file", "Quit=Fin", "Save=Save file"}));
+    // Saved as the editor saves (tests/cli compares the bytes with the editor's own save).
+    const QByteArray filled = ReadFileBytes(french);
+    for (const char *line : {"\r\nGlossmith=1.3\r\n", "\r\nOpen=Open file\r\n",
+                             "\r\nSave=Save file\r\n", "\r\nQuit=Fin\r\n"})
+        EXPECT_TRUE(filled.contains(line)) << line << "\n" << filled.constData();
 }
 
 TEST(MemoryCommands, WrongUseAndBadFilesFailWithAMessage)
@@ -99,4 +102,19 @@ TEST(MemoryCommands, WrongUseAndBadFilesFailWithAMessage)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
             << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
+}
+
+TEST(MemoryCommands, ImportSaysHowManyKeysItSkippedAndWhy)
+{
+    TestFolder dir;
+    dir.write("German.lng", CrLfLines({"[General]", "LangID=1031", "[Menu]", "Open=Datei öffnen",
+                                       "Smile=Lächeln \xf0\x9f\x98\x80"}));
+    dir.write("English.lng",
+              CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Open file", "Smile=Smile"}));
+    const CliRun run =
+        Cli(MemoryCommand, {"import", dir.root(), "--memory", dir.path("memory.sqlite")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(": 1 file(s), 1 new entry\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(": 1 key(s) skipped: their text is not well-formed UTF-8"))
+        << run.out.toStdString();
 }

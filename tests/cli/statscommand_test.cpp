@@ -78,7 +78,7 @@ TEST_F(StatsCommandTest, BadInputIsNamedWithItsOwnExitCode)
         int code;
         QString inError;
     } cases[] = {
-        {"no target", {german}, 2, QStringLiteral("usage:")},
+        {"no target", {german}, 2, QStringLiteral("needs a SOURCE and a TARGET")},
         {"unknown format",
          {german, german, QStringLiteral("--format=xml")},
          2,
@@ -88,8 +88,9 @@ TEST_F(StatsCommandTest, BadInputIsNamedWithItsOwnExitCode)
          2,
          QStringLiteral("--format")},
         {"unknown option", {german, german, QStringLiteral("--fast")}, 2, QStringLiteral("--fast")},
-        {"missing target", {german, missing}, 1, missing},
-        {"a folder as source", {dir.root(), german}, 1, dir.root()},
+        // A file that cannot be read is a bad argument too: status 2, as documented.
+        {"missing target", {german, missing}, 2, missing},
+        {"a folder as source", {dir.root(), german}, 2, dir.root()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

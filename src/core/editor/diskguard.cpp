@@ -4,6 +4,7 @@
 #include "core/langfiles/keymerge.h"
 #include "editingstate.h"
 #include "core/langfiles/inifile.h"
+#include "ownvalues.h"
 #include "savetargetlanguage.h"
 #include "core/langfiles/utf8.h"
 #include "rowtexts.h"
@@ -37,17 +38,19 @@ void WriteOursOnBase(const EditingState &state)
     batch.commit();
 }
 
-// Brings the keys whose result is theirs into the table and the [General] values.
+// Brings the keys whose result is theirs into the table and the [General] values. A merge
+// touches only those keys: a row whose keys all end with one readable value takes it as its
+// text; in a row whose keys end differently (it is shared, or their value is unreadable),
+// each key that differs from the row's text keeps its value as its own.
 void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChange> &changes)
 {
-    QHash<QByteArray, int> keyRow;
-    keyRow.reserve(qsizetype(state.PhraseKeyIndex.size()));
-    for (const PhraseKey &entry : state.PhraseKeyIndex) {
-        const QByteArray id = entry.section.toLower() + '\n' + entry.key;
-        if (!keyRow.contains(id))
-            keyRow.insert(id, entry.phrase + 1);
+    QHash<QByteArray, int> keyPosition;
+    keyPosition.reserve(qsizetype(state.PhraseKeyIndex.size()));
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
+        const PhraseKey &entry = state.PhraseKeyIndex[i];
+        keyPosition.insert(entry.section.toLower() + '\n' + entry.key, int(i)); // first wins
     }
-    std::vector<RowText> rows;
+    QHash<int, QHash<int, QByteArray>> theirsOfRow; // row -> key position -> their value
     for (const KeyChange &change : changes) {
         if (!change.resultIsTheirs())
             continue;
@@ -58,11 +61,71 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
                 state.TargetLangID = change.theirs.trimmed().toInt();
             continue;
         }
-        const int row = keyRow.value(change.section.toLower() + '\n' + change.key, -1);
-        if (row > 0 && IsWellFormedUtf8(change.theirs))
-            rows.push_back({row, DecodeUtf8(change.theirs)});
+        const int position = keyPosition.value(change.section.toLower() + '\n' + change.key, -1);
+        if (position >= 0) {
+            const int row = state.PhraseKeyIndex[size_t(position)].phrase + 1;
+            theirsOfRow[row].insert(position, change.theirs);
+        }
+    }
+    if (theirsOfRow.isEmpty())
+        return;
+
+    QHash<int, std::vector<int>> keysOfRow;
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
+        const int row = state.PhraseKeyIndex[i].phrase + 1;
+        if (theirsOfRow.contains(row))
+            keysOfRow[row].push_back(int(i));
+    }
+    // What every key of a touched row holds after the merge, taken before any row changes.
+    QHash<int, QHash<int, QByteArray>> valuesOfRow;
+    std::vector<RowText> rows;
+    for (auto theirs = theirsOfRow.cbegin(); theirs != theirsOfRow.cend(); ++theirs) {
+        QHash<int, QByteArray> &values = valuesOfRow[theirs.key()];
+        bool same = true;
+        for (const int position : keysOfRow[theirs.key()]) {
+            const auto their = theirs->constFind(position);
+            QByteArray value = their != theirs->cend() ? *their : WrittenValue(state, position);
+            same = same && (values.isEmpty() || value == *values.cbegin());
+            values.insert(position, std::move(value));
+        }
+        if (same && IsWellFormedUtf8(*values.cbegin()))
+            rows.push_back({theirs.key(), DecodeUtf8(*values.cbegin())});
     }
     ApplyRowTexts(state, toolkit, rows);
+    for (auto values = valuesOfRow.cbegin(); values != valuesOfRow.cend(); ++values)
+        SetOwnValuesOfRow(state, values.key(), keysOfRow[values.key()], *values);
+}
+
+// Said when the file on disk looks damaged rather than edited: emptied, cut short or without
+// its [General] keys. Empty otherwise.
+QString DamageWarning(const QString &fileName, const QByteArray &onDisk, const KeyCounts &counts)
+{
+    const QString advice = QStringLiteral("\n\nOverwrite, the default, writes the whole file "
+                                          "as Glossmith has it.");
+    if (counts.baseKeys > 0 && onDisk.trimmed().isEmpty())
+        return QStringLiteral("The file \"%1\" is empty on disk now: another program may have "
+                              "emptied it by mistake.")
+                   .arg(fileName) +
+               advice;
+    if (counts.generalLost)
+        return QStringLiteral("The file \"%1\" has lost its [General] section on disk: another "
+                              "program may have damaged it.")
+                   .arg(fileName) +
+               advice;
+    if (counts.baseKeys > 0 && counts.keysLost * 2 > counts.baseKeys)
+        return QStringLiteral("The file \"%1\" has lost %2 of its %3 keys on disk: another "
+                              "program may have cut it short.")
+                   .arg(fileName)
+                   .arg(counts.keysLost)
+                   .arg(counts.baseKeys) +
+               advice;
+    return {};
+}
+
+bool OnlyOurs(const std::vector<KeyChange> &changes)
+{
+    return std::all_of(changes.begin(), changes.end(),
+                       [](const KeyChange &c) { return c.kind == KeyChange::OursOnly; });
 }
 
 bool AnyOurs(const std::vector<KeyChange> &changes)
@@ -87,7 +150,8 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
         return SaveCheck::Proceed;
     DiskSnapshot &base = state.TargetOnDisk;
     DiskSnapshot now;
-    switch (CompareWithDisk(base, now)) {
+    // The bytes decide: a copy may keep the size and time of the file it replaces.
+    switch (CompareWithDisk(base, now, true)) {
     case DiskState::Unchanged:
         if (base.exists)
             return SaveCheck::Proceed;
@@ -104,22 +168,34 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
     case DiskState::Changed:
         break;
     }
+    if (!base.overwriteHash.isEmpty() && base.overwriteHash == now.hash) {
+        // Damaged, and the user chose our whole file already.
+        WriteOursOnBase(state);
+        RememberTargetOnDisk(state);
+        return SaveCheck::Written;
+    }
     std::vector<KeyChange> changes;
+    KeyCounts counts;
     {
         BusyCursor busy(toolkit); // a second or more at 200,000 keys
-        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state), &counts);
     }
-    if (changes.empty() || std::none_of(changes.begin(), changes.end(), [](const KeyChange &c) {
-            return c.kind != KeyChange::OursOnly;
-        })) {
+    const QString warning = DamageWarning(state.TargetFileName, now.bytes, counts);
+    if (warning.isEmpty() && OnlyOurs(changes)) {
         // Nothing of theirs to lose in any key: write over the file as it is now.
         base = now;
         return SaveCheck::Proceed;
     }
-    switch (toolkit.askDiskChanges(state.TargetFileName, changes)) {
+    switch (toolkit.askDiskChanges(state.TargetFileName, changes, warning)) {
     case DiskAnswer::Cancel:
         return SaveCheck::Cancelled;
     case DiskAnswer::Overwrite:
+        if (!warning.isEmpty()) {
+            // What is on disk is no file to build on: write ours whole.
+            WriteOursOnBase(state);
+            RememberTargetOnDisk(state);
+            return SaveCheck::Written;
+        }
         base = now;
         return SaveCheck::Proceed;
     case DiskAnswer::Merge:
@@ -153,24 +229,29 @@ void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
     case DiskState::Changed:
         break;
     }
-    if (!base.dismissedHash.isEmpty() && base.dismissedHash == now.hash)
+    if ((!base.dismissedHash.isEmpty() && base.dismissedHash == now.hash) ||
+        (!base.overwriteHash.isEmpty() && base.overwriteHash == now.hash))
         return;
     std::vector<KeyChange> changes;
+    KeyCounts counts;
     {
         BusyCursor busy(toolkit);
-        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state));
+        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state), &counts);
     }
-    if (std::none_of(changes.begin(), changes.end(),
-                     [](const KeyChange &c) { return c.kind != KeyChange::OursOnly; })) {
+    const QString warning = DamageWarning(state.TargetFileName, now.bytes, counts);
+    if (warning.isEmpty() && OnlyOurs(changes)) {
         base = now; // only lines outside the keys changed; our edits stay unsaved edits
         return;
     }
-    switch (toolkit.askDiskChanges(state.TargetFileName, changes)) {
+    switch (toolkit.askDiskChanges(state.TargetFileName, changes, warning)) {
     case DiskAnswer::Cancel:
         base.dismissedHash = now.hash;
         return;
     case DiskAnswer::Overwrite:
-        base = now;
+        if (!warning.isEmpty())
+            base.overwriteHash = now.hash; // the save writes ours whole over the damage
+        else
+            base = now;
         state.TargetModified = true;
         return;
     case DiskAnswer::Merge:
@@ -188,7 +269,7 @@ void RememberTargetOnDisk(EditingState &state)
     state.TargetOnDisk = DiskSnapshot::Take(state.TargetFileName);
 }
 
-DiskAnswer Toolkit::askDiskChanges(const QString &, std::vector<KeyChange> &)
+DiskAnswer Toolkit::askDiskChanges(const QString &, std::vector<KeyChange> &, const QString &)
 {
     return DiskAnswer::Overwrite;
 }

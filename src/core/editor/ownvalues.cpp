@@ -1,7 +1,8 @@
 #include "ownvalues.h"
 
-#include "core/editor/editingstate.h"
+#include "editingstate.h"
 #include "core/langfiles/phrasetable.h"
+#include "savetargetlanguage.h"
 #include "core/langfiles/utf8.h"
 
 OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
@@ -14,6 +15,7 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<
             continue;
         own.valueOfKey.insert(position, std::move(value));
         own.keysOfRow.insert(row, {});
+        own.textOfRow.insert(row, table.target(row));
     }
     if (own.keysOfRow.isEmpty())
         return own;
@@ -25,13 +27,45 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<
     return own;
 }
 
+bool OwnValuesHold(const EditingState &state, int row)
+{
+    const auto text = state.OwnTargetValues.textOfRow.constFind(row);
+    return text != state.OwnTargetValues.textOfRow.cend() && state.PhraseTable.target(row) == *text;
+}
+
 const QByteArray *KeptOwnValue(const EditingState &state, int keyPosition)
 {
     const auto value = state.OwnTargetValues.valueOfKey.constFind(keyPosition);
     if (value == state.OwnTargetValues.valueOfKey.cend())
         return nullptr;
     const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
-    return state.PhraseTable.targetChanged(row) ? nullptr : &*value;
+    return OwnValuesHold(state, row) ? &*value : nullptr;
+}
+
+void SetOwnValuesOfRow(EditingState &state, int row, const std::vector<int> &keys,
+                       const QHash<int, QByteArray> &values)
+{
+    OwnTargetValues &own = state.OwnTargetValues;
+    for (const int position : keys)
+        own.valueOfKey.remove(position);
+    own.toldRows.remove(row);
+    const QString &text = state.PhraseTable.target(row);
+    const QByteArray rowValue = TargetFileValue(text);
+    bool any = false;
+    for (const int position : keys) {
+        const auto value = values.constFind(position);
+        if (value != values.cend() && *value != rowValue) {
+            own.valueOfKey.insert(position, *value);
+            any = true;
+        }
+    }
+    if (any) {
+        own.keysOfRow.insert(row, keys);
+        own.textOfRow.insert(row, text);
+    } else {
+        own.keysOfRow.remove(row);
+        own.textOfRow.remove(row);
+    }
 }
 
 QString OwnValuesContext(const EditingState &state, int row)
@@ -55,8 +89,7 @@ QString OwnValuesContext(const EditingState &state, int row)
 QString OwnValuesNotice(EditingState &state, int row)
 {
     OwnTargetValues &own = state.OwnTargetValues;
-    if (!own.rowHasOwnValues(row) || own.toldRows.contains(row) ||
-        !state.PhraseTable.targetChanged(row))
+    if (!own.rowHasOwnValues(row) || own.toldRows.contains(row) || OwnValuesHold(state, row))
         return {};
     own.toldRows.insert(row);
     return QStringLiteral("On saving, this text replaces the own translations of the other keys "

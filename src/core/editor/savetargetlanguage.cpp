@@ -52,9 +52,10 @@ bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
     return true;
 }
 
-// A value as it goes into the file. A NUL character would end the file for every reader
-// (and make it one this editor refuses to write again), so it is dropped.
-QByteArray fileValue(const QString &text)
+} // namespace
+
+// A NUL character would also make the file one this editor refuses to write again.
+QByteArray TargetFileValue(const QString &text)
 {
     if (!text.contains(QChar(0)))
         return EncodeUtf8(text);
@@ -63,7 +64,13 @@ QByteArray fileValue(const QString &text)
     return EncodeUtf8(clean);
 }
 
-} // namespace
+QByteArray WrittenValue(const EditingState &state, int keyPosition)
+{
+    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
+        return *own;
+    return TargetFileValue(
+        state.PhraseTable.target(state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1));
+}
 
 QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
                                          bool keepUnreadable)
@@ -74,7 +81,7 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
     // A name that could not be read (not UTF-8) stays in the file until one is given.
     if (!state.TargetLangName.isEmpty() ||
         IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
-        store.WriteString("General", "LangName", fileValue(state.TargetLangName));
+        store.WriteString("General", "LangName", TargetFileValue(state.TargetLangName));
     store.WriteInteger("General", "LangID", state.TargetLangID);
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
         const PhraseKey &entry = state.PhraseKeyIndex[i];
@@ -87,7 +94,7 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
             store.WriteString(entry.section, entry.key, *own);
             continue;
         }
-        const QByteArray value = fileValue(text);
+        const QByteArray value = TargetFileValue(text);
         // "[key=value]" would be a section header to every reader: the key would be lost and
         // the keys after it would move into a section of that name. Such a key keeps the line
         // it has in the file; a new one is left out.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 
 struct EditingState;
 class TIniFile32;
@@ -21,3 +23,11 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs);
 // Returns the keys left unwritten because their line would read as a section header.
 QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
                                          bool keepUnreadable = true);
+
+// A target text as the save writes it into the file (UTF-8; a NUL character, which would end
+// the file for every reader, is dropped).
+QByteArray TargetFileValue(const QString &text);
+
+// The value the save writes for the key at `keyPosition` of the key index: its own value, or
+// its row's text.
+QByteArray WrittenValue(const EditingState &state, int keyPosition);

@@ -11,6 +11,14 @@ struct SettingsLocation
     bool besideProgram = true;
 };
 
+// The name the editor and glossmith-cli both run under, so that both keep their data (the
+// translation memory, the personal word lists, the recovery journals) in the one folder the
+// system gives for it, ~/.local/share/Glossmith. Set it before any of those paths is asked for.
+inline QString ApplicationName()
+{
+    return QStringLiteral("Glossmith");
+}
+
 // `configFolder` empty: the user's config folder from the system.
 SettingsLocation ChooseSettingsLocation(const QString &programFile,
                                         const QString &configFolder = QString());

@@ -105,9 +105,11 @@ public:
     virtual void setMenuItemEnabled(MenuItem item, bool enabled) = 0;
 
     // The target file changed on disk: shows the keys changed by either side and asks to
-    // merge, overwrite or cancel. The user may switch keys both changed to theirs. Without a
-    // window to ask, ours is written.
-    virtual DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes);
+    // merge, overwrite or cancel. The user may switch keys both changed to theirs. A
+    // `warning` says the file looks damaged; Overwrite is then the default. Without a window
+    // to ask, ours is written.
+    virtual DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes,
+                                      const QString &warning);
     // The target file was deleted on disk: true to write it again.
     virtual bool askRecreateDeleted(const QString &) { return true; }
 };

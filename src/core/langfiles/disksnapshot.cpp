@@ -69,7 +69,7 @@ DiskSnapshot DiskSnapshot::OfFile(const QString &path, const QByteArray &bytes)
     return snapshot;
 }
 
-DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now)
+DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now, bool readAlways)
 {
     const QFileInfo info(remembered.path);
     if (!info.exists() || info.isDir()) {
@@ -77,7 +77,7 @@ DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now)
         now.path = remembered.path;
         return remembered.exists ? DiskState::Deleted : DiskState::Unchanged;
     }
-    if (remembered.exists && info.size() == remembered.size &&
+    if (!readAlways && remembered.exists && info.size() == remembered.size &&
         ModifiedMs(info) == remembered.modifiedMs)
         return DiskState::Unchanged;
     now = DiskSnapshot::Take(remembered.path);

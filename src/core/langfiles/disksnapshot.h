@@ -16,6 +16,9 @@ struct DiskSnapshot
     // The hash of a changed file the user chose to leave for now; not asked about again on
     // regaining focus (the save still asks).
     QByteArray dismissedHash;
+    // The hash of a damaged file (emptied, cut short) the user chose on regaining focus to
+    // overwrite: the save writes the whole of ours without asking again.
+    QByteArray overwriteHash;
 
     // Reads the file. A missing file gives a snapshot with `exists` false. Throws FileError
     // when the file exists but cannot be read.
@@ -34,6 +37,7 @@ enum class DiskState
 };
 
 // Compares the remembered snapshot with the file now on disk; `now` receives the file's
-// current snapshot when it differs. Size and time equal count as unchanged without reading;
-// otherwise the bytes decide, so a file only touched is not reported.
-DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now);
+// current snapshot when it differs. The bytes decide, so a file only touched is not reported.
+// Unless `readAlways`, size and time equal count as unchanged without reading: cheap, but
+// blind to a copy that keeps both (cp -p, rsync -t, tar), so a save reads always.
+DiskState CompareWithDisk(DiskSnapshot &remembered, DiskSnapshot &now, bool readAlways = false);

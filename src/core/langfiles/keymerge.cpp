@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString MergeName = QStringLiteral("merge");
@@ -35,10 +37,16 @@ void CollectKeys(const TIniFile32 &store, QSet<QByteArray> &seen, std::vector<Ke
     }
 }
 
+bool HasGeneralKey(const QSet<QByteArray> &ids)
+{
+    return std::any_of(ids.begin(), ids.end(),
+                       [](const QByteArray &id) { return id.startsWith("general\n"); });
+}
+
 } // namespace
 
 std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &theirs,
-                                   const QByteArray &ours)
+                                   const QByteArray &ours, KeyCounts *counts)
 {
     const TIniFile32 baseStore(MergeName, base);
     const TIniFile32 theirsStore(MergeName, theirs);
@@ -52,9 +60,13 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
     QSet<QByteArray> seen;
     std::vector<KeyName> keys;
     CollectKeys(oursStore, seen, keys);
+    const bool oursHasGeneral = HasGeneralKey(seen);
     CollectKeys(theirsStore, seen, keys);
     CollectKeys(baseStore, seen, keys);
+    // A file without [General] is no language file: ours goes back in, whoever changed what.
+    const bool restoreGeneral = oursHasGeneral && !HasGeneralKey(theirsIds);
 
+    KeyCounts counted;
     std::vector<KeyChange> changes;
     for (const KeyName &name : keys) {
         KeyChange change;
@@ -63,6 +75,20 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
         change.base = baseStore.ReadString(name.section, name.key, {});
         change.theirs = theirsStore.ReadString(name.section, name.key, {});
         change.ours = oursStore.ReadString(name.section, name.key, {});
+        if (!change.base.isEmpty()) {
+            ++counted.baseKeys;
+            counted.keysLost += int(change.theirs.isEmpty());
+        }
+        const bool general = name.section.compare("General", Qt::CaseInsensitive) == 0;
+        // A [General] key of ours that the disk lacks goes back in: every save writes those
+        // keys, and a language file without them does not say what language it is.
+        if (general && !change.ours.isEmpty() &&
+            (restoreGeneral || !theirsIds.contains(name.section.toLower() + '\n' + name.key))) {
+            counted.generalLost = counted.generalLost || (restoreGeneral && !change.base.isEmpty());
+            change.kind = KeyChange::OursOnly;
+            changes.push_back(std::move(change));
+            continue;
+        }
         const bool theyChanged = change.theirs != change.base;
         const bool weChanged = change.ours != change.base;
         if (!theyChanged && !weChanged)
@@ -75,6 +101,8 @@ std::vector<KeyChange> CompareKeys(const QByteArray &base, const QByteArray &the
                                      : KeyChange::Both;
         changes.push_back(std::move(change));
     }
+    if (counts)
+        *counts = counted;
     return changes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -14,6 +15,12 @@ constexpr qint64 CommonTrigramDocs = 20000;
 // Upper bound of document numbers read per lookup, and of candidates scored.
 constexpr qint64 PostingBudget = 60000;
 constexpr size_t MaxCandidates = 300;
+// Trigrams looked up per text: a long text has thousands, and a few hundred spread over it
+// single out its near copies as well.
+constexpr qsizetype MaxTrigrams = 200;
+// Matrix cells of edit distance per lookup, some tens of milliseconds: the best candidates
+// come first, so a long text's lookup stops early rather than taking seconds.
+constexpr std::int64_t CellBudget = 30'000'000;
 
 QString quotedTerm(QString term)
 {
@@ -31,7 +38,19 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
         qint64 docs;
     };
     std::vector<Term> terms;
-    for (const QString &gram : Trigrams(source)) {
+    QStringList grams = Trigrams(source);
+    if (grams.size() > MaxTrigrams) {
+        QStringList spread;
+        for (qsizetype i = 0; i < MaxTrigrams; ++i)
+            spread << grams[i * grams.size() / MaxTrigrams];
+        grams.swap(spread);
+    }
+    for (const QString &gram : grams) {
+        // SQLite's conversion to UTF-8 joins a lone surrogate with the unit after it (the
+        // closing quote of the term) and ends the text at U+0000: "unterminated string".
+        if (std::any_of(gram.begin(), gram.end(),
+                        [](QChar c) { return c.isSurrogate() || c.isNull(); }))
+            continue;
         SqliteStatement &docs = m_sql->termDocs;
         docs.bind(1, gram);
         const qint64 count = docs.step() ? docs.integer(0) : 0;
@@ -70,37 +89,61 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
     return ids;
 }
 
+std::vector<qint64> TranslationMemory::variantCandidates(const QString &source)
+{
+    // A query one unit longer than the longest indexed source still finds it by a deletion.
+    std::vector<qint64> ids;
+    for (const quint64 hash : DeletionVariants(source, MaxVariantLength + 1)) {
+        SqliteStatement &rows = m_sql->variantSources;
+        rows.bind(1, qint64(hash));
+        while (rows.step())
+            ids.push_back(rows.integer(0));
+        rows.reset();
+    }
+    return ids;
+}
+
 std::vector<MemoryMatch> TranslationMemory::lookup(int sourceLang, int targetLang,
-                                                   const QString &source, int limit, int minimum)
+                                                   const QString &source, int limit, int minimum,
+                                                   const std::atomic<bool> *cancel)
 {
     std::vector<MemoryMatch> matches;
     if (source.isEmpty() || limit <= 0)
         return matches;
+    DistanceBudget budget{CellBudget, cancel};
     try {
-        std::vector<qint64> ids = candidates(source);
-        // A text too short for a trigram still finds itself.
-        if (const qint64 exact = findSource(sourceLang, source, StableTextHash(source));
-            exact && std::find(ids.begin(), ids.end(), exact) == ids.end())
+        // The exact text first, then the texts one edit away, then the trigram index's best.
+        std::vector<qint64> ids;
+        if (const qint64 exact = findSource(sourceLang, source, StableTextHash(source)))
             ids.push_back(exact);
+        for (const qint64 id : variantCandidates(source))
+            ids.push_back(id);
+        for (const qint64 id : candidates(source))
+            ids.push_back(id);
+        std::unordered_set<qint64> seen;
 
         for (const qint64 id : ids) {
+            if (!seen.insert(id).second)
+                continue;
+            if (budget.spent())
+                break;
             SqliteStatement &text = m_sql->sourceById;
             text.bind(1, id);
             QString candidate;
             const bool found = text.step() && text.integer(0) == sourceLang;
             if (found)
-                candidate = text.text(1);
+                candidate = text.units(1);
             text.reset();
             if (!found)
                 continue;
-            const int similarity = MatchSimilarity(source, candidate, minimum);
+            const int similarity = MatchSimilarity(source, candidate, minimum, &budget);
             if (similarity < minimum)
                 continue;
             SqliteStatement &entries = m_sql->entriesOf;
             entries.bind(1, id);
             entries.bind(2, targetLang);
             while (entries.step()) {
-                matches.push_back({candidate, entries.text(0), similarity, entries.text(1),
+                matches.push_back({candidate, entries.units(0), similarity, entries.text(1),
                                    entries.text(2), entries.integer(3)});
             }
             entries.reset();

@@ -49,11 +49,16 @@ MemoryBatch PairsOfFiles(const QString &masterPath, const QString &targetPath)
         if (section.compare(General, Qt::CaseInsensitive) == 0)
             continue;
         for (const QByteArray &key : master.ReadSection(section)) {
-            const QString source = DecodeUtf8(master.ReadString(section, key, {}));
-            if (source.isEmpty())
+            const QByteArray sourceBytes = master.ReadString(section, key, {});
+            const QString source = DecodeUtf8(sourceBytes);
+            const QByteArray translationBytes = target.ReadString(section, key, {});
+            const QString translation = DecodeUtf8(translationBytes);
+            if ((source.isEmpty() && !sourceBytes.isEmpty()) ||
+                (translation.isEmpty() && !translationBytes.isEmpty() && !source.isEmpty())) {
+                ++batch.malformed;
                 continue;
-            const QString translation = DecodeUtf8(target.ReadString(section, key, {}));
-            if (!translation.isEmpty())
+            }
+            if (!source.isEmpty() && !translation.isEmpty())
                 batch.pairs.push_back(
                     {source, translation, QString::fromUtf8(section + ':' + key)});
         }
@@ -102,7 +107,9 @@ FolderImport ImportFolder(TranslationMemory &memory, const QString &folder,
         if (progress)
             progress(int(i), int(targets.size()));
         try {
-            result.added += memory.import(PairsOfFiles(master, targets[i]));
+            const MemoryBatch batch = PairsOfFiles(master, targets[i]);
+            result.added += memory.import(batch);
+            result.malformed += batch.malformed;
             ++result.files;
         } catch (const FileError &error) {
             result.errors << error.message();
@@ -131,10 +138,21 @@ FolderImport ImportPath(TranslationMemory &memory, const QString &path)
         return result;
     }
     try {
-        result.added = memory.import(PairsOfFiles(master, info.absoluteFilePath()));
+        const MemoryBatch batch = PairsOfFiles(master, info.absoluteFilePath());
+        result.added = memory.import(batch);
+        result.malformed = batch.malformed;
         result.files = 1;
     } catch (const FileError &error) {
         result.errors << error.message();
     }
     return result;
+}
+
+QString SkippedNote(const FolderImport &result)
+{
+    if (result.malformed == 0)
+        return {};
+    return QStringLiteral("%1 key(s) skipped: their text is not well-formed UTF-8 (a 4-byte or "
+                          "broken sequence), which the editor does not load either.")
+        .arg(result.malformed);
 }

@@ -12,7 +12,8 @@ class TranslationMemory;
 // The loaded table's pairs: every row with a target text, under its first key.
 MemoryBatch PairsOfState(const EditingState &state);
 
-// A target language file's pairs against its master file. Throws FileError.
+// A target language file's pairs against its master file; keys whose source or translation
+// is not well-formed are counted in `malformed`. Throws FileError.
 MemoryBatch PairsOfFiles(const QString &masterPath, const QString &targetPath);
 
 // The master file of a folder: "German.lng" when there is one, else the last file whose
@@ -21,10 +22,15 @@ QString FindMasterFile(const QString &folder);
 
 struct FolderImport
 {
-    int files = 0; // files imported
-    int added = 0; // new entries
+    int files = 0;     // files imported
+    int added = 0;     // new entries
+    int malformed = 0; // keys left out, see MemoryBatch::malformed
     QStringList errors;
 };
+
+// What an import left out and why, one line for the command line and the window; empty when
+// it left out nothing.
+QString SkippedNote(const FolderImport &result);
 
 // Imports every "*.lng" of the folder against its master. A file that cannot be read is
 // reported and skipped; a memory failure throws MemoryError. `progress` is told the file

@@ -55,6 +55,8 @@ MemoryService::MemoryService(const QString &path, QObject *parent)
 
 MemoryService::~MemoryService()
 {
+    if (m_cancelLookup)
+        m_cancelLookup->store(true);
     for (const auto &pair : {std::pair{m_writerThread, m_writer}, {m_readerThread, m_reader}}) {
         QThread *thread = pair.first;
         auto *worker = pair.second;
@@ -97,7 +99,8 @@ void MemoryService::importFolder(const QString &folder)
     post(m_writer, [this, folder](TranslationMemory &memory) {
         const FolderImport result = ImportFolder(memory, folder);
         report([this, folder, result] {
-            emit folderImported(folder, result.files, result.added, result.errors);
+            emit folderImported(folder, result.files, result.added, result.errors,
+                                SkippedNote(result));
         });
     });
 }
@@ -105,11 +108,16 @@ void MemoryService::importFolder(const QString &folder)
 quint64 MemoryService::lookup(int sourceLang, int targetLang, const QString &source)
 {
     const quint64 ticket = ++*m_latestLookup;
-    post(m_reader, [this, ticket, sourceLang, targetLang, source,
-                    latest = m_latestLookup](TranslationMemory &memory) {
-        if (ticket != latest->load())
+    if (m_cancelLookup)
+        m_cancelLookup->store(true); // its answer would be dropped anyway
+    m_cancelLookup = std::make_shared<std::atomic<bool>>(false);
+    post(m_reader, [this, ticket, sourceLang, targetLang, source, latest = m_latestLookup,
+                    cancel = m_cancelLookup](TranslationMemory &memory) {
+        if (ticket != latest->load() || cancel->load())
             return; // the row changed again before this one's turn
-        auto matches = memory.lookup(sourceLang, targetLang, source);
+        auto matches = memory.lookup(sourceLang, targetLang, source, 10, 60, cancel.get());
+        if (cancel->load())
+            return;
         report([this, ticket, matches = std::move(matches)] {
             if (ticket == m_latestLookup->load())
                 emit lookedUp(ticket, matches);

@@ -34,7 +34,7 @@ public:
     void importBatch(MemoryBatch batch);
     void importFolder(const QString &folder);
     // Returns the ticket of the lookup; a lookup asked for later makes it stale, and a stale
-    // one is skipped or its answer dropped.
+    // one is skipped, stopped or its answer dropped. Closing the service stops a running one.
     quint64 lookup(int sourceLang, int targetLang, const QString &source);
     quint64 latestLookup() const { return m_latestLookup->load(); }
     void computeFills(quint64 ticket, int sourceLang, int targetLang,
@@ -45,7 +45,8 @@ public:
 signals:
     void failed(const QString &message);
     void batchImported(int added);
-    void folderImported(const QString &folder, int files, int added, const QStringList &errors);
+    void folderImported(const QString &folder, int files, int added, const QStringList &errors,
+                        const QString &skipped);
     void lookedUp(quint64 ticket, const std::vector<MemoryMatch> &matches);
     void fillsComputed(quint64 ticket, const std::vector<RowText> &fills);
 
@@ -57,6 +58,7 @@ private:
     QString m_path;
     std::shared_ptr<std::atomic<bool>> m_failed;
     std::shared_ptr<std::atomic<quint64>> m_latestLookup;
+    std::shared_ptr<std::atomic<bool>> m_cancelLookup; // of the latest lookup
     QThread *m_writerThread = nullptr;
     QThread *m_readerThread = nullptr;
     Worker *m_writer = nullptr;

@@ -26,4 +26,7 @@ struct TranslationMemory::Statements
     SqliteStatement entriesOf;
     SqliteStatement countEntries;
     SqliteStatement countSources;
+    SqliteStatement insertVariant;
+    SqliteStatement variantSources;
+    SqliteStatement allSources;
 };

@@ -21,6 +21,9 @@ struct MemoryBatch
     int targetLang = 0;
     QString file; // full path of the target file
     std::vector<MemoryPair> pairs;
+    // Keys left out because a text of theirs is not UTF-8 as the host writes it (a 4-byte
+    // sequence, a broken one), which the editor does not load either.
+    int malformed = 0;
 };
 
 // A fuzzy or exact match of the memory, best first in a result.

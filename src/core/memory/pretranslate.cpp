@@ -1,49 +1,57 @@
 #include "pretranslate.h"
 
+#include "core/editor/headlesstoolkit.h"
+#include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
-#include "core/langfiles/inifile.h"
-#include "core/langfiles/utf8.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
+#include "memoryfill.h"
 #include "translationmemory.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
+#include <QSet>
 
-namespace {
-const QByteArray General = QByteArrayLiteral("General");
-}
-
-int PretranslateFile(TranslationMemory &memory, const QString &sourcePath,
-                     const QString &targetPath)
+PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &sourcePath,
+                                    const QString &targetPath, bool dryRun)
 {
-    if (!QFileInfo(targetPath).isFile()) {
-        throw FileError(QStringLiteral("The target file \"%1\" does not exist.")
-                            .arg(QDir::toNativeSeparators(targetPath)));
-    }
-    const TIniFile32 source(sourcePath);
-    TIniFile32 target(targetPath);
-    const int sourceLang = source.ReadInteger(General, "LangID", 0);
-    const int targetLang = target.ReadInteger(General, "LangID", 0);
+    // A damaged database can answer "no match" where it has one: fill nothing rather than a
+    // part.
+    memory.checkIntegrity();
 
-    QHash<QString, std::optional<QString>> known; // one lookup per distinct source text
-    int filled = 0;
-    TIniFile32::WriteBatch batch(target);
-    for (const QByteArray &section : source.ReadSections()) {
-        if (section.compare(General, Qt::CaseInsensitive) == 0)
-            continue;
-        for (const QByteArray &key : source.ReadSection(section)) {
-            const QString text = DecodeUtf8(source.ReadString(section, key, {}));
-            if (text.isEmpty() || !target.ReadString(section, key, {}).isEmpty())
-                continue;
-            auto found = known.find(text);
-            if (found == known.end())
-                found = known.insert(text, memory.exactTarget(sourceLang, targetLang, text));
-            if (!*found)
-                continue;
-            target.WriteString(section, key, EncodeUtf8(**found));
-            ++filled;
+    EditingState state;
+    // A target of a newer host version could lose phrases in the save: declined.
+    HeadlessToolkit toolkit(state, MessageBox::No);
+    if (!LoadLanguageFiles(state, toolkit, sourcePath, targetPath)) {
+        throw FileError(QStringLiteral("The target file \"%1\" is of a newer version than the "
+                                       "source file; it is left as it is.")
+                            .arg(targetPath));
+    }
+    state.SourceFileName = sourcePath;
+    state.TargetFileName = targetPath;
+
+    PretranslateResult result;
+    result.notices = toolkit.messages;
+    const std::vector<RowText> fills =
+        ComputeFills(memory, state.SourceLangID, state.TargetLangID, UntranslatedRows(state));
+    result.phrases = ApplyMemoryFills(state, toolkit, fills);
+    QSet<int> filledRows;
+    for (const RowText &fill : fills) {
+        if (state.PhraseTable.target(fill.row) == fill.text)
+            filledRows.insert(fill.row);
+    }
+    for (const PhraseKey &key : state.PhraseKeyIndex) {
+        if (filledRows.contains(key.phrase + 1)) {
+            result.keys.push_back({key.section, key.key, state.PhraseTable.source(key.phrase + 1),
+                                   state.PhraseTable.target(key.phrase + 1)});
         }
     }
-    batch.commit();
-    return filled;
+    if (dryRun || result.phrases == 0)
+        return result;
+    if (!SaveTargetLanguage(state, toolkit, false)) {
+        throw FileError(toolkit.errors.isEmpty()
+                            ? QStringLiteral("The file \"%1\" was not written.").arg(targetPath)
+                            : toolkit.errors.join(u'\n'));
+    }
+    result.written = true;
+    result.notices += toolkit.messages.mid(result.notices.size());
+    return result;
 }

@@ -43,6 +43,13 @@ void SqliteStatement::bind(int index, const QString &text)
     sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindUnits(int index, const QString &text)
+{
+    // A zero-length blob, not NULL, for the empty text.
+    sqlite3_bind_blob(m_stmt, index, text.isEmpty() ? "" : static_cast<const void *>(text.utf16()),
+                      int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -73,6 +80,15 @@ QString SqliteStatement::text(int column) const
 {
     const void *data = sqlite3_column_text16(m_stmt, column);
     const int bytes = sqlite3_column_bytes16(m_stmt, column);
+    return QString(reinterpret_cast<const QChar *>(data), bytes / 2);
+}
+
+QString SqliteStatement::units(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_BLOB)
+        return text(column);
+    const void *data = sqlite3_column_blob(m_stmt, column);
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
     return QString(reinterpret_cast<const QChar *>(data), bytes / 2);
 }
 

@@ -19,6 +19,9 @@ public:
 
     void bind(int index, qint64 value);
     void bind(int index, const QString &text);
+    // Binds the text's UTF-16 units as they are, a blob: SQLite's own text conversion turns a
+    // lone surrogate or U+FFFF into U+FFFD, so a text bound as text may read back otherwise.
+    void bindUnits(int index, const QString &text);
     // True while a row is there; false when done. Throws on an error.
     bool step();
     // Runs to the end and resets.
@@ -27,6 +30,8 @@ public:
 
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
     QString text(int column) const;
+    // A text bound by bindUnits, or one stored as text by an older version.
+    QString units(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;

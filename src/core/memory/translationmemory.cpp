@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 // Pairs per write transaction: long enough to be fast, short enough that another editor
 // sharing the file never waits long for its turn.
 constexpr int PairsPerTransaction = 20000;
@@ -36,6 +37,12 @@ CREATE INDEX IF NOT EXISTS entries_by_source ON entries(source_id, target_lang);
 CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
     text, content='', tokenize='trigram', detail='none', columnsize=0);
 CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
+)";
+// Version 2: texts are stored as their UTF-16 units (blobs; older rows stay text and read as
+// before), and short sources are found by their one-deletion variants.
+const char *const VariantSchema = R"(
+CREATE TABLE IF NOT EXISTS source_variants(
+    hash INTEGER NOT NULL, source_id INTEGER NOT NULL, PRIMARY KEY(hash, source_id)) WITHOUT ROWID;
 )";
 // FTS5 has no document count of a term short of reading its whole list, so the lookup's
 // choice of rare trigrams reads them from trigram_docs, which the import keeps.
@@ -58,6 +65,31 @@ void countTrigrams(const QString &text, std::unordered_map<quint64, qint64> &cou
 }
 
 } // namespace
+
+std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength)
+{
+    std::vector<quint64> hashes;
+    const QString folded = text.toLower();
+    if (folded.size() > maxLength)
+        return hashes;
+    hashes.reserve(size_t(folded.size()) + 1);
+    hashes.push_back(StableTextHash(folded));
+    for (qsizetype skip = 0; skip < folded.size(); ++skip) {
+        if (skip > 0 && folded[skip] == folded[skip - 1])
+            continue; // deleting either of two equal neighbours gives the same text
+        quint64 hash = 14695981039346656037ULL;
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            if (i == skip)
+                continue;
+            hash ^= folded[i].unicode();
+            hash *= 1099511628211ULL;
+        }
+        hashes.push_back(hash);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    return hashes;
+}
 
 quint64 StableTextHash(const QString &text)
 {
@@ -90,7 +122,10 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
                     "JOIN files f ON f.id = e.file_id "
                     "WHERE e.source_id = ?1 AND e.target_lang = ?2"),
       countEntries(db, "SELECT count(*) FROM entries"),
-      countSources(db, "SELECT count(*) FROM sources")
+      countSources(db, "SELECT count(*) FROM sources"),
+      insertVariant(db, "INSERT OR IGNORE INTO source_variants(hash, source_id) VALUES(?1, ?2)"),
+      variantSources(db, "SELECT source_id FROM source_variants WHERE hash = ?1 LIMIT 200"),
+      allSources(db, "SELECT id, text FROM sources")
 {
 }
 
@@ -100,14 +135,17 @@ QString TranslationMemory::DefaultPath()
            QStringLiteral("/memory.sqlite");
 }
 
-TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
+TranslationMemory::TranslationMemory(const QString &path, Access access) : m_path(path)
 {
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly && !QFileInfo(path).isFile())
+        fail(QStringLiteral("there is no such file"));
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!readOnly && !QDir().mkpath(folder))
         fail(QStringLiteral("its folder cannot be created"));
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     // A constructor that throws runs no destructor: close the connection on every failure.
     struct CloseOnFailure
     {
@@ -126,18 +164,34 @@ TranslationMemory::TranslationMemory(const QString &path) : m_path(path)
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     try {
-        SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        if (!readOnly)
+            SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
         SqliteStatement version(m_db, "PRAGMA user_version");
         version.step();
         const qint64 found = version.integer(0);
         if (found > SchemaVersion)
             fail(QStringLiteral("it was written by a newer version of Glossmith"));
+        if (found < SchemaVersion && readOnly)
+            fail(QStringLiteral("it is no translation memory"));
         if (found < SchemaVersion) {
             SqliteExec(m_db, "BEGIN IMMEDIATE");
-            SqliteExec(m_db, Schema);
-            SqliteExec(m_db, "PRAGMA user_version=1; COMMIT;");
+            try {
+                SqliteExec(m_db, Schema);
+                SqliteExec(m_db, VariantSchema);
+                m_sql = std::make_unique<Statements>(m_db);
+                // A memory of version 1 gets the variants of the sources it already holds:
+                // one pass over them, in the same transaction as the new table.
+                if (found == 1)
+                    addVariantsOfAllSources();
+                SqliteExec(m_db, "PRAGMA user_version=2; COMMIT;");
+            } catch (...) {
+                m_sql.reset();
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        } else {
+            m_sql = std::make_unique<Statements>(m_db);
         }
-        m_sql = std::make_unique<Statements>(m_db);
         guard.armed = false;
     } catch (const SqliteFailure &failure) {
         fail(failure.message);
@@ -156,6 +210,31 @@ void TranslationMemory::fail(const QString &what) const
                           .arg(QDir::toNativeSeparators(m_path), what));
 }
 
+// Written in the order of the index: random hashes one by one would touch a page of the
+// index per row, sorted ones touch each page once per transaction.
+void TranslationMemory::flushVariants(Variants &variants)
+{
+    std::sort(variants.begin(), variants.end());
+    for (const auto &[hash, source] : variants) {
+        m_sql->insertVariant.bind(1, qint64(hash));
+        m_sql->insertVariant.bind(2, source);
+        m_sql->insertVariant.run();
+    }
+    variants.clear();
+}
+
+void TranslationMemory::addVariantsOfAllSources()
+{
+    Variants variants;
+    SqliteStatement &all = m_sql->allSources;
+    while (all.step()) {
+        for (const quint64 hash : DeletionVariants(all.units(1)))
+            variants.emplace_back(hash, all.integer(0));
+    }
+    all.reset();
+    flushVariants(variants);
+}
+
 qint64 TranslationMemory::findSource(int lang, const QString &text, quint64 hash)
 {
     SqliteStatement &find = m_sql->sourceByHash;
@@ -163,7 +242,7 @@ qint64 TranslationMemory::findSource(int lang, const QString &text, quint64 hash
     find.bind(2, qint64(lang));
     qint64 id = 0;
     while (find.step()) {
-        if (find.text(1) == text) {
+        if (find.units(1) == text) {
             id = find.integer(0);
             break;
         }
@@ -190,7 +269,8 @@ int TranslationMemory::import(const MemoryBatch &batch)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int added = 0;
     bool open = false;
-    TermCounts newTerms; // counted here, written once per transaction
+    TermCounts newTerms;  // counted here, written once per transaction
+    Variants newVariants; // likewise
     try {
         qint64 file = 0;
         int inTransaction = 0;
@@ -209,9 +289,11 @@ int TranslationMemory::import(const MemoryBatch &batch)
             if (source == 0) {
                 m_sql->insertSource.bind(1, batch.sourceLang);
                 m_sql->insertSource.bind(2, qint64(hash));
-                m_sql->insertSource.bind(3, pair.source);
+                m_sql->insertSource.bindUnits(3, pair.source);
                 m_sql->insertSource.run();
                 source = sqlite3_last_insert_rowid(m_db);
+                for (const quint64 variant : DeletionVariants(pair.source))
+                    newVariants.emplace_back(variant, source);
                 m_sql->indexSource.bind(1, source);
                 m_sql->indexSource.bind(2, pair.source);
                 m_sql->indexSource.run();
@@ -221,14 +303,14 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 targets.bind(1, source);
                 targets.bind(2, batch.targetLang);
                 while (!known && targets.step())
-                    known = targets.text(0) == pair.target;
+                    known = targets.units(0) == pair.target;
                 targets.reset();
             }
             if (!known) {
                 SqliteStatement &insert = m_sql->insertEntry;
                 insert.bind(1, source);
                 insert.bind(2, batch.targetLang);
-                insert.bind(3, pair.target);
+                insert.bindUnits(3, pair.target);
                 insert.bind(4, file);
                 insert.bind(5, pair.key);
                 insert.bind(6, now);
@@ -237,6 +319,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
             }
             if (++inTransaction == PairsPerTransaction) {
                 flushTermCounts(newTerms);
+                flushVariants(newVariants);
                 m_sql->commit.run();
                 open = false;
                 inTransaction = 0;
@@ -244,6 +327,7 @@ int TranslationMemory::import(const MemoryBatch &batch)
         }
         if (open) {
             flushTermCounts(newTerms);
+            flushVariants(newVariants);
             m_sql->commit.run();
         }
     } catch (const SqliteFailure &failure) {
@@ -278,9 +362,25 @@ std::optional<QString> TranslationMemory::exactTarget(int sourceLang, int target
         newest.bind(2, targetLang);
         std::optional<QString> target;
         if (newest.step())
-            target = newest.text(0);
+            target = newest.units(0);
         newest.reset();
         return target;
+    } catch (const SqliteFailure &failure) {
+        fail(failure.message);
+    }
+}
+
+void TranslationMemory::checkIntegrity()
+{
+    try {
+        SqliteStatement check(m_db, "PRAGMA quick_check");
+        QStringList problems;
+        while (check.step()) {
+            if (const QString line = check.text(0); line != QLatin1String("ok"))
+                problems.append(line);
+        }
+        if (!problems.isEmpty())
+            fail(QStringLiteral("it is damaged (%1)").arg(problems.first()));
     } catch (const SqliteFailure &failure) {
         fail(failure.message);
     }

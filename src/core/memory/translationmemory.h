@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,8 +25,12 @@ class SqliteStatement;
 class TranslationMemory
 {
 public:
-    // Opens the database, creating it (and its folder) when missing.
-    explicit TranslationMemory(const QString &path);
+    enum class Access
+    {
+        ReadWrite, // creates the database (and its folder) when missing
+        ReadOnly,  // for lookups: a missing database is an error, nothing is created or written
+    };
+    explicit TranslationMemory(const QString &path, Access access = Access::ReadWrite);
     ~TranslationMemory();
     TranslationMemory(const TranslationMemory &) = delete;
     TranslationMemory &operator=(const TranslationMemory &) = delete;
@@ -42,10 +47,15 @@ public:
     std::optional<QString> exactTarget(int sourceLang, int targetLang, const QString &source);
 
     // The best matches for `source` with a similarity of at least `minimum` percent, best
-    // first (ties: the newest first). Candidates come from the trigram index; the score is
-    // the edit distance.
+    // first (ties: the newest first). Candidates come from the one-deletion variants of short
+    // texts and from the trigram index; the score is the edit distance. The work is bounded
+    // whatever the text's length; once `cancel` is set the lookup returns what it has.
     std::vector<MemoryMatch> lookup(int sourceLang, int targetLang, const QString &source,
-                                    int limit = 10, int minimum = 60);
+                                    int limit = 10, int minimum = 60,
+                                    const std::atomic<bool> *cancel = nullptr);
+
+    // Throws MemoryError when SQLite finds the database damaged (PRAGMA quick_check).
+    void checkIntegrity();
 
     qint64 entryCount();
     qint64 sourceCount();
@@ -57,6 +67,10 @@ private:
     qint64 findSource(int lang, const QString &text, quint64 hash);
     qint64 fileId(const QString &file);
     std::vector<qint64> candidates(const QString &source);
+    std::vector<qint64> variantCandidates(const QString &source);
+    using Variants = std::vector<std::pair<quint64, qint64>>; // (hash, source), to be written
+    void flushVariants(Variants &variants);
+    void addVariantsOfAllSources();
     using TermCounts = std::unordered_map<quint64, qint64>; // packed trigram -> new documents
     void flushTermCounts(TermCounts &terms);
 
@@ -68,3 +82,11 @@ private:
 // A stable 64-bit hash of a text (FNV-1a over its UTF-16 units); the same in every run and on
 // every machine, unlike qHash, so it can live in the database.
 quint64 StableTextHash(const QString &text);
+
+// Sources of at most this many units are indexed by their one-deletion variants.
+constexpr qsizetype MaxVariantLength = 20;
+
+// The hashes of a text (case folded) and of each text one unit shorter, distinct and sorted;
+// none for a text longer than MaxVariantLength. Two texts within one edit of each other
+// share at least one.
+std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength = MaxVariantLength);

@@ -1,59 +1,74 @@
 #include "recoveryjournal.h"
 
+#include "core/editor/toolkit.h"
 #include "core/langfiles/disksnapshot.h"
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
+#include "core/langfiles/phrasecodec.h"
 #include "core/langfiles/utf8.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("Glossmith recovery journal 1");
-
-QByteArray BaseLine(const char *name, const QString &path, const QByteArray &hash)
+QString WriteError(const QString &file, int error)
 {
-    return QByteArray(name) + ' ' + path.toUtf8().toBase64() + ' ' + hash.toHex() + '\n';
+    // A full disk is the one failure the user can mend at once; say it plainly.
+    const QString reason = error == ENOSPC || error == EDQUOT
+                               ? QStringLiteral("The disk is full.")
+                               : QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(file, reason);
 }
 
-bool ParseBaseLine(const QByteArray &line, const char *name, QString &path, QByteArray &hash)
+// Writes all of `bytes` at `offset`; false (errno set) when the disk refused part of it.
+bool WriteAt(int fd, const QByteArray &bytes, qint64 offset)
 {
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() != 3 || parts[0] != name)
-        return false;
-    path = QString::fromUtf8(QByteArray::fromBase64(parts[1]));
-    hash = QByteArray::fromHex(parts[2]);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done),
+                                   off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
     return true;
 }
 
-QString SystemError()
+void SyncFolder(const QString &folder)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
-void AppendSynced(const QString &file, const QByteArray &bytes)
+QString Prefix(const QString &targetFile)
 {
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(file, out.errorString()));
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        throw FileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(file, out.errorString()));
-    if (::fsync(out.handle()) != 0)
-        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(file, SystemError()));
+    const QFileInfo info(targetFile);
+    const QString canonical = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 // The row texts the file on disk gives, as a load reads them: the first key of a row with a
@@ -70,25 +85,7 @@ std::vector<QString> DiskRows(const EditingState &state)
     return rows;
 }
 
-QByteArray RecordLine(const QByteArray &time, int row, const QString &text)
-{
-    return time + ' ' + QByteArray::number(row) + ' ' + text.toUtf8().toBase64() + '\n';
-}
-
-QByteArray FileHash(const QString &path)
-{
-    return DiskSnapshot::Take(path).hash;
-}
-
 } // namespace
-
-int JournalContents::rowCount() const
-{
-    QSet<int> rows;
-    for (const RowText &change : changes)
-        rows.insert(change.row);
-    return int(rows.size());
-}
 
 QString RecoveryJournal::DefaultFolder()
 {
@@ -96,34 +93,86 @@ QString RecoveryJournal::DefaultFolder()
            QStringLiteral("/recovery");
 }
 
-QString RecoveryJournal::PathFor(const QString &targetFile, const QString &folder)
+QStringList RecoveryJournal::JournalsFor(const QString &targetFile, const QString &folder)
 {
-    const QFileInfo info(targetFile);
-    const QString canonical = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QByteArray id =
-        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QLatin1Char('/') + QString::fromLatin1(id) + QStringLiteral(".journal");
+    QStringList files;
+    const QFileInfoList found = QDir(folder).entryInfoList(
+        {Prefix(targetFile) + QStringLiteral("*.journal")}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo &info : found)
+        files << info.filePath();
+    return files;
 }
 
 RecoveryJournal::RecoveryJournal(QString folder) : m_folder(std::move(folder)) {}
+
+RecoveryJournal::~RecoveryJournal()
+{
+    release();
+}
 
 JournalBase CurrentJournalBase(const EditingState &state)
 {
     JournalBase base;
     base.sourceFile = state.SourceFileName;
     base.targetFile = state.TargetFileName;
-    base.sourceHash = FileHash(state.SourceFileName);
+    base.sourceHash = DiskSnapshot::Take(state.SourceFileName).hash;
     base.targetHash = state.TargetOnDisk.path == state.TargetFileName
                           ? state.TargetOnDisk.hash
-                          : FileHash(state.TargetFileName);
+                          : DiskSnapshot::Take(state.TargetFileName).hash;
+    base.rows = state.PhraseTable.rowCount();
     return base;
 }
 
-void RecoveryJournal::begin(const EditingState &state, bool keepFile)
+bool RecoveryJournal::claim(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened = {};
+    struct stat named = {};
+    // Held by a running editor; or replaced (a rebase) between the listing and the open.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
+        ::stat(name.constData(), &named) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev) {
+        ::close(fd);
+        return false;
+    }
+    release();
+    m_fd = fd;
+    m_file = file;
+    m_length = opened.st_size;
+    return true;
+}
+
+void RecoveryJournal::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_file.clear();
+    m_length = 0;
+}
+
+void RecoveryJournal::remove()
+{
+    if (m_fd >= 0)
+        ::unlink(QFile::encodeName(m_file).constData());
+    release();
+}
+
+void RecoveryJournal::begin(const EditingState &state, std::optional<qint64> keep)
 {
     m_base = CurrentJournalBase(state);
-    m_file = state.TargetFileName.isEmpty() ? QString() : PathFor(state.TargetFileName, m_folder);
-    m_fileExists = keepFile && !m_file.isEmpty() && QFileInfo::exists(m_file);
+    if (keep && m_fd >= 0)
+        m_length = *keep; // a line cut short goes before the next append
+    else
+        release();
+    rebaseline(state);
+}
+
+void RecoveryJournal::rebaseline(const EditingState &state)
+{
     m_written.assign(size_t(state.PhraseTable.rowCount()), QString());
     for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
         m_written[size_t(row)] = state.PhraseTable.target(row);
@@ -135,79 +184,115 @@ bool RecoveryJournal::follows(const EditingState &state) const
            m_written.size() == size_t(state.PhraseTable.rowCount());
 }
 
-int RecoveryJournal::sync(const EditingState &state)
+void RecoveryJournal::create(const QByteArray &bytes)
 {
-    // A new target language has no file yet to key the journal to; nothing unsaved, no scan.
-    // A file another editor holds is journaled by that editor.
-    if (m_file.isEmpty() || !state.TargetModified || !follows(state) ||
+    if (!QDir().mkpath(m_folder))
+        throw FileError(QStringLiteral("Cannot create folder \"%1\".").arg(m_folder));
+    const QString file =
+        m_fd >= 0 ? m_file
+                  : m_folder + QLatin1Char('/') + Prefix(m_base.targetFile) + QLatin1Char('-') +
+                        QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".journal");
+    // Written whole beside its name and locked before it gets it, so no other editor ever
+    // sees it half written or unheld; renamed over the old one, a crash leaves one of the two.
+    const QString fresh = file + QStringLiteral(".new");
+    const QByteArray freshName = QFile::encodeName(fresh);
+    ::unlink(freshName.constData());
+    const int fd =
+        ::open(freshName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw FileError(WriteError(fresh, errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAt(fd, bytes, 0) || ::fsync(fd) != 0 ||
+        ::rename(freshName.constData(), QFile::encodeName(file).constData()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(freshName.constData());
+        throw FileError(WriteError(file, error));
+    }
+    SyncFolder(m_folder);
+    release();
+    m_fd = fd;
+    m_file = file;
+    m_length = bytes.size();
+}
+
+void RecoveryJournal::append(const QByteArray &bytes)
+{
+    // Whole records or none: whatever a failed write left after the last whole record goes.
+    if (::ftruncate(m_fd, off_t(m_length)) != 0 || !WriteAt(m_fd, bytes, m_length) ||
+        ::fsync(m_fd) != 0) {
+        const int error = errno;
+        if (::ftruncate(m_fd, off_t(m_length)) == 0)
+            ::fsync(m_fd);
+        throw FileError(WriteError(m_file, error));
+    }
+    m_length += bytes.size();
+}
+
+int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
+{
+    // A new target language has no file yet to key the journal to. A file another editor
+    // holds is journaled by that editor.
+    if (state.TargetFileName.isEmpty() || !follows(state) ||
         state.ReadOnlyTarget == state.TargetFileName)
         return 0;
-    QByteArray lines;
-    int count = 0;
-    const QByteArray now = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
-        const QString &text = state.PhraseTable.target(row);
-        if (text == m_written[size_t(row)])
-            continue;
-        lines += RecordLine(now, row, text);
-        ++count;
-    }
-    if (count == 0)
+    // What is typed into the shown row counts as that row's text, committed or not.
+    const int shown = state.CurrentRow;
+    std::optional<QString> typed;
+    if (shown >= 1 && shown < state.PhraseTable.rowCount() && toolkit.targetPaneModified())
+        typed = EncodePhraseText(toolkit.targetPaneText());
+    const auto textOf = [&](int row) -> const QString & {
+        return row == shown && typed ? *typed : state.PhraseTable.target(row);
+    };
+    if (!state.TargetModified && (!typed || *typed == state.PhraseTable.target(shown))) {
+        // Nothing unsaved (Undo or Revert reached the saved state): nothing to restore.
+        if (m_fd >= 0) {
+            remove();
+            rebaseline(state);
+        }
         return 0;
-    if (!m_fileExists) {
-        if (!QDir().mkpath(m_folder))
-            throw FileError(QStringLiteral("Cannot create folder \"%1\".").arg(m_folder));
-        lines.prepend(Magic + '\n' + BaseLine("source", m_base.sourceFile, m_base.sourceHash) +
-                      BaseLine("target", m_base.targetFile, m_base.targetHash));
-        if (QFileInfo::exists(m_file)) // one not taken up: keep it, never lose it silently
-            SetJournalAside(m_file);
     }
-    AppendSynced(m_file, lines);
-    m_fileExists = true;
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        m_written[size_t(row)] = state.PhraseTable.target(row);
-    return count;
+    QByteArray lines;
+    std::vector<int> rows;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
+        if (textOf(row) == m_written[size_t(row)])
+            continue;
+        lines += JournalRecord(now, row, textOf(row));
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        return 0;
+    if (m_fd < 0)
+        create(JournalHeader(m_base) + lines);
+    else
+        append(lines);
+    for (const int row : rows)
+        m_written[size_t(row)] = textOf(row);
+    return int(rows.size());
 }
 
 void RecoveryJournal::rebase(const EditingState &state)
 {
-    if (m_file.isEmpty() || !follows(state))
+    if (state.TargetFileName.isEmpty() || !follows(state))
         return;
     m_base = CurrentJournalBase(state);
-    m_written = DiskRows(state);
+    std::vector<QString> disk = DiskRows(state);
     QByteArray lines;
-    const QByteArray now = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
-        if (state.PhraseTable.target(row) != m_written[size_t(row)])
-            lines += RecordLine(now, row, state.PhraseTable.target(row));
+        if (state.PhraseTable.target(row) != disk[size_t(row)])
+            lines += JournalRecord(now, row, state.PhraseTable.target(row));
     }
-    // Written beside and renamed over the old journal, so a crash leaves one of the two whole.
-    const QString fresh = m_file + QStringLiteral(".new");
-    QFile::remove(fresh);
-    if (lines.isEmpty()) {
-        QFile::remove(m_file);
-        m_fileExists = false;
-    } else {
-        QDir().mkpath(m_folder);
-        AppendSynced(fresh, Magic + '\n' +
-                                BaseLine("source", m_base.sourceFile, m_base.sourceHash) +
-                                BaseLine("target", m_base.targetFile, m_base.targetHash) + lines);
-        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_file).constData()) !=
-            0)
-            throw FileError(
-                QStringLiteral("Cannot write file \"%1\". %2").arg(m_file, SystemError()));
-        m_fileExists = true;
-    }
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        m_written[size_t(row)] = state.PhraseTable.target(row);
+    if (lines.isEmpty())
+        remove();
+    else
+        create(JournalHeader(m_base) + lines);
+    rebaseline(state);
 }
 
 void RecoveryJournal::discard(const EditingState &state)
 {
-    // Only a journal this editor wrote or took up: another editor's stays.
-    if (m_fileExists)
-        QFile::remove(m_file);
-    m_fileExists = false;
+    remove(); // only the journal this editor wrote or took up: another editor's stays
     begin(state);
 }
 
@@ -218,36 +303,7 @@ std::optional<JournalContents> ReadJournal(const QString &file)
         return std::nullopt;
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(file, in.errorString()));
-    QByteArray data = in.readAll();
-    // A line without its end was cut short by a crash while it was written.
-    data.truncate(data.lastIndexOf('\n') + 1);
-    const QList<QByteArray> lines = data.split('\n');
-    const auto damaged = [&file](qsizetype line) {
-        return FileError(QStringLiteral("The recovery journal \"%1\" is damaged (line %2).")
-                             .arg(file)
-                             .arg(line));
-    };
-    JournalContents contents;
-    if (lines.size() < 4 || lines[0] != Magic ||
-        !ParseBaseLine(lines[1], "source", contents.base.sourceFile, contents.base.sourceHash) ||
-        !ParseBaseLine(lines[2], "target", contents.base.targetFile, contents.base.targetHash))
-        throw damaged(1);
-    qint64 last = 0;
-    for (qsizetype i = 3; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const QList<QByteArray> parts = lines[i].split(' ');
-        bool timeOk = false;
-        bool rowOk = false;
-        const qint64 time = parts.value(0).toLongLong(&timeOk);
-        const int row = parts.value(1).toInt(&rowOk);
-        if (parts.size() != 3 || !timeOk || !rowOk)
-            throw damaged(i + 1);
-        contents.changes.push_back({row, QString::fromUtf8(QByteArray::fromBase64(parts[2]))});
-        last = std::max(last, time);
-    }
-    contents.lastChange = QDateTime::fromMSecsSinceEpoch(last);
-    return contents;
+    return ParseJournal(in.readAll(), file);
 }
 
 QString SetJournalAside(const QString &file)

@@ -5,6 +5,8 @@
 #include "core/langfiles/fileerror.h"
 #include "recoveryjournal.h"
 
+#include <QFile>
+#include <QHash>
 #include <QLocale>
 
 namespace {
@@ -19,19 +21,45 @@ QString Aside(const QString &file, Toolkit &toolkit)
     }
 }
 
+// The rows a replay would change: a later change of a row wins over an earlier one.
+int RowsToRestore(const EditingState &state, const std::vector<RowText> &changes)
+{
+    QHash<int, QString> last;
+    for (const RowText &change : changes)
+        last.insert(change.row, change.text);
+    int count = 0;
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        count += int(state.PhraseTable.target(it.key()) != it.value());
+    return count;
+}
+
+QString RestoreQuestion(int count, const QString &time)
+{
+    return count == 1 ? QStringLiteral("Restore 1 unsaved change from %1?").arg(time)
+                      : QStringLiteral("Restore %1 unsaved changes from %2?").arg(count).arg(time);
+}
+
 } // namespace
 
 int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journal)
 {
     int restored = 0;
-    bool keep = false;
+    std::optional<qint64> keep;
     try {
         if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.TargetFileName) {
-            journal.begin(state); // its journal belongs to the editor that holds it
+            journal.begin(state); // its journals belong to the editor that holds it
             return 0;
         }
-        const QString file =
-            state.TargetFileName.isEmpty() ? QString() : journal.pathFor(state.TargetFileName);
+        // The newest journal no running editor holds; the others wait for a later start.
+        QString file;
+        if (!state.TargetFileName.isEmpty()) {
+            for (const QString &candidate : journal.journalsFor(state.TargetFileName)) {
+                if (journal.claim(candidate)) {
+                    file = candidate;
+                    break;
+                }
+            }
+        }
         std::optional<JournalContents> contents;
         try {
             if (!file.isEmpty())
@@ -41,21 +69,24 @@ int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journa
                 error.message() +
                 QStringLiteral("\n\nIt was kept as \"%1\".").arg(Aside(file, toolkit)));
         }
-        if (contents && !contents->changes.empty()) {
+        if (contents && contents->changes.empty()) {
+            QFile::remove(file); // nothing in it to lose
+        } else if (contents) {
             const QString time =
                 QLocale::system().toString(contents->lastChange, QLocale::ShortFormat);
+            const int count = RowsToRestore(state, contents->changes);
             if (!(contents->base == CurrentJournalBase(state))) {
                 toolkit.showMessage(
                     QStringLiteral("Unsaved changes from %1 no longer fit the files on disk, "
                                    "which have changed since.\n\nThey were kept in \"%2\".")
                         .arg(time, Aside(file, toolkit)));
-            } else if (toolkit.messageBox(QStringLiteral("Restore %1 unsaved changes from %2?")
-                                              .arg(contents->rowCount())
-                                              .arg(time),
+            } else if (count == 0) {
+                keep = contents->wholeBytes; // nothing unsaved: the next sync removes it
+            } else if (toolkit.messageBox(RestoreQuestion(count, time),
                                           MessageBox::YesNoQuestion) == MessageBox::Yes) {
                 restored = ApplyRowTexts(state, toolkit, contents->changes,
                                          QStringLiteral("Restore Unsaved Changes"));
-                keep = true;
+                keep = contents->wholeBytes;
             } else {
                 Aside(file, toolkit);
             }

@@ -19,7 +19,8 @@ public:
     }
     bool onByDefault() const override { return false; }
 
-    void run(const CheckInput &input, const CheckOptions &, std::vector<Finding> &out) const override
+    void run(const CheckInput &input, const CheckOptions &,
+             std::vector<Finding> &out) const override
     {
         const SpellChecker *checker = checkerFor(input.targetLangId);
         if (!checker)
@@ -29,6 +30,14 @@ public:
                            QStringLiteral("Unknown word \"%1\"").arg(word.word), word.start,
                            word.length});
         }
+    }
+
+    // Why there is no checker for the language; empty when there is one.
+    QString problem(int langId) const
+    {
+        checkerFor(langId);
+        QMutexLocker lock(&m_mutex);
+        return m_problems.value(langId);
     }
 
 private:
@@ -41,8 +50,18 @@ private:
             std::shared_ptr<SpellChecker> checker;
             try {
                 checker = SpellChecker::forLanguage(langId);
-            } catch (const FileError &) {
-                // The window says so in its status bar; the check stays quiet.
+                if (!checker) {
+                    const QString locale = SpellingLocaleForLangID(langId);
+                    m_problems.insert(
+                        langId, QStringLiteral("There is no spelling dictionary for the language "
+                                               "%1 (%2).")
+                                    .arg(langId)
+                                    .arg(locale.isEmpty() ? QStringLiteral("unknown") : locale));
+                }
+            } catch (const FileError &error) {
+                // The window says so in its status bar; the check stays quiet. Whoever asked
+                // for the check by name hears it through SpellingUnavailable.
+                m_problems.insert(langId, error.message());
             }
             it = m_checkers.insert(langId, std::move(checker));
         }
@@ -51,9 +70,16 @@ private:
 
     mutable QMutex m_mutex;
     mutable QHash<int, std::shared_ptr<SpellChecker>> m_checkers;
+    mutable QHash<int, QString> m_problems;
 };
 
 } // namespace
+
+QString SpellingUnavailable(const Check &spelling, int langId)
+{
+    const auto *check = dynamic_cast<const SpellingCheck *>(&spelling);
+    return check ? check->problem(langId) : QString();
+}
 
 std::unique_ptr<Check> MakeSpellingCheck()
 {

@@ -1,5 +1,7 @@
 #include "spelltokenizer.h"
 
+#include "core/checks/placeholders.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -11,28 +13,28 @@
 
 namespace {
 
-// Stretches of a UI string that are not prose. Order does not matter: they only mask.
+// Stretches of a UI string that are not prose. Order does not matter: they only mask. A
+// pattern that opens with a run of characters starts only where such a run starts (the
+// look-behinds): a match inside a run is also one from its start, and trying every position of
+// a long run without spaces (Chinese, Japanese, Thai) would cost the square of its length.
 const QRegularExpression &NotProse()
 {
     static const QRegularExpression pattern(
         QStringLiteral(
             // URLs and bare web addresses.
-            R"((?:\b[A-Za-z][A-Za-z0-9+.-]*://|\bwww\.)[^\s"'<>]+)"
+            R"((?:\b(?<![A-Za-z0-9+.-])[A-Za-z][A-Za-z0-9+.-]*://|\bwww\.)[^\s"'<>]+)"
             // E-mail addresses.
-            R"(|[\w.+-]+@[\w-]+(?:\.[\w-]+)+)"
+            R"(|(?<![\w.+-])[\w.+-]+@[\w-]+(?:\.[\w-]+)+)"
             // File paths: from a drive letter or a network share, or with a slash inside. A
             // backslash inside a word is more likely an escape than a folder.
-            R"(|\b[A-Za-z]:[\\/][^\s"'<>]*|\\\\[^\s"'<>]+)"
-            R"(|(?:[\w.~*?-]*/)+[\w.~*?-]*\w[\w.~*?-]*)"
+            R"(|\b[A-Za-z]:[\\/][^\s"'<>]*|(?<!\\)\\\\[^\s"'<>]+)"
+            R"(|(?<![\w.~*?/-])(?:[\w.~*?-]*/)+[\w.~*?-]*\w[\w.~*?-]*)"
             // Wildcards and file names with a common extension.
-            R"(|[\w-]*\*[\w.*?-]*)"
-            R"(|\b[\w-]+\.(?i:lng|ini|txt|exe|dll|so|html?|xml|json|csv|log|cfg|conf|dat|bak|tmp)"
+            R"(|(?<![\w-])[\w-]*\*[\w.*?-]*)"
+            R"(|(?<![\w-])[\w-]+\.(?i:lng|ini|txt|exe|dll|so|html?|xml|json|csv|log|cfg|conf|dat|bak|tmp)"
             R"(|pdf|zip|png|jpe?g|gif|bmp|ico|svg|mp3|wav|avi|mp4|doc|docx|xls|xlsx)\b)"
-            // printf conversions, positional ones too: %s %1$s %-10lu %.2f %%.
-            R"(|%(?:\d+\$)?[-+#0']*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|q|j|z|t|I64|I32)?)"
-            R"([diouxXeEfFgGaAcCsSpn%@])"
-            // Qt's %1 to %99, %L1, and named %name% markers.
-            R"(|%L?\d{1,2}|%[A-Za-z_]\w*%)"
+            // Named %name% markers; printf and Qt's %1 are read as the checks read them.
+            R"(|%[A-Za-z_]\w*%)"
             // {0}, {name}, {0:N2}, ${var}, $(VAR).
             R"(|\$?\{[^{}\s]*\}|\$\([^()\s]*\))"
             // Backslash escapes: \n, \t, \x41, \u00E9, \123.
@@ -125,10 +127,29 @@ QList<SpellToken> SpellTokenizer::words(const QString &text) const
     // The text with what is no prose blanked out and accelerator "&"s dropped; `origin`
     // maps each of its characters back to the text.
     std::vector<bool> masked(size_t(text.size()), false);
-    for (auto it = NotProse().globalMatch(text); it.hasNext();) {
+    const auto mask = [&masked](qsizetype from, qsizetype to) {
+        std::fill(masked.begin() + from, masked.begin() + to, true);
+    };
+    // The pattern finds nothing at all in a text with a lone surrogate: it reads a copy with
+    // each one as U+FFFD, which keeps every position.
+    QString matchable = text;
+    for (qsizetype i = 0; i < matchable.size(); ++i) {
+        const QChar c = matchable.at(i);
+        if (c.isHighSurrogate() && i + 1 < matchable.size() && matchable.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            matchable[i] = QChar::ReplacementCharacter;
+    }
+    for (auto it = NotProse().globalMatch(matchable); it.hasNext();) {
         const auto match = it.next();
-        for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
-            masked[size_t(i)] = true;
+        mask(match.capturedStart(), match.capturedEnd());
+    }
+    // Placeholders exactly as the checks find them, so a word is never half a placeholder.
+    for (const Directive &d : PrintfDirectives(text))
+        mask(d.start, d.start + d.length);
+    for (const std::vector<Marker> &markers : {QtArguments(text), BracePlaceholders(text)}) {
+        for (const Marker &m : markers)
+            mask(m.start, m.start + m.length);
     }
     QString prose;
     prose.reserve(text.size());

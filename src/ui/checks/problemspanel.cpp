@@ -5,6 +5,7 @@
 
 #include "core/spelling/spellingcheck.h"
 #include "ui/editor/editorshell.h"
+#include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"

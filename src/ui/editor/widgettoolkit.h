@@ -79,7 +79,8 @@ public:
     void loadProgress(LoadStage stage, qint64 done, qint64 total) override;
     void loadEnded() override;
     // Defined beside the dialog they show, in safety/diskchangedialog.cpp.
-    DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes) override;
+    DiskAnswer askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes,
+                              const QString &warning) override;
     bool askRecreateDeleted(const QString &fileName) override;
 
     // The grid's row count, header included.

@@ -80,13 +80,16 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     connect(m_service, &MemoryService::lookedUp, this, &MemoryPanel::showMatches);
     connect(m_service, &MemoryService::failed, this, &MemoryPanel::memoryFailed);
     connect(m_service, &MemoryService::folderImported, this,
-            [this](const QString &folder, int files, int added, const QStringList &errors) {
+            [this](const QString &folder, int files, int added, const QStringList &errors,
+                   const QString &skipped) {
                 m_shell.showStatus(QString());
                 QString text = QStringLiteral("Memory filled from \"%1\": %2 file(s), %3 new "
                                               "entries.")
                                    .arg(folder)
                                    .arg(files)
                                    .arg(added);
+                if (!skipped.isEmpty())
+                    text += QLatin1Char(' ') + skipped;
                 if (!errors.isEmpty())
                     text += QStringLiteral("\n\n") + errors.join(QLatin1Char('\n'));
                 m_shell.toolkit().showMessage(text);

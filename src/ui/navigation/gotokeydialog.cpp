@@ -2,8 +2,10 @@
 
 #include "core/navigation/keylookup.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -28,6 +30,8 @@ GoToKeyDialog::GoToKeyDialog(QWidget *parent) : QDialog(parent)
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_key->setCompleter(m_completer);
+    // The completer eats the Enter that closes its list; the user meant "go" all the same.
+    m_completer->popup()->installEventFilter(this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -37,6 +41,18 @@ GoToKeyDialog::GoToKeyDialog(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_key, &QLineEdit::textEdited, this, &GoToKeyDialog::complete);
     resize(360, sizeHint().height());
+}
+
+bool GoToKeyDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Runs before the completer, which then puts a chosen candidate into the box; the
+        // dialog closes once that is done.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString GoToKeyDialog::typedKey() const

@@ -24,6 +24,9 @@ public:
 
     static constexpr int MaxCompletions = 50;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void complete(const QString &typed);
 

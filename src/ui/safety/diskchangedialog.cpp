@@ -79,12 +79,21 @@ private:
 } // namespace
 
 DiskChangeDialog::DiskChangeDialog(const QString &fileName, std::vector<KeyChange> &changes,
-                                   QWidget *parent)
+                                   const QString &warning, QWidget *parent)
     : QDialog(parent), m_answer(DiskAnswer::Cancel)
 {
     setObjectName(QStringLiteral("DiskChangeDialog"));
     setWindowTitle(QStringLiteral("Glossmith"));
     auto *layout = new QVBoxLayout(this);
+    if (!warning.isEmpty()) {
+        auto *label = new QLabel(warning, this);
+        label->setObjectName(QStringLiteral("DamageWarning"));
+        label->setWordWrap(true);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        layout->addWidget(label);
+    }
     layout->addWidget(new QLabel(
         QStringLiteral("The file \"%1\" was changed by another program since it was read.\n\n"
                        "Merge keeps their changes and ours; where both changed a key, tick "
@@ -109,8 +118,12 @@ DiskChangeDialog::DiskChangeDialog(const QString &fileName, std::vector<KeyChang
         });
         return button;
     };
-    add(QStringLiteral("Merge"), DiskAnswer::Merge, QDialogButtonBox::AcceptRole)->setDefault(true);
-    add(QStringLiteral("Overwrite"), DiskAnswer::Overwrite, QDialogButtonBox::DestructiveRole);
+    QPushButton *merge =
+        add(QStringLiteral("Merge"), DiskAnswer::Merge, QDialogButtonBox::AcceptRole);
+    QPushButton *overwrite =
+        add(QStringLiteral("Overwrite"), DiskAnswer::Overwrite, QDialogButtonBox::DestructiveRole);
+    // A damaged file is no base for a merge: the default writes ours whole.
+    (warning.isEmpty() ? merge : overwrite)->setDefault(true);
     add(QStringLiteral("Cancel"), DiskAnswer::Cancel, QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     resize(640, 360);
@@ -119,9 +132,9 @@ DiskChangeDialog::DiskChangeDialog(const QString &fileName, std::vector<KeyChang
 DiskChangeDialog::~DiskChangeDialog() = default;
 
 DiskAnswer DiskChangeDialog::Ask(QWidget *parent, const QString &fileName,
-                                 std::vector<KeyChange> &changes)
+                                 std::vector<KeyChange> &changes, const QString &warning)
 {
-    DiskChangeDialog dialog(fileName, changes, parent);
+    DiskChangeDialog dialog(fileName, changes, warning, parent);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     dialog.exec();
     QApplication::restoreOverrideCursor();
@@ -129,9 +142,10 @@ DiskAnswer DiskChangeDialog::Ask(QWidget *parent, const QString &fileName,
 }
 
 // The main window's answers to the questions of a changed or deleted target file.
-DiskAnswer WidgetToolkit::askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes)
+DiskAnswer WidgetToolkit::askDiskChanges(const QString &fileName, std::vector<KeyChange> &changes,
+                                         const QString &warning)
 {
-    return DiskChangeDialog::Ask(boxParent(), fileName, changes);
+    return DiskChangeDialog::Ask(boxParent(), fileName, changes, warning);
 }
 
 bool WidgetToolkit::askRecreateDeleted(const QString &fileName)

@@ -78,7 +78,8 @@ void SafetyKeeper::syncJournal()
         if (!m_journal.follows(m_state) && m_state.TargetOnDisk.path == m_state.TargetFileName &&
             !m_state.TargetFileName.isEmpty() && !m_state.TargetModified)
             m_journal.begin(m_state); // loaded by a command that did not say so
-        m_journal.sync(m_state);
+        m_journal.sync(m_state, m_toolkit);
+        m_journalErrorShown = false; // a disk that fills again is told again
     } catch (const FileError &error) {
         if (!m_journalErrorShown) { // once: a full disk would otherwise ask every second
             m_journalErrorShown = true;

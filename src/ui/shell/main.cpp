@@ -1,7 +1,7 @@
 #include "appicon.h"
 #include "applicationwindows.h"
 #include "mainwindow.h"
-#include "core/langfiles/largefileheap.h"
+#include "core/editor/settingslocation.h"
 
 #include <QApplication>
 
@@ -19,7 +19,6 @@ bool DisplayAvailable()
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForLargeFiles(argv);
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "Glossmith is a window program and needs a graphical display, but none is "
@@ -30,7 +29,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glossmith"));
+    QApplication::setApplicationName(ApplicationName());
     QApplication::setWindowIcon(GlossmithIcon());
 
     // The windows, each created once, in this order; the main window's closing ends the

@@ -127,6 +127,16 @@ const MergeCase Cases[] = {
      false,
      {"Menu:Save theirs"},
      CrLfLines({"[Menu]", "Open=Öffnen", "Save=Speichern"})},
+    // A file that lost [General] gets ours back, also where neither side changed a key.
+    {"TheyLostGeneral",
+     Base,
+     CrLfLines({"[Menu]", "Open=Aufmachen", "Save=Speichern", "Quit=Beenden"}),
+     CrLfLines(
+         {"[General]", "LangID=1031", "", "[Menu]", "Open=Öffnen", "Save=Sichern", "Quit=Beenden"}),
+     false,
+     {"General:LangID ours", "Menu:Open theirs", "Menu:Save ours"},
+     CrLfLines({"[Menu]", "Open=Aufmachen", "Save=Sichern", "Quit=Beenden", "", "[General]",
+                "LangID=1031"})},
 };
 
 class Merge : public ::testing::TestWithParam<MergeCase>

@@ -139,8 +139,46 @@ TEST_F(MemoryFolderTest, PretranslateWritesOnlyEmptyKeys)
                     {"Beenden", "Quit", "Menu:Quit"}}});
     const QString target = dir.write(
         "English.lng", LanguageFile("1033", "English", {"Open=", "Save=Store", "; note"}));
-    EXPECT_EQ(PretranslateFile(memory, german, target), 3); // Open, Again, Quit
+    const PretranslateResult result = PretranslateFile(memory, german, target);
+    EXPECT_EQ(result.phrases, 2); // "Öffnen" (Open, Again), "Beenden"
+    EXPECT_EQ(result.keys.size(), 3u);
+    // Saved as the editor saves: every key of the master, the editor's version line.
     EXPECT_EQ(ReadFileBytes(target),
+              CrLfLines({"[General]", "Tellora=3.5", "LangID=1033", "LangName=English",
+                         "Glossmith=1.3", "[Menu]", "Open=Open", "Save=Store", "; note",
+                         "Again=Open", "Quit=Quit", "Lines="}));
+}
+
+TEST_F(MemoryFolderTest, UnusualUnitsRoundTripAndMalformedKeysAreCounted)
+{
+    // A lone surrogate and U+FFFF as the host writes them (3-byte sequences), which the loader
+    // takes; a 4-byte sequence and a broken one, which it leaves out.
+    const QString german = dir.write(
+        "German.lng", LanguageFile("1031", "Deutsch",
+                                   {"Lone=Halb \xed\xa0\x80", "Max=Ende \xef\xbf\xbf", "Plain=Text",
+                                    "Emoji=Lachen \xf0\x9f\x98\x80", "Cut=Kurz \xc3", "Fine=Gut"}));
+    dir.write("English.lng",
               LanguageFile("1033", "English",
-                           {"Open=Open", "Save=Store", "; note", "Again=Open", "Quit=Quit"}));
+                           {"Lone=Half \xed\xb0\x80", "Max=End \xef\xbf\xbe", "Plain=Text",
+                            "Emoji=Laugh", "Cut=Short", "Fine=Good \xf0\x9f\x98\x80"}));
+    for (int round = 0; round < 3; ++round) {
+        const FolderImport result = ImportFolder(memory, dir.root());
+        EXPECT_EQ(result.added, round == 0 ? 3 : 0) << round;
+        EXPECT_EQ(result.malformed, 3) << round; // Emoji, Cut, Fine
+        EXPECT_TRUE(SkippedNote(result).startsWith(QStringLiteral("3 key(s) skipped")));
+    }
+    EXPECT_EQ(memory.sourceCount(), 3);
+    EXPECT_EQ(memory.exactTarget(1031, 1033, QString::fromUtf16(u"Halb \xd800")),
+              QString::fromUtf16(u"Half \xdc00"));
+    const auto match = memory.lookup(1031, 1033, QString::fromUtf16(u"Ende \xffff"), 1);
+    ASSERT_EQ(match.size(), 1u);
+    EXPECT_EQ(match[0].similarity, 100);
+    EXPECT_EQ(match[0].source, QString::fromUtf16(u"Ende \xffff"));
+    EXPECT_EQ(match[0].target, QString::fromUtf16(u"End \xfffe"));
+
+    const QString target = dir.write("Dutch.lng", LanguageFile("1033", "Nederlands", {}));
+    EXPECT_EQ(PretranslateFile(memory, german, target).phrases, 3);
+    EXPECT_TRUE(ReadFileBytes(target).contains("Lone=Half \xed\xb0\x80\r\n"));
+    EXPECT_TRUE(ReadFileBytes(target).contains("Max=End \xef\xbf\xbe\r\n"));
+    EXPECT_EQ(SkippedNote(FolderImport{}), QString());
 }

@@ -3,7 +3,11 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -127,4 +131,112 @@ TEST_F(MemoryTest, TwoConnectionsShareTheFile)
     EXPECT_EQ(first.entryCount(), 2);
     EXPECT_EQ(first.lookup(German, English, QStringLiteral("Suchen")).size(), 1u);
     EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+TEST_F(MemoryTest, ShortTextsOneEditAwayAreFoundAmongManyCloserLookingTexts)
+{
+    // 400 texts share more trigrams with the queries than the stored text does ("umspx",
+    // "len"), each two edits away: the trigram candidates alone are all decoys.
+    std::vector<MemoryPair> pairs = {{"umspulen", "rewind", "A:0"}, {"Ok", "OK", "A:1"}};
+    for (int i = 0; i < 400; ++i) {
+        const QString middle = QString(QChar(u'a' + i % 20)) + QChar(u'a' + i / 20);
+        pairs.push_back({"umspx" + middle + "len", "decoy", QStringLiteral("B:%1").arg(i)});
+    }
+    TranslationMemory memory(path);
+    memory.import(Batch(German, English, std::move(pairs)));
+
+    struct Case
+    {
+        const char *query, *source;
+        int similarity;
+    } cases[] = {
+        {"umspxlen", "umspulen", 87},  // substituted
+        {"umsulen", "umspulen", 87},   // deleted
+        {"umspuleen", "umspulen", 88}, // inserted
+        {"xumspulen", "umspulen", 88}, // at the start
+        {"umspulex", "umspulen", 87},  // at the end
+        {"UMSPULEN", "umspulen", 0},   // case folded for the candidates only; too far to score
+        {"Oj", "Ok", 0},               // 50 %: found, but below the minimum
+    };
+    for (const Case &c : cases) {
+        const auto matches = memory.lookup(German, English, QString::fromUtf8(c.query));
+        const auto hit = std::find_if(matches.begin(), matches.end(), [&](const MemoryMatch &m) {
+            return m.source == QString::fromUtf8(c.source);
+        });
+        EXPECT_EQ(hit == matches.end() ? 0 : hit->similarity, c.similarity) << c.query;
+    }
+}
+
+TEST_F(MemoryTest, ALongTextFindsItsNearCopyAndACancelledLookupStops)
+{
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += QStringLiteral("Wort%1 ").arg(i % 977);
+    QString query = text;
+    query[50000] = u'#';
+    TranslationMemory memory(path);
+    memory.import(Batch(German, English, {{text, "long", "A:1"}, {"Kurz", "Short", "A:2"}}));
+
+    const auto matches = memory.lookup(German, English, query);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].similarity, 99);
+
+    std::atomic<bool> cancel(true);
+    EXPECT_TRUE(memory.lookup(German, English, query, 10, 60, &cancel).empty());
+    EXPECT_TRUE(memory.lookup(German, English, QStringLiteral("Kurz"), 10, 60, &cancel).empty());
+}
+
+TEST_F(MemoryTest, AVersionOneMemoryOpensWithItsTextsAndGainsTheShortTextIndex)
+{
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const char *sql = R"(
+CREATE TABLE sources(
+    id INTEGER PRIMARY KEY, lang INTEGER NOT NULL, hash INTEGER NOT NULL, text TEXT NOT NULL);
+CREATE INDEX sources_by_hash ON sources(hash);
+CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);
+CREATE TABLE entries(
+    id INTEGER PRIMARY KEY, source_id INTEGER NOT NULL, target_lang INTEGER NOT NULL,
+    target TEXT NOT NULL, file_id INTEGER NOT NULL, key TEXT NOT NULL, time INTEGER NOT NULL);
+CREATE INDEX entries_by_source ON entries(source_id, target_lang);
+CREATE VIRTUAL TABLE source_trigrams USING fts5(
+    text, content='', tokenize='trigram', detail='none', columnsize=0);
+CREATE TABLE trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
+INSERT INTO files VALUES(1, '/lng/English.lng');
+PRAGMA user_version=1;
+)";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO sources VALUES(1, 1031, ?1, 'umspulen')", -1, &insert,
+                           nullptr);
+        sqlite3_bind_int64(insert, 1, qint64(StableTextHash(QStringLiteral("umspulen"))));
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO source_trigrams(rowid, text) VALUES(1, 'umspulen');"
+                               "INSERT INTO entries VALUES(1, 1, 1033, 'rewind', 1, 'A:1', 5);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    TranslationMemory memory(path);
+    EXPECT_EQ(memory.exactTarget(German, English, QStringLiteral("umspulen")),
+              QStringLiteral("rewind"));
+    const auto matches = memory.lookup(German, English, QStringLiteral("umspxlen"));
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].target, QStringLiteral("rewind"));
+    EXPECT_EQ(memory.import(Batch(German, English, {{"umspulen", "rewind", "A:1"}})), 0);
+    EXPECT_EQ(memory.sourceCount(), 1);
+}
+
+TEST_F(MemoryTest, LoneSurrogatesAndNullsInAQueryAreNoError)
+{
+    // SQLite joined a lone surrogate with the quote that closed the trigram term.
+    TranslationMemory memory(path);
+    const QString stored = QString::fromUtf16(u"Wert \xd800\"x\" da");
+    memory.import(Batch(German, English, {{stored, "value", "A:1"}}));
+    for (const char16_t *query :
+         {u"Wert \xd800\"x\" da", u"Wert \xdc00\"x\" da", u"Wert \0\"x\" da"})
+        EXPECT_EQ(memory.lookup(German, English, QString::fromUtf16(query, 12)).size(), 1u);
 }

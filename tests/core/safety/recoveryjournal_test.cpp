@@ -1,7 +1,6 @@
 // Unsaved edits survive an editor killed with SIGKILL: the journal written before the kill is
 // offered on the next start and its replay saves the same bytes as an editor never killed.
-#include "faketoolkit.h"
-#include "testfiles.h"
+#include "journalfixture.h"
 
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
@@ -10,6 +9,7 @@
 #include "core/editor/diskguard.h"
 #include "core/safety/recoveryjournal.h"
 #include "core/safety/recoveryoffer.h"
+#include "core/undo/undocommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,85 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QByteArray Source = CrLfLines({"[General]", "Tellora=2.0", "LangID=1033", "", "[Menu]",
-                                     "Open=Open", "Save=Save", "Quit=Quit", "Again=Open"});
-const QByteArray Target =
-    CrLfLines({"[General]", "Glossmith=1.3", "Tellora=2.0", "LangName=Deutsch", "LangID=1031", "",
-               "[Menu]", "Open=Öffnen", "Save=", "Quit=Beenden"});
-
-// One editor over a pair in `dir`, its journals in dir/journals.
-struct Editor
-{
-    const TestFolder &dir;
-    EditingState state;
-    FakeToolkit toolkit{state};
-    RecoveryJournal journal{dir.path("journals")};
-
-    explicit Editor(const TestFolder &folder) : dir(folder)
-    {
-        state.ProgramFolder = dir.root();
-        state.SourceFileName = dir.path("English.lng");
-        state.TargetFileName = dir.path("Deutsch.lng");
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
-    }
-    void edit(int row, const char *text)
-    {
-        toolkit.setGridRow(row);
-        toolkit.type(QString::fromUtf8(text));
-        toolkit.setGridRow(row == 1 ? 2 : 1);
-    }
-    void edits()
-    {
-        edit(1, "Aufmachen");
-        edit(2, "Sichern");
-        edit(1, "Öffnen …");
-    }
-};
-
-struct Pair
-{
-    TestFolder dir;
-    Pair()
-    {
-        dir.write("English.lng", Source);
-        dir.write("Deutsch.lng", Target);
-    }
-};
-
-// Runs the edits in a forked editor, which syncs its journal and is then killed.
-void EditAndKill(const TestFolder &dir)
-{
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        Editor editor(dir);
-        OfferRecovery(editor.state, editor.toolkit, editor.journal);
-        editor.edits();
-        editor.journal.sync(editor.state);
-        const char ready = 'r';
-        if (write(fds[1], &ready, 1) != 1)
-            _exit(3);
-        for (;;)
-            pause(); // the parent kills the editor here, before any save or close
-    }
-    close(fds[1]);
-    char ready = 0;
-    EXPECT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-}
-
-QStringList Journals(const TestFolder &dir)
-{
-    return QDir(dir.path("journals")).entryList(QDir::Files);
-}
 
 TEST(RecoveryJournal, ReplayAfterSigkillSavesWhatAnUnkilledEditorSaves)
 {
@@ -160,7 +81,7 @@ TEST(RecoveryJournal, FollowsTheFileWhenTheDiskChangedUnderIt)
         Editor editor(pair.dir);
         OfferRecovery(editor.state, editor.toolkit, editor.journal);
         editor.edit(2, "Sichern");
-        editor.journal.sync(editor.state);
+        editor.journal.sync(editor.state, editor.toolkit);
         // Another program saves; on regaining focus the user keeps ours (the default answer
         // without a window), and the journal starts again over the new file.
         pair.dir.write("Deutsch.lng", Target + "; saved elsewhere\r\n");
@@ -178,8 +99,10 @@ TEST(RecoveryJournal, ACutLastLineIsIgnoredAndDamageIsNamed)
 {
     Pair pair;
     EditAndKill(pair.dir);
-    const QString file =
-        RecoveryJournal::PathFor(pair.dir.path("Deutsch.lng"), pair.dir.path("journals"));
+    const QStringList files =
+        RecoveryJournal::JournalsFor(pair.dir.path("Deutsch.lng"), pair.dir.path("journals"));
+    ASSERT_EQ(files.size(), 1);
+    const QString &file = files[0];
     QFile journal(file);
     ASSERT_TRUE(journal.open(QIODevice::Append));
     journal.write("1700000000000 1 QUJD"); // a crash in the middle of a line
@@ -196,6 +119,87 @@ TEST(RecoveryJournal, ACutLastLineIsIgnoredAndDamageIsNamed)
     } catch (const FileError &error) {
         EXPECT_TRUE(error.message().contains(file));
     }
+}
+
+TEST(RecoveryJournal, ReachingTheSavedStateAgainClearsTheJournal)
+{
+    for (const bool revert : {false, true}) {
+        Pair pair;
+        EditAndKill(pair.dir, [revert](Editor &editor) {
+            editor.edit(2, "Sichern");
+            editor.edit(3, "Ende");
+            editor.journal.sync(editor.state, editor.toolkit);
+            ASSERT_EQ(Journals(editor.dir).size(), 1);
+            if (revert) {
+                editor.toolkit.answers = {MessageBox::Yes};
+                ASSERT_TRUE(RevertToSaved(editor.state, editor.toolkit));
+            } else {
+                ASSERT_TRUE(UndoEdit(editor.state, editor.toolkit));
+                editor.journal.sync(editor.state, editor.toolkit); // row 3 back as loaded
+                ASSERT_EQ(Journals(editor.dir).size(), 1);
+                ASSERT_TRUE(UndoEdit(editor.state, editor.toolkit));
+            }
+            ASSERT_FALSE(editor.state.TargetModified);
+            editor.journal.sync(editor.state, editor.toolkit);
+        });
+        EXPECT_TRUE(Journals(pair.dir).isEmpty()) << "revert " << revert;
+
+        Editor restarted(pair.dir);
+        EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 0);
+        EXPECT_TRUE(restarted.toolkit.questions.empty());
+        EXPECT_EQ(restarted.state.PhraseTable.target(2), "");
+    }
+}
+
+TEST(RecoveryJournal, TextTypedButNotCommittedSurvivesSigkill)
+{
+    Pair pair;
+    EditAndKill(pair.dir, [](Editor &editor) {
+        editor.toolkit.setGridRow(2);
+        editor.toolkit.type(QStringLiteral("Sichern\r\nunter = neu"));
+        EXPECT_EQ(editor.journal.sync(editor.state, editor.toolkit), 1);
+        EXPECT_FALSE(editor.state.TargetModified); // nothing committed yet
+    });
+
+    Editor restarted(pair.dir);
+    restarted.toolkit.answers = {MessageBox::Yes};
+    EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
+    ASSERT_EQ(restarted.toolkit.questions.size(), 1u);
+    EXPECT_TRUE(restarted.toolkit.questions[0].text.startsWith("Restore 1 unsaved change from "));
+    EXPECT_EQ(restarted.state.PhraseTable.target(2), "Sichern\\nunter \\~ neu");
+}
+
+TEST(RecoveryJournal, TwoEditorsOfOneTargetKeepApartJournals)
+{
+    Pair pair;
+    auto first = std::make_unique<Editor>(pair.dir);
+    auto second = std::make_unique<Editor>(pair.dir); // across hosts both may write
+    OfferRecovery(first->state, first->toolkit, first->journal);
+    OfferRecovery(second->state, second->toolkit, second->journal);
+    first->edit(1, "Aufmachen");
+    first->journal.sync(first->state, first->toolkit);
+    second->edit(2, "Sichern");
+    second->journal.sync(second->state, second->toolkit);
+    EXPECT_NE(first->journal.fileName(), second->journal.fileName());
+    EXPECT_EQ(Journals(pair.dir).size(), 2); // none renamed aside
+
+    // A third editor starting now takes neither: both editors still run.
+    {
+        Editor third(pair.dir);
+        EXPECT_EQ(OfferRecovery(third.state, third.toolkit, third.journal), 0);
+        EXPECT_TRUE(third.toolkit.questions.empty());
+        EXPECT_EQ(Journals(pair.dir).size(), 2);
+    }
+
+    first.reset(); // ends without saving
+    Editor restarted(pair.dir);
+    restarted.toolkit.answers = {MessageBox::Yes};
+    EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
+    EXPECT_EQ(restarted.state.PhraseTable.target(1), "Aufmachen");
+    EXPECT_EQ(restarted.state.PhraseTable.target(2), "");
+    second->edit(3, "Ende");
+    EXPECT_EQ(second->journal.sync(second->state, second->toolkit), 1); // its own file goes on
+    EXPECT_EQ(Journals(pair.dir).size(), 2);
 }
 
 } // namespace

@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                   L{"Row", "of", "in"}},
         TokenCase{"QuotedNames", u"Run « tar » or \"apt-get\" on the .desktop file",
                   L{"Run", "or", "on", "the", "file"}},
-        TokenCase{"Elision", u"Ouvrir l’URI", L{"Ouvrir"}}),
+        TokenCase{"Elision", u"Ouvrir l’URI", L{"Ouvrir"}},
+        // Placeholders as the checks read them: no half of one is a word.
+        TokenCase{"PrintfAsTheChecksReadIt", u"Wrote %Id items, % d left, %*1$d done",
+                  L{"Wrote", "items", "left", "done"}},
+        TokenCase{"BraceFormatWithBlanks", u"Total {0:#,##0 bytes} used", L{"Total", "used"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SpellTokenizer, CapitalsInsideASentenceAreNamesOutsideEnglishAndGerman)
@@ -89,6 +93,31 @@ TEST(SpellTokenizer, SpansCoverTheWordInTheTextAsGiven)
     ASSERT_EQ(tokens.size(), 2);
     EXPECT_EQ(tokens[0], (SpellToken{3, 5, QStringLiteral("Save")}));
     EXPECT_EQ(text.mid(tokens[1].start, tokens[1].length), QStringLiteral("l'entrée"));
+}
+
+// A lone surrogate (a cut text) used to leave the whole text unmasked.
+TEST(SpellTokenizer, LoneSurrogateKeepsTheMasks)
+{
+    const QString text = QStringLiteral("zweite\\td") + QChar(0xDF72) + QStringLiteral("itte %s");
+    EXPECT_EQ(Words(SpellTokenizer().words(text)), (QStringList{"zweite", "d", "itte"}));
+}
+
+// Every position of a long run without spaces used to be tried as the start of an address or
+// a path: a few thousand units took seconds. The ctest time limit catches a return of that.
+TEST(SpellTokenizer, LongRunsWithoutSpacesAreReadOnce)
+{
+    const SpellTokenizer tokenizer;
+    for (const QString &run :
+         {QString(100000, QLatin1Char('x')), QStringLiteral("x-").repeated(50000),
+          QStringLiteral("x.").repeated(50000)}) {
+        // The patterns that opened with such a run, each tried at its end.
+        for (const QString &end : {QStringLiteral("/ end"), QStringLiteral("@ end"),
+                                   QStringLiteral("* end"), QStringLiteral(". end")}) {
+            const QList<SpellToken> tokens = tokenizer.words(run + end);
+            ASSERT_FALSE(tokens.isEmpty());
+            EXPECT_EQ(tokens.last().word, QStringLiteral("end"));
+        }
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -94,8 +95,8 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools",
-                                  "?"}));
+    EXPECT_EQ(menus,
+              (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools", "?"}));
 
     moveTo(3);
     EXPECT_TRUE(window->close());
@@ -235,11 +236,57 @@ TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
     GoToKeyDialog *dialog = nav().goToKeyDialog();
     dialog->setLookup(&nav().lookup());
     dialog->show();
+    // Whether showing selects the last key depends on the window getting active; start empty.
+    dialog->keyBox()->clear();
     QTest::keyClicks(dialog->keyBox(), QStringLiteral("me"));
     QAbstractItemModel *candidates = dialog->completer()->model();
     ASSERT_EQ(candidates->rowCount(), 4);
     EXPECT_EQ(candidates->index(0, 0).data().toString(), QStringLiteral("Menu:Open"));
     dialog->reject();
+}
+
+TEST_F(NavigationWindow, GoToKeyGoesWithOneEnterWhileTheCompletionsAreOpen)
+{
+    open();
+    // Typed key by key through the dialog's window, as the system delivers them: once the list
+    // of completions is open, it receives the keys.
+    const struct
+    {
+        const char *typed;
+        bool pick; // Down to the first completion before Enter
+        int row;
+    } cases[] = {{"Msg:Eq", false, 5}, {"Menu:Quit", false, 3}, {"Msg:T", true, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        moveTo(2);
+        bool listWasOpen = false;
+        modals.then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<GoToKeyDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            // Typing starts once the key box has the focus, as for a user: a late activation
+            // of the main window would otherwise take the keys and close the list.
+            EXPECT_TRUE(QTest::qWaitFor([dialog] {
+                if (QApplication::focusWidget() != dialog->keyBox()) {
+                    dialog->activateWindow();
+                    dialog->keyBox()->setFocus();
+                }
+                return QApplication::focusWidget() == dialog->keyBox();
+            }));
+            for (const char *key = c.typed; *key; ++key)
+                QTest::keyClick(dialog->windowHandle(), *key);
+            listWasOpen = dialog->completer()->popup()->isVisible();
+            if (c.pick)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            // One Enter closes the dialog: a second one would reach the main window.
+            EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+        });
+        nav().GoToKey1->trigger();
+        ASSERT_TRUE(modals.done());
+        EXPECT_TRUE(listWasOpen);
+        EXPECT_EQ(state().CurrentRow, c.row);
+        EXPECT_TRUE(modals.unexpected.isEmpty());
+    }
 }
 
 TEST_F(NavigationWindow, RowTooltipAndKeysPanelNameTheKeysSharingThePhrase)

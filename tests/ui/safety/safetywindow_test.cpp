@@ -5,10 +5,12 @@
 #include "ui/shell/applicationwindows.h"
 #include "core/editor/toolkit.h"
 #include "ui/safety/diskchangedialog.h"
+#include "core/safety/recoveryjournal.h"
 #include "ui/safety/safetykeeper.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -80,14 +82,84 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window.get(), &activate);
     ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open up"));
+    // Only Open changed on disk: it keeps their text as its own, and Again, which shares the
+    // row, keeps the row's text.
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
     EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
     EXPECT_TRUE(state().TargetModified);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open up")); // row 1 shown
+    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open")); // row 1 shown
 
     window->SaveTarget(false); // merged already: no question
     EXPECT_EQ(modals.seen.size(), 1u);
     const QByteArray saved = dir.read(QStringLiteral("English.lng"));
     EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
+    EXPECT_TRUE(saved.contains("Again=Open\r\n"));
     EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+}
+
+// A target emptied by another program (a truncation): regaining focus warns and names the
+// file, Overwrite is the default, and the save then writes our whole file back.
+TEST_F(SafetyWindowTest, AnEmptiedTargetDefaultsToOverwrite)
+{
+    start();
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1);
+    const QString target = dir.path(QStringLiteral("English.lng"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.resize(0));
+    }
+
+    modals.then([&](QWidget *modal) {
+        auto *dialog = qobject_cast<DiskChangeDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto *warning = dialog->findChild<QLabel *>(QStringLiteral("DamageWarning"));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->text().contains(target));
+        EXPECT_TRUE(warning->text().contains(QStringLiteral("empty")));
+        auto *overwrite = dialog->findChild<QPushButton *>(QStringLiteral("Overwrite"));
+        EXPECT_TRUE(overwrite->isDefault());
+        EXPECT_FALSE(dialog->findChild<QPushButton *>(QStringLiteral("Merge"))->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return); // the default button
+    });
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(dir.read(QStringLiteral("English.lng")), QByteArray()); // nothing written yet
+    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
+
+    window->SaveTarget(false); // chosen already: no second question
+    EXPECT_EQ(modals.seen.size(), 1u);
+    const QByteArray saved = dir.read(QStringLiteral("English.lng"));
+    EXPECT_TRUE(saved.startsWith("[General]\r\nLangID=1033\r\nLangName=English\r\n"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Open=Open\r\n"));
+    EXPECT_TRUE(saved.contains("Save=Save\r\n"));
+    EXPECT_TRUE(saved.contains("Quit=Exit\\rNow\r\n"));
+    EXPECT_TRUE(saved.contains("[Msg]\r\nEq=x\\~y\r\n"));
+}
+
+TEST_F(SafetyWindowTest, TypingNotYetCommittedIsJournaled)
+{
+    start();
+    moveTo(2);
+    eraseTarget();
+    type(QStringLiteral("Sichern"));
+    window->safety().syncJournal(); // the row is still on show, nothing committed
+    const QString journal = window->safety().journal().fileName();
+    const auto contents = ReadJournal(journal);
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->changes.size(), 1u);
+    EXPECT_EQ(contents->changes[0].row, 2);
+    EXPECT_EQ(contents->changes[0].text, QStringLiteral("Sichern"));
+
+    // Undone while still on show: the saved state again, and the journal goes.
+    eraseTarget();
+    type(state().PhraseTable.target(2));
+    window->safety().syncJournal();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(window->safety().journal().fileName().isEmpty());
+    modals.answer(QMessageBox::No);
+    EXPECT_TRUE(window->close());
 }

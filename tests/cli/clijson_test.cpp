@@ -1,0 +1,42 @@
+#include "clijson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+// Qt writes a lone surrogate as an escape that strict readers reject; the output must carry a
+// replacement character instead, and leave every other escape and text alone.
+TEST(CliJson, LoneSurrogatesBecomeReplacementCharacters)
+{
+    struct Case
+    {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {R"(["\ud800"])", R"(["\ufffd"])"},
+        {R"(["a\udc00b"])", R"(["a\ufffdb"])"},
+        {R"(["\ud800\u0041"])", R"(["\ufffd\u0041"])"},
+        {R"(["\ud83d\ude00"])", R"(["\ud83d\ude00"])"}, // a pair is a character
+        {R"(["\\ud800"])", R"(["\\ud800"])"},           // a backslash, then text
+        {R"(["\\\ud800"])", R"(["\\\ufffd"])"},
+        {R"(["\udbff\udbff\udfff"])", R"(["\ufffd\udbff\udfff"])"},
+        {R"(["x\u00e9\"\n"])", R"(["x\u00e9\"\n"])"},
+        {R"(["\ud800)", R"(["\ufffd)"}, // cut short: still no lone surrogate
+        {R"(["\u12"])", R"(["\u12"])"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceLoneSurrogateEscapes(c.in), c.out) << c.in.constData();
+
+    const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) +
+                         QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QByteArray json = ValidJson(QJsonDocument(QJsonArray{text}), false);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)QString(decoder.decode(json));
+    EXPECT_FALSE(decoder.hasError());
+    EXPECT_FALSE(json.contains("\\ud800")) << json.constData();
+    EXPECT_EQ(QJsonDocument::fromJson(json).array().at(0).toString(),
+              QString::fromUtf8("a\xEF\xBF\xBD"
+                                "b\xEF\xBF\xBD\xF0\x9F\x98\x80"));
+}
