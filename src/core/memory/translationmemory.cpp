@@ -66,10 +66,39 @@ void countTrigrams(const QString &text, std::unordered_map<quint64, qint64> &cou
 
 } // namespace
 
+namespace {
+
+// Lower case, one character at a time. QString::toLower is no good here: it rewrites a lone
+// surrogate (as U+FFFD) only when something else in the string changes case, so two texts that
+// differ in one unit could differ after folding in another, and no deletion would match them.
+QString FoldedUnitForUnit(const QString &text)
+{
+    QString folded = text;
+    char16_t *units = reinterpret_cast<char16_t *>(folded.data());
+    const qsizetype size = folded.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < size &&
+            QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            if (QChar::requiresSurrogates(lower)) { // simple mappings keep the plane
+                units[i] = QChar::highSurrogate(lower);
+                units[i + 1] = QChar::lowSurrogate(lower);
+            }
+            ++i;
+        } else if (const char32_t lower = QChar::toLower(char32_t(units[i]));
+                   !QChar::isSurrogate(units[i]) && !QChar::requiresSurrogates(lower)) {
+            units[i] = char16_t(lower);
+        }
+    }
+    return folded;
+}
+
+} // namespace
+
 std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength)
 {
     std::vector<quint64> hashes;
-    const QString folded = text.toLower();
+    const QString folded = FoldedUnitForUnit(text);
     if (folded.size() > maxLength)
         return hashes;
     hashes.reserve(size_t(folded.size()) + 1);

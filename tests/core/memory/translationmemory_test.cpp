@@ -230,7 +230,7 @@ PRAGMA user_version=1;
     EXPECT_EQ(memory.sourceCount(), 1);
 }
 
-TEST_F(MemoryTest, LoneSurrogatesAndNullsInAQueryAreNoError)
+TEST_F(MemoryTest, LoneSurrogatesAndNullsAreNoErrorAndNoObstacle)
 {
     // SQLite joined a lone surrogate with the quote that closed the trigram term.
     TranslationMemory memory(path);
@@ -239,4 +239,13 @@ TEST_F(MemoryTest, LoneSurrogatesAndNullsInAQueryAreNoError)
     for (const char16_t *query :
          {u"Wert \xd800\"x\" da", u"Wert \xdc00\"x\" da", u"Wert \0\"x\" da"})
         EXPECT_EQ(memory.lookup(German, English, QString::fromUtf16(query, 12)).size(), 1u);
+
+    // A short text one unit away is found though it holds a lone surrogate and only the stored
+    // text has a capital to fold.
+    const QString short_ = QString::fromUtf16(u"\u019d\u2b00\u9d9d\0\xdf10", 5);
+    memory.import(Batch(German, English, {{short_, "offices", "A:2"}}));
+    const auto near =
+        memory.lookup(German, English, QString::fromUtf16(u"z\u2b00\u9d9d\0\xdf10", 5));
+    EXPECT_TRUE(std::any_of(near.begin(), near.end(),
+                            [&](const MemoryMatch &m) { return m.source == short_; }));
 }
