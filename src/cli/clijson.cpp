@@ -58,6 +58,9 @@ QByteArray ReplaceLoneSurrogateEscapes(const QByteArray &json)
 
 QByteArray ValidJson(const QJsonDocument &document, bool indented)
 {
-    return ReplaceLoneSurrogateEscapes(
+    QByteArray json = ReplaceLoneSurrogateEscapes(
         document.toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact));
+    // U+FEFF goes out as an escape: readers (Qt's among them) drop one that starts a string as
+    // a byte order mark. Its three bytes stand for nothing else in UTF-8.
+    return json.replace("\xEF\xBB\xBF", "\\ufeff");
 }

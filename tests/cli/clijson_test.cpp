@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -39,4 +40,17 @@ TEST(CliJson, LoneSurrogatesBecomeReplacementCharacters)
     EXPECT_EQ(QJsonDocument::fromJson(json).array().at(0).toString(),
               QString::fromUtf8("a\xEF\xBF\xBD"
                                 "b\xEF\xBF\xBD\xF0\x9F\x98\x80"));
+}
+
+// A reader takes a U+FEFF that starts a string for a byte order mark and drops it, unless it is
+// escaped.
+TEST(CliJson, AZeroWidthNoBreakSpaceComesBackWhereverItStands)
+{
+    for (const char16_t *units : {u"\xfeff\xfedb", u"a\xfeff", u"\xfeff"}) {
+        const QString text(reinterpret_cast<const QChar *>(units),
+                           qsizetype(std::char_traits<char16_t>::length(units)));
+        const QByteArray json = ValidJson(QJsonDocument(QJsonObject{{text, text}}), false);
+        const QJsonObject back = QJsonDocument::fromJson(json).object();
+        EXPECT_EQ(back.value(text).toString(), text) << json.constData();
+    }
 }
