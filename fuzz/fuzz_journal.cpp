@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         state.PhraseTable.appendPhrase(QStringLiteral("s%1").arg(row), QStringLiteral("t"));
     state.UntranslatedCount = 0;
     HeadlessToolkit toolkit(state, MessageBox::Yes);
-    ApplyRowTexts(state, toolkit, contents.changes);
+    SetRowTexts(state, toolkit, contents.changes);
     for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
         FUZZ_CHECK(state.PhraseTable.target(row) == last.value(row, QStringLiteral("t")));
     return 0;

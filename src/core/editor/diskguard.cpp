@@ -91,7 +91,7 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
         if (same && IsWellFormedUtf8(*values.cbegin()))
             rows.push_back({theirs.key(), DecodeUtf8(*values.cbegin())});
     }
-    ApplyRowTexts(state, toolkit, rows);
+    SetRowTexts(state, toolkit, rows);
     for (auto values = valuesOfRow.cbegin(); values != valuesOfRow.cend(); ++values)
         SetOwnValuesOfRow(state, values.key(), keysOfRow[values.key()], *values);
 }

@@ -1,15 +1,20 @@
 #include "rowtexts.h"
 
+#include "core/langfiles/phrasecodec.h"
+#include "editingstate.h"
+#include "recordededit.h"
 #include "selectcell.h"
 #include "toolkit.h"
-#include "editingstate.h"
-#include "core/langfiles/phrasecodec.h"
-#include "recordededit.h"
 
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
-                  const QString &what)
+void CountTargetChange(EditingState &state, const QString &before, const QString &after)
 {
-    RecordedEdit edit(state, what);
+    state.UntranslatedCount += int(after.isEmpty()) - int(before.isEmpty());
+}
+
+int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+                const RowUpdate &update)
+{
+    RecordedEdit edit(state, update.what);
     int changed = 0;
     const int rows = state.PhraseTable.rowCount();
     for (const RowText &change : changes) {
@@ -18,22 +23,29 @@ int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowTe
         const QString old = state.PhraseTable.target(change.row);
         if (old == change.text)
             continue;
+        const bool shown = change.row == state.CurrentRow;
+        if (update.fillEmptyOnly) {
+            if (change.text.isEmpty() || !old.isEmpty())
+                continue;
+            if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
+                continue; // the translator is writing this one
+        }
         SetTargetText(state, change.row, change.text);
-        if (old.isEmpty())
-            --state.UntranslatedCount;
-        else if (change.text.isEmpty())
-            ++state.UntranslatedCount;
+        if (!update.keepCounters)
+            CountTargetChange(state, old, change.text);
         ++changed;
         toolkit.rowChanged(change.row);
-        if (change.row == state.CurrentRow && !toolkit.targetPaneModified()) {
+        if (shown && !toolkit.targetPaneModified()) {
             // The pane shows the row: show the new text, counted as the program's own.
-            toolkit.setTargetPaneText(DecodePhraseText(change.text));
+            toolkit.setTargetPaneText(change.paneText.isNull() ? DecodePhraseText(change.text)
+                                                               : change.paneText);
             toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
         }
     }
     if (changed > 0) {
         state.TargetModified = true;
-        toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
+        if (!update.keepCounters)
+            toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
     }
     return changed;
 }

@@ -12,11 +12,33 @@ struct RowText
 {
     int row = 0;
     QString text;
+    // What the target pane shows when the row is on show, if not the decoded text: a
+    // translation run shows its answer as it came (decoding does not undo the encoding).
+    QString paneText = QString();
 };
 
-// Puts the texts into their rows in order (a later change of the same row wins), keeps the
-// untranslated count, refreshes the grid and, unless the user is typing there, the target
-// pane. Rows outside the table are skipped. Marks the target modified when a text changed.
-// One call is one undoable step, named `what`. Returns the number of rows whose text changed.
-int ApplyRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
-                  const QString &what = QStringLiteral("Changes on Disk"));
+// How one bulk update treats the rows, the target pane and the counters. Callers differ only
+// here.
+struct RowUpdate
+{
+    // The undoable step's name; inside an open step (a translation run) the rows join it.
+    QString what = QStringLiteral("Changes on Disk");
+    // Fills (memory, translation runs): only rows without a text take one, never an empty
+    // one, and never the shown row while the translator writes in its pane. Otherwise every
+    // row takes its text, and a pane with typing in it keeps the typing, which wins when the
+    // row is left.
+    bool fillEmptyOnly = false;
+    // Replace All leaves the untranslated count and the status bar as they were.
+    bool keepCounters = false;
+};
+
+// The one bulk update of row texts: puts the texts into their rows in order (a later change of
+// the same row wins), keeps the untranslated count, refreshes the grid and the shown row's
+// pane, and marks the target modified when a text changed. Rows outside the table and texts
+// equal to the row's present one are skipped. One call is one undoable step. Returns the
+// number of changes that took effect.
+int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+                const RowUpdate &update = {});
+
+// The one home of the untranslated count's rule: a row counts while its target is empty.
+void CountTargetChange(EditingState &state, const QString &before, const QString &after);

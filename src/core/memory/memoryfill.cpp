@@ -2,9 +2,9 @@
 
 #include "core/editor/recordededit.h"
 
+#include "core/editor/editingstate.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
 #include "core/langfiles/phrasecodec.h"
 #include "translationmemory.h"
 
@@ -34,27 +34,5 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
 
 int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
 {
-    RecordedEdit edit(state, QStringLiteral("Fill from Memory"));
-    int filled = 0;
-    for (const RowText &fill : fills) {
-        if (fill.row < 1 || fill.row >= state.PhraseTable.rowCount() || fill.text.isEmpty() ||
-            !state.PhraseTable.target(fill.row).isEmpty())
-            continue;
-        const bool shown = fill.row == state.CurrentRow;
-        if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
-            continue; // the translator is writing this one
-        SetTargetText(state, fill.row, fill.text);
-        --state.UntranslatedCount;
-        toolkit.rowChanged(fill.row);
-        if (shown) {
-            toolkit.setTargetPaneText(DecodePhraseText(fill.text));
-            toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
-        }
-        ++filled;
-    }
-    if (filled > 0) {
-        state.TargetModified = true;
-        toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
-    }
-    return filled;
+    return SetRowTexts(state, toolkit, fills, {QStringLiteral("Fill from Memory"), true});
 }

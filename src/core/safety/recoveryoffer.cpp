@@ -1,7 +1,7 @@
 #include "recoveryoffer.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "recoveryjournal.h"
 
@@ -84,8 +84,8 @@ int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journa
                 keep = contents->wholeBytes; // nothing unsaved: the next sync removes it
             } else if (toolkit.messageBox(RestoreQuestion(count, time),
                                           MessageBox::YesNoQuestion) == MessageBox::Yes) {
-                restored = ApplyRowTexts(state, toolkit, contents->changes,
-                                         QStringLiteral("Restore Unsaved Changes"));
+                restored = SetRowTexts(state, toolkit, contents->changes,
+                                       {QStringLiteral("Restore Unsaved Changes")});
                 keep = contents->wholeBytes;
             } else {
                 Aside(file, toolkit);

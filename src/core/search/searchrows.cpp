@@ -1,13 +1,14 @@
 #include "searchrows.h"
 
+#include "core/editor/editingstate.h"
+#include "core/editor/recordededit.h"
+#include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/undo/undocommands.h"
 #include "phrasematcher.h"
 #include "replaceinphrase.h"
-#include "core/editor/recordededit.h"
-#include "core/undo/undocommands.h"
 
 #include <algorithm>
 
@@ -98,21 +99,17 @@ int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &find
     CommitShownRow(state, toolkit);
 
     const PhraseMatcher matcher(findText, matchCase);
-    PhraseTable &table = state.PhraseTable;
-    int changed = 0;
-    {
-        // One step for all rows; it keeps only the rows that changed.
-        RecordedEdit edit(state, StepName::ReplaceAll());
-        for (int row = 1; row < table.rowCount(); ++row) {
-            if (!matcher.containedIn(table.target(row)))
-                continue;
-            SetTargetText(state, row, ReplaceInPhrase(table.target(row), matcher, replacement));
-            toolkit.rowChanged(row);
-            ++changed;
-        }
+    const PhraseTable &table = state.PhraseTable;
+    std::vector<RowText> replaced;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (matcher.containedIn(table.target(row)))
+            replaced.push_back({row, ReplaceInPhrase(table.target(row), matcher, replacement)});
     }
+    // One step for all rows. A text left empty is not counted again: the counters and the
+    // status bar stay as they were.
+    const int changed =
+        SetRowTexts(state, toolkit, replaced, {StepName::ReplaceAll(), false, true});
     if (changed > 0) {
-        state.TargetModified = true;
         toolkit.setSourcePaneText(QString());
         toolkit.setTargetPaneText(QString());
         state.CurrentRow = -1;

@@ -1,11 +1,12 @@
 #include "undocommands.h"
 
-#include "core/editor/selectcell.h"
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/langfiles/phrasecodec.h"
 #include "core/editor/recordededit.h"
+#include "core/editor/rowtexts.h"
+#include "core/editor/selectcell.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/phrasecodec.h"
 
 #include <QFileInfo>
 
@@ -111,11 +112,8 @@ bool RevertRow(EditingState &state, Toolkit &toolkit)
         // What was typed into the pane goes into the same step, so Undo brings it back.
         RecordedEdit edit(state, StepName::RevertRow());
         CommitShownRow(state, toolkit);
-        const QString &loaded = state.PhraseTable.loadedTarget(row);
-        const bool wasEmpty = state.PhraseTable.target(row).isEmpty();
-        SetTargetText(state, row, loaded);
-        state.UntranslatedCount += int(loaded.isEmpty()) - int(wasEmpty);
-        toolkit.rowChanged(row);
+        SetRowTexts(state, toolkit, {{row, state.PhraseTable.loadedTarget(row)}},
+                    {StepName::RevertRow()});
     }
     if (state.History.index() == steps)
         return false;
@@ -160,33 +158,4 @@ bool RevertToSaved(EditingState &state, Toolkit &toolkit)
     }
     showResult(state, toolkit, first);
     return true;
-}
-
-int SetRowTexts(EditingState &state, Toolkit &toolkit, const QString &what,
-                const std::vector<std::pair<int, QString>> &texts)
-{
-    int changed = 0;
-    int first = -1;
-    {
-        RecordedEdit edit(state, what);
-        CommitShownRow(state, toolkit);
-        for (const auto &[row, text] : texts) {
-            if (row < 1 || row >= state.PhraseTable.rowCount() ||
-                state.PhraseTable.target(row) == text)
-                continue;
-            const bool wasEmpty = state.PhraseTable.target(row).isEmpty();
-            SetTargetText(state, row, text);
-            state.UntranslatedCount += int(text.isEmpty()) - int(wasEmpty);
-            toolkit.rowChanged(row);
-            ++changed;
-            if (first < 0 || row < first)
-                first = row;
-        }
-    }
-    if (changed == 0)
-        return 0;
-    state.TargetModified = true;
-    refreshShownRow(state, toolkit);
-    toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
-    return changed;
 }

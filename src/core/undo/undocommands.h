@@ -34,11 +34,3 @@ bool RevertRow(EditingState &state, Toolkit &toolkit);
 // said No or there was nothing to revert.
 bool RevertToSaved(EditingState &state, Toolkit &toolkit);
 QString RevertToSavedQuestion();
-
-// The step other features use to set several rows at once (filling from memory, inserting a
-// suggestion): each (row, text) pair sets the row's target to `text` in its stored, escaped
-// form. One step named `what`; counters, TargetModified, the grid and the shown row follow.
-// Returns the number of rows changed.
-int SetRowTexts(EditingState &state, Toolkit &toolkit, const QString &what,
-                const std::vector<std::pair<int, QString>> &texts);
-

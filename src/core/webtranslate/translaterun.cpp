@@ -1,10 +1,11 @@
 #include "translaterun.h"
 
+#include "core/editor/editingstate.h"
+#include "core/editor/recordededit.h"
+#include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
 #include "core/langfiles/phrasecodec.h"
-#include "core/editor/recordededit.h"
 #include "core/undo/undocommands.h"
 #include "querytext.h"
 #include "webfetcher.h"
@@ -105,15 +106,8 @@ void WebData1Data(EditingState &state, Toolkit &toolkit, const TranslationRun &r
         return;
 
     const QString text = AnswerPaneText(data);
-    SetTargetText(state, row, EncodePhraseText(text), StepName::TranslationRun());
-    toolkit.rowChanged(row);
-    --state.UntranslatedCount;
-    toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
-    state.TargetModified = true;
-    if (row == state.CurrentRow) {
-        toolkit.setTargetPaneText(text);
-        toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
-    }
+    SetRowTexts(state, toolkit, {{row, EncodePhraseText(text), text}},
+                {StepName::TranslationRun(), true});
 }
 
 void WebData1CollectError(TranslationRun &run, int, int errcode)
