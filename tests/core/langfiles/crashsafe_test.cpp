@@ -5,9 +5,9 @@
 #include "testfiles.h"
 
 #include "core/editor/editingstate.h"
-#include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/inifile.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
+#include "core/editor/toolkit.h"
+#include "core/langfiles/phrasecodec.h"
+#include "editorfixture.h"
 #include "ui/shell/helpwindow.h"
 #include "ui/shell/infoform.h"
-#include "core/editor/toolkit.h"
-#include "editorfixture.h"
-#include "core/langfiles/phrasecodec.h"
 
 #include <QAction>
 #include <QDesktopServices>
