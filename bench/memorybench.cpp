@@ -1,11 +1,13 @@
 // Translation memory figures: import, lookup, file size, edit distance, reference texts.
-#include "headlesstoolkit.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/editscript.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/memory/editdistance.h"
 #include "core/memory/memoryimport.h"
 #include "core/memory/referencetable.h"
+#include "core/memory/textdiff.h"
 #include "core/memory/translationmemory.h"
+#include "headlesstoolkit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -158,6 +160,18 @@ int distance(int pairs)
     const qint64 banded = timer.nsecsElapsed();
     std::printf("distance: %d pairs, banded Levenshtein (60 %% band) %.3f us/pair (sum %ld)\n",
                 pairs, double(banded) / 1e3 / pairs, sum);
+    // The one edit script in place of the distance: the same cut at 40 % of the longer text.
+    timer.restart();
+    sum = 0;
+    for (const auto &[a, b] : texts) {
+        const qsizetype longer = std::max(a.size(), b.size());
+        if (const auto kept = KeptUnits(a, b, longer * 40 / 100))
+            sum += long(std::count(kept->begin(), kept->end(), qsizetype(-1)));
+    }
+    const qint64 script = timer.nsecsElapsed();
+    std::printf("distance: edit script (Myers, inserts and deletes) %.3f us/pair (sum %ld); "
+                "ratio script/banded %.2f\n",
+                double(script) / 1e3 / pairs, sum, double(script) / double(banded));
 #ifdef GLOSSMITH_HAVE_EDLIB
     timer.restart();
     sum = 0;
@@ -178,6 +192,70 @@ int distance(int pairs)
                 "edlib/banded %.2f\n",
                 double(edlib) / 1e3 / pairs, sum, double(edlib) / double(banded));
 #endif
+    return 0;
+}
+
+// The marks of the Suggestions panel before they came from the one edit script: a full
+// Levenshtein matrix, walked back from the end. Kept here only as the baseline.
+std::vector<bool> MatrixMarks(QStringView shown, QStringView other)
+{
+    const size_t n = size_t(shown.size()), m = size_t(other.size());
+    std::vector<bool> marks(m, false);
+    std::vector<int> d((n + 1) * (m + 1));
+    auto at = [&](size_t i, size_t j) -> int & { return d[i * (m + 1) + j]; };
+    for (size_t i = 0; i <= n; ++i)
+        at(i, 0) = int(i);
+    for (size_t j = 0; j <= m; ++j)
+        at(0, j) = int(j);
+    for (size_t i = 1; i <= n; ++i)
+        for (size_t j = 1; j <= m; ++j)
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1,
+                                 at(i - 1, j - 1) + (shown[i - 1] == other[j - 1] ? 0 : 1)});
+    size_t i = n, j = m;
+    while (j > 0) {
+        if (i > 0 && at(i, j) == at(i - 1, j - 1) + (shown[i - 1] == other[j - 1] ? 0 : 1)) {
+            marks[j - 1] = shown[i - 1] != other[j - 1];
+            --i;
+            --j;
+        } else if (at(i, j) == at(i, j - 1) + 1) {
+            marks[j - 1] = true;
+            --j;
+        } else {
+            --i;
+        }
+    }
+    return marks;
+}
+
+// Marking what differs between the shown source and a suggestion's, as the panel does.
+int marks(int pairs)
+{
+    TextMaker maker(11);
+    std::vector<std::pair<QString, QString>> texts;
+    for (int i = 0; i < pairs; ++i) {
+        QString a = maker.sentence();
+        while (a.size() < 200)
+            a += u' ' + maker.sentence();
+        QString b = i % 2 ? maker.vary(a) : a + u' ' + maker.sentence();
+        if (a.size() <= 400 && b.size() <= 400) // both ways compare the pair
+            texts.emplace_back(std::move(a), std::move(b));
+    }
+    pairs = int(texts.size());
+    long counts[2] = {0, 0};
+    qint64 times[2] = {0, 0};
+    for (int way = 0; way < 2; ++way) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto &[a, b] : texts) {
+            const std::vector<bool> m = way ? DifferingUnits(a, b) : MatrixMarks(a, b);
+            counts[way] += long(std::count(m.begin(), m.end(), true));
+        }
+        times[way] = timer.nsecsElapsed();
+    }
+    std::printf("marks: %d pairs of 200+ units, full matrix %.3f us/pair (%ld marked), edit "
+                "script %.3f us/pair (%ld marked); ratio script/matrix %.3f\n",
+                pairs, double(times[0]) / 1e3 / pairs, counts[0], double(times[1]) / 1e3 / pairs,
+                counts[1], double(times[1]) / double(times[0]));
     return 0;
 }
 
@@ -399,6 +477,8 @@ int main(int argc, char **argv)
         return lookup(args[1], args[2].toInt());
     if (what == QLatin1String("distance") && args.size() == 2)
         return distance(args[1].toInt());
+    if (what == QLatin1String("marks") && args.size() == 2)
+        return marks(args[1].toInt());
     if (what == QLatin1String("references") && args.size() == 4)
         return references(args[1], args[2].toInt(), args[3].toInt());
     if (what == QLatin1String("recall") && args.size() == 4)
@@ -407,8 +487,10 @@ int main(int argc, char **argv)
         return longText(args[1], args[2].toInt());
     if (what == QLatin1String("import-pair") && args.size() == 3)
         return importPair(args[1], args[2]);
-    std::fprintf(stderr, "usage: memorybench fill DB N | lookup DB QUERIES | distance PAIRS |\n"
-                         "       references DIR FILES KEYS | import-pair DIR DB |\n"
-                         "       recall DB N PER_BAND | long DB UNITS\n");
+    std::fprintf(
+        stderr,
+        "usage: memorybench fill DB N | lookup DB QUERIES | distance PAIRS | marks PAIRS |\n"
+        "       references DIR FILES KEYS | import-pair DIR DB |\n"
+        "       recall DB N PER_BAND | long DB UNITS\n");
     return 2;
 }

@@ -1,17 +1,12 @@
 #include "inifile.h"
 
+#include "atomicfile.h"
 #include "fileerror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cerrno>
 #include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,82 +93,6 @@ bool toInt32(const QByteArray &text, qint32 &result)
         result = negative ? qint32(0u - quint32(v)) : v;
     }
     return true;
-}
-
-// A save writes a temporary file beside the target and renames it over the target, so the
-// target is always either the old or the new content. The temporary's name says whose it is:
-// one left behind by a save that was killed is removed by the next save of the same file.
-const QString TemporaryMark = QStringLiteral(".glossmith-save-");
-
-void RemoveStaleTemporaries(const QString &target)
-{
-    const QFileInfo info(target);
-    QDir folder = info.absoluteDir();
-    const QString prefix = info.fileName() + TemporaryMark;
-    const QStringList names =
-        folder.entryList({QLatin1Char('*') + TemporaryMark + QLatin1Char('*')},
-                         QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (name.startsWith(prefix)) // the file's name may hold wildcard characters
-            folder.remove(name);
-    }
-}
-
-QString SystemErrorText(int error)
-{
-    if (error == ENOSPC)
-        return QStringLiteral("The disk is full (%1).")
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
-}
-
-void ReplaceFileAtomically(const QString &target, const QByteArray &content,
-                           const QString &shownName)
-{
-    RemoveStaleTemporaries(target);
-    const QFileInfo info(target);
-    QFile temp;
-    for (int attempt = 0; !temp.isOpen(); ++attempt) {
-        temp.setFileName(target + TemporaryMark +
-                         QString::number(QRandomGenerator::global()->generate(), 36));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) &&
-            (temp.error() != QFileDevice::OpenError || attempt == 8)) {
-            throw FileError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(shownName, temp.errorString()));
-        }
-    }
-    const auto fail = [&](const QString &reason) {
-        temp.close();
-        temp.remove();
-        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(shownName, reason));
-    };
-    if (info.exists()) {
-        temp.setPermissions(info.permissions());
-        // A save by another user (root, say) leaves the file its owner's. Where the process
-        // may not give the file away, it stays the saver's, as any new file would.
-        struct stat st;
-        if (::stat(QFile::encodeName(target).constData(), &st) == 0 &&
-            ::fchown(temp.handle(), st.st_uid, st.st_gid) != 0 &&
-            ::fchown(temp.handle(), uid_t(-1), st.st_gid) != 0) {
-            // Neither is ours to give: the new file stays the saver's.
-        }
-    }
-    // Written unbuffered, so a full disk is reported with the system's own reason.
-    for (qsizetype done = 0; done < content.size();) {
-        const ssize_t n = ::write(temp.handle(), content.constData() + done,
-                                  size_t(std::min<qsizetype>(content.size() - done, 1 << 20)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(SystemErrorText(n < 0 ? errno : ENOSPC));
-        done += n;
-    }
-    if (::fsync(temp.handle()) != 0)
-        fail(SystemErrorText(errno));
-    temp.close();
-    if (::rename(QFile::encodeName(temp.fileName()).constData(),
-                 QFile::encodeName(target).constData()) != 0)
-        fail(SystemErrorText(errno));
 }
 
 } // namespace
@@ -611,7 +530,9 @@ void TIniFile32::SaveToFile()
             QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(m_fileName));
     }
     QByteArray content = Content();
-    ReplaceFileAtomically(target, content, m_fileName);
+    const AtomicWrite written = WriteFileAtomically(target, content, m_fileName);
+    if (!written.ok())
+        throw FileError(written.error);
     m_written = std::move(content);
 }
 

@@ -1,11 +1,11 @@
 #include "personalwordlist.h"
 
+#include "core/langfiles/atomicfile.h"
 #include "core/langfiles/fileerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -74,8 +74,8 @@ void PersonalWordList::add(const QString &word) const
     content.append(entry.toUtf8()).append('\n');
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    const AtomicWrite written = WriteFileAtomically(m_path, content, m_path);
+    if (!written.ok())
         throw FileError(
-            QStringLiteral("Cannot write the word list %1: %2").arg(m_path, file.errorString()));
+            QStringLiteral("Cannot write the word list %1: %2").arg(m_path, written.reason));
 }

@@ -5,9 +5,9 @@
 #include "testfiles.h"
 
 #include "core/editor/editingstate.h"
-#include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/inifile.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -95,6 +95,8 @@ TEST(CrashSafeSave, KilledSaveLeavesOldOrNewFile)
         char ready[6];
         ASSERT_EQ(read(in, ready, sizeof ready), ssize_t(sizeof ready));
         close(in);
+        // Not a wait for anything: a random moment among the saves, so the rounds kill the
+        // writer at every step of a write (creating, writing, syncing, renaming).
         usleep(QRandomGenerator::global()->bounded(10000u));
         kill(child, SIGKILL);
         int status = 0;

@@ -2,6 +2,10 @@
 #include "core/spelling/personalwordlist.h"
 #include "testfiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +74,23 @@ TEST(PersonalWordList, AddingKeepsEveryByteAndRefusesWhatIsNoLine)
     const PersonalWordList fresh(folder.path(QStringLiteral("en_US.txt")));
     fresh.add(QStringLiteral("\uFEFFword"));
     EXPECT_EQ(fresh.read(), L{QStringLiteral("\uFEFFword")});
+}
+
+TEST(PersonalWordList, AddingReplacesTheFileThroughItsLinkAndKeepsItsPermissions)
+{
+    const TestFolder folder;
+    const QString real = folder.write(QStringLiteral("words.txt"), "gut\n");
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(real, folder.path(QStringLiteral("de_DE.txt"))));
+    const PersonalWordList list(folder.path(QStringLiteral("de_DE.txt")));
+    list.add(QStringLiteral("neu"));
+    EXPECT_TRUE(QFileInfo(list.path()).isSymLink());
+    EXPECT_EQ(folder.read(QStringLiteral("words.txt")), "gut\nneu\n");
+    EXPECT_EQ(QFile::permissions(real),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    // Written whole beside it and renamed: no temporary is left.
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"de_DE.txt", "words.txt"}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "core/editor/toolkit.h"
+#include "core/langfiles/phrasecodec.h"
+#include "editorfixture.h"
 #include "ui/shell/helpwindow.h"
 #include "ui/shell/infoform.h"
-#include "core/editor/toolkit.h"
-#include "editorfixture.h"
-#include "core/langfiles/phrasecodec.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -221,7 +221,13 @@ TEST_F(EditorTest, ResizingSharesTheSidesEvenlyAndColumnsFollowTheGrid)
     for (QSize size : {QSize(900, 520), QSize(700, 700), QSize(1001, 601)}) {
         window->resize(size);
         ASSERT_TRUE(WaitUntil([&] { return window->size() == size; }));
-        QTest::qWait(20);
+        // The panels and the columns follow once the layouts have run.
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::abs(window->MainPanel->width() - window->LangPanel->width()) <= 1 &&
+                   window->Lang1Panel->height() == window->LangPanel->height() / 2 &&
+                   window->WideGridEditor->horizontalHeader()->sectionSize(0) ==
+                       window->WideGridEditor->width() / 2;
+        }));
         EXPECT_LE(std::abs(window->MainPanel->width() - window->LangPanel->width()), 1);
         EXPECT_EQ(window->Lang1Panel->height(), window->LangPanel->height() / 2);
         EXPECT_EQ(window->WideGridEditor->horizontalHeader()->sectionSize(0),
@@ -232,7 +238,11 @@ TEST_F(EditorTest, ResizingSharesTheSidesEvenlyAndColumnsFollowTheGrid)
     columns->resizeSection(0, 40);
     const int total = window->MainPanel->width() + window->LangPanel->width();
     window->MainSplitter->setSizes({total / 3, total - total / 3});
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitUntil([&] {
+        return window->MainPanel->width() == total / 3 &&
+               columns->sectionSize(0) == window->WideGridEditor->width() / 2 &&
+               columns->sectionSize(1) == window->WideGridEditor->width() / 2;
+    }));
     EXPECT_EQ(window->MainPanel->width(), total / 3);
     EXPECT_EQ(columns->sectionSize(0), window->WideGridEditor->width() / 2);
     EXPECT_EQ(columns->sectionSize(1), window->WideGridEditor->width() / 2);

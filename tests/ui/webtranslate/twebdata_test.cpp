@@ -194,7 +194,8 @@ TEST(TWebData, HandlesEventsBetweenTheBlocksOfAPage)
     fetch.Queue(server.base() + "/big");
     int ticks = 0;
     QTimer timer;
-    // A slow window lets the page pile up, so several blocks are ready at once.
+    // A slow window lets the page pile up, so several blocks are ready at once. The sleep is
+    // the window's work in each pass, not a wait for anything: no condition would stand for it.
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
         QThread::msleep(2);
