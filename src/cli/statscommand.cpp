@@ -5,10 +5,10 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
-#include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/fileerror.h"
 #include "core/navigation/phrasestatistics.h"
 
 #include <QFileInfo>
@@ -17,25 +17,6 @@
 #include <QJsonObject>
 
 namespace {
-
-const char *const StatsHelp =
-    "Usage: glossmith-cli stats SOURCE TARGET... [--format text|json]\n"
-    "\n"
-    "Loads each TARGET language file against the SOURCE language file, as the editor\n"
-    "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
-    "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
-    "is written.\n"
-    "\n"
-    "Options:\n"
-    "  --format text   a table per pair (the default).\n"
-    "  --format json   one JSON object {\"source\", \"pairs\": [{\"target\", \"file\",\n"
-    "                  \"sections\"}]}.\n"
-    "  -h, --help      show this help.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the numbers were written;\n"
-    "  2  a file is missing or no language file (the message names it), or the command\n"
-    "     line is wrong.\n";
 
 // The loader's windows, answered for a run without any: a newer target is read all the same
 // (nothing is written), and notices go to the error stream.
@@ -126,12 +107,39 @@ QJsonObject PairJson(const QString &target, const PairStatistics &stats)
 
 } // namespace
 
+CliSyntax StatsCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("stats");
+    syntax.arguments = QStringLiteral("SOURCE TARGET...");
+    syntax.summary = QStringLiteral(
+        "Counts phrases, keys, untranslated phrases, words and characters of each pair, per "
+        "file and per section.");
+    syntax.description = QStringLiteral(
+        "Loads each TARGET language file against the SOURCE language file, as the editor\n"
+        "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
+        "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
+        "is written.");
+    syntax.options = {
+        {QStringLiteral("format"), QStringLiteral("text|json"),
+         QStringLiteral("text: a table per pair (the default). json: one JSON object "
+                        "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\"}]}.")},
+    };
+    syntax.epilogue = QStringLiteral(
+        "Exit status:\n"
+        "  0  the numbers were written;\n"
+        "  2  a file is missing or no language file (the message names it), or the command\n"
+        "     line is wrong.\n");
+    return syntax;
+}
+
 int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("stats");
-    const CliArgs args = ParseCliArgs(words, {QStringLiteral("--format")});
+    const CliSyntax syntax = StatsCommandSyntax();
+    const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << StatsHelp;
+        out << CliHelp(syntax);
         return ExitStatus::Clean;
     }
     if (!args.error.isEmpty())
