@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "cliargs.h"
+#include "core/editor/version.h"
 #include "memorycommands.h"
 #include "statscommand.h"
 
@@ -102,7 +103,7 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitStatus::Clean;
     }
     if (first == QLatin1String("--version")) {
-        out << "glossmith-cli 1.3\n";
+        out << "glossmith-cli " << GlossmithVersion << "\n";
         return ExitStatus::Clean;
     }
     for (const Command &command : Commands) {
