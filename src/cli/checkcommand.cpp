@@ -7,8 +7,7 @@
 
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
-#include "core/editor/headlesstoolkit.h"
-#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/spelling/spellingcheck.h"
 
@@ -142,17 +141,19 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     bool errors = false;
     QJsonArray json;
     for (const QString &target : args.positional.mid(1)) {
-        EditingState state;
-        HeadlessToolkit toolkit(state, MessageBox::Yes); // a newer target is checked all the same
+        LanguagePair pair;
         try {
             for (const QString &path : {source, target}) {
                 if (const QString problem = LanguageFileProblem(path); !problem.isEmpty())
                     throw FileError(problem);
             }
-            LoadLanguageFiles(state, toolkit, source, target);
-            // The load's notice of values it could not read: those keys go unchecked.
-            for (const QString &message : toolkit.messages) {
-                err << "glossmith-cli check: " << message.simplified() << "\n";
+            // A newer target is checked all the same.
+            pair = ReadLanguagePair(source, target);
+            // Values the load could not read: those keys go unchecked.
+            if (const QString notice =
+                    UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
+                !notice.isEmpty()) {
+                err << "glossmith-cli check: " << notice.simplified() << "\n";
                 unreadable = true;
             }
         } catch (const FileError &error) {
@@ -164,7 +165,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString spelling = QStringLiteral("spelling");
         if (engine.isEnabled(spelling)) {
             if (const QString problem =
-                    SpellingUnavailable(*engine.check(spelling), state.TargetLangID);
+                    SpellingUnavailable(*engine.check(spelling), pair.targetLangID);
                 !problem.isEmpty()) {
                 err << "glossmith-cli check: " << target
                     << ": the spelling check cannot run: " << problem << "\n";
@@ -173,19 +174,18 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         }
         // The load's table is not needed beside the scan: hand it over instead of sharing it.
         PhraseSnapshot snapshot;
-        snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
-        snapshot.sourceLangId = state.SourceLangID;
-        snapshot.targetLangId = state.TargetLangID;
-        snapshot.table.swap(state.PhraseTable);
+        snapshot.headerKeys = HeaderRiskKeys(pair.index);
+        snapshot.sourceLangId = pair.sourceLangID;
+        snapshot.targetLangId = pair.targetLangID;
+        snapshot.table.swap(pair.table);
         const std::vector<RowFindings> rows =
             ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
                      int(std::max(1u, std::thread::hardware_concurrency())));
-        const std::vector<int> firstKey =
-            FirstKeyOfRows(state.PhraseKeyIndex, snapshot.table.rowCount());
+        const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
         for (const RowFindings &row : rows) {
             // Every row comes from a key of the source; the guard keeps a bad index harmless.
             const int at = firstKey[size_t(row.row)];
-            const PhraseKey key = at >= 0 ? state.PhraseKeyIndex[size_t(at)] : PhraseKey{};
+            const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
             const QString section = QString::fromUtf8(key.section);
             const QString name = QString::fromUtf8(key.key);
             for (const Finding &f : row.findings) {

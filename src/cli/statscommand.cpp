@@ -5,9 +5,7 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
-#include "core/editor/editingstate.h"
-#include "core/editor/loadlanguagefiles.h"
-#include "core/editor/toolkit.h"
+#include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/navigation/phrasestatistics.h"
 
@@ -17,41 +15,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// The loader's windows, answered for a run without any: a newer target is read all the same
-// (nothing is written), and notices go to the error stream.
-class QuietToolkit : public Toolkit
-{
-public:
-    explicit QuietToolkit(QTextStream &err) : m_err(err) {}
-    int messageBox(const QString &, int) override { return MessageBox::Yes; }
-    void showMessage(const QString &text) override { m_err << text << '\n'; }
-    void showError(const QString &text) override { m_err << text << '\n'; }
-    void setBusy(bool) override {}
-    void processMessages() override {}
-    bool runSaveDialog(const QString &, QString &) override { return false; }
-    QString englishLanguageName(int) override { return {}; }
-    // Nothing is shown, so the select-cell step of the load changes nothing.
-    bool mainWindowVisible() const override { return false; }
-    int gridRow() const override { return -1; }
-    void setGridRow(int) override {}
-    void tableReset() override {}
-    void rowChanged(int) override {}
-    void setPaneCaptions(const QString &, const QString &) override {}
-    void setSourcePaneText(const QString &) override {}
-    QString targetPaneText() const override { return {}; }
-    void setTargetPaneText(const QString &) override {}
-    bool targetPaneModified() const override { return false; }
-    void setTargetPaneModified(bool) override {}
-    void focusTargetPane(int) override {}
-    int shownTargetLength() const override { return 0; }
-    void setShownTargetLength(int) override {}
-    void setStatusText(int, const QString &) override {}
-    void setMenuItemEnabled(MenuItem, bool) override {}
-
-private:
-    QTextStream &m_err;
-};
 
 QJsonObject CountsJson(const TextCounts &c)
 {
@@ -165,16 +128,19 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     QJsonArray pairs;
     bool first = true;
     for (const QString &target : files) {
-        EditingState state;
-        QuietToolkit toolkit(err);
+        LanguagePair pair;
         try {
-            LoadLanguageFiles(state, toolkit, source, target);
+            pair = ReadLanguagePair(source, target); // a newer target is read all the same
         } catch (const FileError &error) {
             err << "glossmith-cli stats: " << error.message() << '\n';
             return ExitStatus::Failure;
         }
+        if (const QString notice =
+                UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
+            !notice.isEmpty())
+            err << notice << '\n';
         const PairStatistics stats =
-            ComputeStatistics(SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex));
+            ComputeStatistics(SnapshotForStatistics(pair.table, pair.index));
         if (format == QLatin1String("json")) {
             pairs.append(PairJson(target, stats));
         } else {
