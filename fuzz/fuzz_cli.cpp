@@ -21,12 +21,22 @@ const QStringList ValueOptions = {"--format", "--checks",      "--skip",        
 const QStringList FlagOptions = {"--dry-run"};
 const QStringList Commands = {"check", "update", "memory", "pretranslate", "stats"};
 
+QList<CliOption> Options()
+{
+    QList<CliOption> options;
+    for (const QString &name : ValueOptions)
+        options.append({name.mid(2), QStringLiteral("VALUE"), {}});
+    for (const QString &name : FlagOptions)
+        options.append({name.mid(2), {}, {}});
+    return options;
+}
+
 void FuzzArguments(const QByteArray &bytes)
 {
     QStringList words;
     for (const QByteArray &word : bytes.split('\0'))
         words << QString::fromUtf8(word);
-    const CliArgs args = ParseCliArgs(words, ValueOptions, FlagOptions);
+    const CliArgs args = ParseCliArgs(words, Options());
     for (const QString &word : args.positional)
         FUZZ_CHECK(words.contains(word));
     for (auto it = args.options.cbegin(); it != args.options.cend(); ++it)

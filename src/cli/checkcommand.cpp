@@ -5,11 +5,10 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
-#include "core/editor/headlesstoolkit.h"
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
+#include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
-#include "core/editor/loadlanguagefiles.h"
 #include "core/spelling/spellingcheck.h"
 
 #include <QJsonArray>
@@ -21,46 +20,50 @@
 
 namespace {
 
-QString CheckHelp(const CheckEngine &engine)
+CliSyntax CheckSyntax(const CheckEngine &engine)
 {
-    QString text =
-        QStringLiteral(
-            "Usage: glossmith-cli check SOURCE TARGET... [--format text|json]\n"
-            "                          [--checks ID,ID...] [--skip ID,ID...] [--length-ratio R]\n"
-            "\n"
-            "Loads each TARGET language file against the SOURCE language file, as the editor\n"
-            "does, and reports the problems its checks find in the translations. Nothing is\n"
-            "written. Untranslated phrases are not reported.\n"
-            "\n"
-            "Options:\n"
-            "  --format text   one line per finding (the default):\n"
-            "                    FILE:SECTION:KEY: SEVERITY: CHECK: MESSAGE\n"
-            "                  where SECTION:KEY is the first key of the phrase.\n"
-            "  --format json   one JSON array of objects with the fields file, section, key,\n"
-            "                  row, check, severity, message, source and target.\n"
-            "  --checks IDS    run only these checks (comma-separated).\n"
-            "  --skip IDS      leave out these checks.\n"
-            "  --length-ratio R\n"
-            "                  the \"length\" check flags a line longer than R times the\n"
-            "                  source's longest line (default %1).\n"
-            "  -h, --help      show this help.\n"
-            "\n"
-            "Exit status:\n"
-            "  0  no finding of severity \"error\" (warnings alone do not fail);\n"
-            "  1  at least one error;\n"
-            "  2  a file is missing, no language file (empty, with a NUL byte as in UTF-16, or\n"
-            "     without a [section]) or holds values that cannot be read; a check asked for\n"
-            "     cannot run (spelling without a dictionary); or the command line is wrong.\n"
-            "\n"
-            "Checks:\n")
-            .arg(CheckOptions().lengthRatio);
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("check");
+    syntax.arguments = QStringLiteral("SOURCE TARGET...");
+    syntax.summary = QStringLiteral(
+        "Reports problems in the translations of each TARGET against SOURCE: lost or changed "
+        "placeholders (%s, %1, {0}), line breaks, blanks, tags, accelerators, punctuation and "
+        "more. Changes nothing on disk.");
+    syntax.description = QStringLiteral(
+        "Loads each TARGET language file against the SOURCE language file, as the editor\n"
+        "does, and reports the problems its checks find in the translations. Nothing is\n"
+        "written. Untranslated phrases are not reported.");
+    syntax.options = {
+        {QStringLiteral("format"), QStringLiteral("text|json"),
+         QStringLiteral("text: one line per finding (the default), FILE:SECTION:KEY: SEVERITY: "
+                        "CHECK: MESSAGE, where SECTION:KEY is the first key of the phrase. json: "
+                        "one JSON array of objects with the fields file, section, key, row, "
+                        "check, severity, message, source and target.")},
+        {QStringLiteral("checks"), QStringLiteral("ID,..."),
+         QStringLiteral("run only these checks (comma-separated).")},
+        {QStringLiteral("skip"), QStringLiteral("ID,..."),
+         QStringLiteral("leave out these checks.")},
+        {QStringLiteral("length-ratio"), QStringLiteral("R"),
+         QStringLiteral("the \"length\" check flags a line longer than R times the source's "
+                        "longest line (default %1).")
+             .arg(CheckOptions().lengthRatio)},
+    };
+    syntax.epilogue = QStringLiteral(
+        "Exit status:\n"
+        "  0  no finding of severity \"error\" (warnings alone do not fail);\n"
+        "  1  at least one error;\n"
+        "  2  a file is missing, no language file (empty, with a NUL byte as in UTF-16, or\n"
+        "     without a [section]) or holds values that cannot be read; a check asked for\n"
+        "     cannot run (spelling without a dictionary); or the command line is wrong.\n"
+        "\n"
+        "Checks:\n");
     for (const QString &id : engine.ids()) {
-        text +=
+        syntax.epilogue +=
             QStringLiteral("  %1%2\n").arg(id.leftJustified(18), engine.check(id)->explanation());
     }
-    text += QStringLiteral("\nExample:\n  glossmith-cli check German.lng English.lng French.lng "
-                           "--skip length,unchanged\n");
-    return text;
+    syntax.epilogue += QStringLiteral("\nExample:\n  glossmith-cli check German.lng English.lng "
+                                      "French.lng --skip length,unchanged\n");
+    return syntax;
 }
 
 // Applies --checks and --skip; an unknown id is an error.
@@ -105,15 +108,21 @@ QString PlainLines(QString text)
 
 } // namespace
 
+CliSyntax CheckCommandSyntax()
+{
+    CheckEngine engine;
+    engine.addCheck(MakeSpellingCheck());
+    return CheckSyntax(engine);
+}
+
 int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
-    const CliArgs args =
-        ParseCliArgs(words, {QStringLiteral("--format"), QStringLiteral("--checks"),
-                             QStringLiteral("--skip"), QStringLiteral("--length-ratio")});
+    const CliSyntax syntax = CheckSyntax(engine);
+    const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << CheckHelp(engine);
+        out << CliHelp(syntax);
         return ExitStatus::Clean;
     }
     const QString command = QStringLiteral("check");
@@ -132,17 +141,19 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     bool errors = false;
     QJsonArray json;
     for (const QString &target : args.positional.mid(1)) {
-        EditingState state;
-        HeadlessToolkit toolkit(state, MessageBox::Yes); // a newer target is checked all the same
+        LanguagePair pair;
         try {
             for (const QString &path : {source, target}) {
                 if (const QString problem = LanguageFileProblem(path); !problem.isEmpty())
                     throw FileError(problem);
             }
-            LoadLanguageFiles(state, toolkit, source, target);
-            // The load's notice of values it could not read: those keys go unchecked.
-            for (const QString &message : toolkit.messages) {
-                err << "glossmith-cli check: " << message.simplified() << "\n";
+            // A newer target is checked all the same.
+            pair = ReadLanguagePair(source, target);
+            // Values the load could not read: those keys go unchecked.
+            if (const QString notice =
+                    UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
+                !notice.isEmpty()) {
+                err << "glossmith-cli check: " << notice.simplified() << "\n";
                 unreadable = true;
             }
         } catch (const FileError &error) {
@@ -154,7 +165,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString spelling = QStringLiteral("spelling");
         if (engine.isEnabled(spelling)) {
             if (const QString problem =
-                    SpellingUnavailable(*engine.check(spelling), state.TargetLangID);
+                    SpellingUnavailable(*engine.check(spelling), pair.targetLangID);
                 !problem.isEmpty()) {
                 err << "glossmith-cli check: " << target
                     << ": the spelling check cannot run: " << problem << "\n";
@@ -163,19 +174,18 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         }
         // The load's table is not needed beside the scan: hand it over instead of sharing it.
         PhraseSnapshot snapshot;
-        snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
-        snapshot.sourceLangId = state.SourceLangID;
-        snapshot.targetLangId = state.TargetLangID;
-        snapshot.table.swap(state.PhraseTable);
+        snapshot.headerKeys = HeaderRiskKeys(pair.index);
+        snapshot.sourceLangId = pair.sourceLangID;
+        snapshot.targetLangId = pair.targetLangID;
+        snapshot.table.swap(pair.table);
         const std::vector<RowFindings> rows =
             ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
                      int(std::max(1u, std::thread::hardware_concurrency())));
-        const std::vector<int> firstKey =
-            FirstKeyOfRows(state.PhraseKeyIndex, snapshot.table.rowCount());
+        const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
         for (const RowFindings &row : rows) {
             // Every row comes from a key of the source; the guard keeps a bad index harmless.
             const int at = firstKey[size_t(row.row)];
-            const PhraseKey key = at >= 0 ? state.PhraseKeyIndex[size_t(at)] : PhraseKey{};
+            const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
             const QString section = QString::fromUtf8(key.section);
             const QString name = QString::fromUtf8(key.key);
             for (const Finding &f : row.findings) {

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "cliargs.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 // The commands of glossmith-cli. Each takes the words after its name and writes to `out`
 // and `err`; it returns the process exit status. None of them needs a window.
 
+// Each has its CliSyntax beside it: its options and help in one place.
+
 int CheckCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+CliSyntax CheckCommandSyntax();
 int UpdateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
-// More commands are declared here, e.g.
-// int StatsCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+CliSyntax UpdateCommandSyntax();
+CliSyntax StatsCommandSyntax();
+CliSyntax MemoryCommandSyntax();
+CliSyntax PretranslateCommandSyntax();
 
 // The whole tool: `args` without the program name.
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -5,13 +5,13 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
+#include "core/editor/settingslocation.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/memory/memoryimport.h"
 #include "core/memory/memorysettings.h"
 #include "core/memory/pretranslate.h"
 #include "core/memory/translationmemory.h"
-#include "core/editor/settingslocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,34 +22,6 @@
 #include <QJsonObject>
 
 #include <optional>
-
-const char *const MemoryCommandHelp =
-    "    memory import FILE_OR_DIR... [--memory PATH]\n"
-    "        Adds the translations of each language file (against the master file\n"
-    "        German.lng of its folder), or of every file of a folder, to the translation\n"
-    "        memory. What is there already is not added again.\n"
-    "\n"
-    "    memory lookup --source-lang ID --target-lang ID TEXT [--format text|json]\n"
-    "                  [--memory PATH]\n"
-    "        The memory's best matches (60 to 100 %) for TEXT, best first. IDs are\n"
-    "        language identifiers (1031 German, 1033 English). json: an array of\n"
-    "        {\"source\", \"target\", \"similarity\", \"file\", \"key\"}.\n"
-    "\n";
-
-const char *const PretranslateCommandHelp =
-    "    pretranslate SOURCE TARGET [--memory PATH] [--dry-run] [--format text|json]\n"
-    "        Fills every empty phrase of TARGET whose source text the memory holds exactly,\n"
-    "        for the same language pair, as the editor's \"Fill Empty Phrases from Memory\"\n"
-    "        does, and saves TARGET as the editor's save does (every key of SOURCE, empty\n"
-    "        ones as \"Key=\"). Phrases with a text are never changed. Nothing filled,\n"
-    "        nothing written.\n"
-    "        --dry-run       show what would be filled; write nothing.\n"
-    "        --format json   {\"file\", \"phrases\", \"written\", \"keys\": [{\"section\",\n"
-    "                        \"key\", \"source\", \"target\"}]}.\n"
-    "\n"
-    "    --memory PATH   the memory database (default: the editor's: $GLOSSMITH_MEMORY, the\n"
-    "                    editor's settings, or memory.sqlite in ~/.local/share/Glossmith)\n"
-    "\n";
 
 namespace {
 
@@ -147,15 +119,84 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
     return Success;
 }
 
+const CliOption MemoryOption{
+    QStringLiteral("memory"), QStringLiteral("PATH"),
+    QStringLiteral("the memory database (default: the editor's: $GLOSSMITH_MEMORY, the "
+                   "editor's settings, or memory.sqlite in ~/.local/share/Glossmith).")};
+
+const CliOption FormatOption{QStringLiteral("format"), QStringLiteral("text|json"),
+                             QStringLiteral("how the result is written (text is the default).")};
+
 } // namespace
+
+CliSyntax MemoryCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("memory");
+    syntax.arguments = QStringLiteral("import FILE_OR_DIR... | lookup TEXT");
+    syntax.summary = QStringLiteral(
+        "import: adds the translated phrases of language files (a folder: every *.lng against "
+        "its master) to the translation memory. lookup: shows the memory's best matches (60 % "
+        "to 100 % alike) for TEXT.");
+    syntax.description = QStringLiteral(
+        "memory import FILE_OR_DIR...\n"
+        "    Adds the translations of each language file (against the master file\n"
+        "    German.lng of its folder), or of every file of a folder, to the translation\n"
+        "    memory. What is there already is not added again.\n"
+        "memory lookup --source-lang ID --target-lang ID TEXT\n"
+        "    The memory's best matches (60 to 100 %) for TEXT, best first. IDs are\n"
+        "    language identifiers (1031 German, 1033 English). json: an array of\n"
+        "    {\"source\", \"target\", \"similarity\", \"file\", \"key\"}.");
+    syntax.options = {
+        MemoryOption,
+        {QStringLiteral("source-lang"), QStringLiteral("ID"),
+         QStringLiteral("lookup: the language of TEXT.")},
+        {QStringLiteral("target-lang"), QStringLiteral("ID"),
+         QStringLiteral("lookup: the language of the translations.")},
+        FormatOption,
+    };
+    syntax.epilogue = QStringLiteral("Exit status:\n"
+                                     "  0  done;\n"
+                                     "  2  a file or the memory could not be read or written, "
+                                     "or the command line is wrong.\n");
+    return syntax;
+}
+
+CliSyntax PretranslateCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("pretranslate");
+    syntax.arguments = QStringLiteral("SOURCE TARGET");
+    syntax.summary = QStringLiteral(
+        "Fills the empty phrases of TARGET from exact matches in the memory and saves it.");
+    syntax.description = QStringLiteral(
+        "Fills every empty phrase of TARGET whose source text the memory holds exactly,\n"
+        "for the same language pair, as the editor's \"Fill Empty Phrases from Memory\"\n"
+        "does, and saves TARGET as the editor's save does (every key of SOURCE, empty\n"
+        "ones as \"Key=\"). Phrases with a text are never changed. Nothing filled,\n"
+        "nothing written.");
+    syntax.options = {
+        MemoryOption,
+        {QStringLiteral("dry-run"),
+         {},
+         QStringLiteral("show what would be filled; write nothing.")},
+        {QStringLiteral("format"), QStringLiteral("text|json"),
+         QStringLiteral("json: {\"file\", \"phrases\", \"written\", \"keys\": [{\"section\", "
+                        "\"key\", \"source\", \"target\"}]}.")},
+    };
+    syntax.epilogue = QStringLiteral("Exit status:\n"
+                                     "  0  done (or nothing to fill);\n"
+                                     "  2  a file or the memory could not be read or written, "
+                                     "or the command line is wrong.\n");
+    return syntax;
+}
 
 int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const Args args =
-        ParseCliArgs(words, {QStringLiteral("--memory"), QStringLiteral("--source-lang"),
-                             QStringLiteral("--target-lang"), QStringLiteral("--format")});
+    const CliSyntax syntax = MemoryCommandSyntax();
+    const Args args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << "Usage:\n" << MemoryCommandHelp;
+        out << CliHelp(syntax);
         return Success;
     }
     if (!args.error.isEmpty())
@@ -180,10 +221,10 @@ int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 int PretranslateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("pretranslate");
-    const Args args = ParseCliArgs(words, {QStringLiteral("--memory"), QStringLiteral("--format")},
-                                   {QStringLiteral("--dry-run")});
+    const CliSyntax syntax = PretranslateCommandSyntax();
+    const Args args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << "Usage:\n" << PretranslateCommandHelp;
+        out << CliHelp(syntax);
         return Success;
     }
     if (!args.error.isEmpty())

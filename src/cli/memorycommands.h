@@ -11,7 +11,3 @@ int MemoryCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 // glossmith-cli pretranslate SOURCE TARGET [--memory PATH]
 int PretranslateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
-
-// The help texts, for the tool's main help.
-extern const char *const MemoryCommandHelp;
-extern const char *const PretranslateCommandHelp;

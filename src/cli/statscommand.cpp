@@ -5,10 +5,8 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
-#include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
-#include "core/editor/loadlanguagefiles.h"
 #include "core/navigation/phrasestatistics.h"
 
 #include <QFileInfo>
@@ -17,60 +15,6 @@
 #include <QJsonObject>
 
 namespace {
-
-const char *const StatsHelp =
-    "Usage: glossmith-cli stats SOURCE TARGET... [--format text|json]\n"
-    "\n"
-    "Loads each TARGET language file against the SOURCE language file, as the editor\n"
-    "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
-    "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
-    "is written.\n"
-    "\n"
-    "Options:\n"
-    "  --format text   a table per pair (the default).\n"
-    "  --format json   one JSON object {\"source\", \"pairs\": [{\"target\", \"file\",\n"
-    "                  \"sections\"}]}.\n"
-    "  -h, --help      show this help.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the numbers were written;\n"
-    "  2  a file is missing or no language file (the message names it), or the command\n"
-    "     line is wrong.\n";
-
-// The loader's windows, answered for a run without any: a newer target is read all the same
-// (nothing is written), and notices go to the error stream.
-class QuietToolkit : public Toolkit
-{
-public:
-    explicit QuietToolkit(QTextStream &err) : m_err(err) {}
-    int messageBox(const QString &, int) override { return MessageBox::Yes; }
-    void showMessage(const QString &text) override { m_err << text << '\n'; }
-    void showError(const QString &text) override { m_err << text << '\n'; }
-    void setBusy(bool) override {}
-    void processMessages() override {}
-    bool runSaveDialog(const QString &, QString &) override { return false; }
-    QString englishLanguageName(int) override { return {}; }
-    // Nothing is shown, so the select-cell step of the load changes nothing.
-    bool mainWindowVisible() const override { return false; }
-    int gridRow() const override { return -1; }
-    void setGridRow(int) override {}
-    void tableReset() override {}
-    void rowChanged(int) override {}
-    void setPaneCaptions(const QString &, const QString &) override {}
-    void setSourcePaneText(const QString &) override {}
-    QString targetPaneText() const override { return {}; }
-    void setTargetPaneText(const QString &) override {}
-    bool targetPaneModified() const override { return false; }
-    void setTargetPaneModified(bool) override {}
-    void focusTargetPane(int) override {}
-    int shownTargetLength() const override { return 0; }
-    void setShownTargetLength(int) override {}
-    void setStatusText(int, const QString &) override {}
-    void setMenuItemEnabled(MenuItem, bool) override {}
-
-private:
-    QTextStream &m_err;
-};
 
 QJsonObject CountsJson(const TextCounts &c)
 {
@@ -126,12 +70,39 @@ QJsonObject PairJson(const QString &target, const PairStatistics &stats)
 
 } // namespace
 
+CliSyntax StatsCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("stats");
+    syntax.arguments = QStringLiteral("SOURCE TARGET...");
+    syntax.summary = QStringLiteral(
+        "Counts phrases, keys, untranslated phrases, words and characters of each pair, per "
+        "file and per section.");
+    syntax.description = QStringLiteral(
+        "Loads each TARGET language file against the SOURCE language file, as the editor\n"
+        "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
+        "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
+        "is written.");
+    syntax.options = {
+        {QStringLiteral("format"), QStringLiteral("text|json"),
+         QStringLiteral("text: a table per pair (the default). json: one JSON object "
+                        "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\"}]}.")},
+    };
+    syntax.epilogue = QStringLiteral(
+        "Exit status:\n"
+        "  0  the numbers were written;\n"
+        "  2  a file is missing or no language file (the message names it), or the command\n"
+        "     line is wrong.\n");
+    return syntax;
+}
+
 int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("stats");
-    const CliArgs args = ParseCliArgs(words, {QStringLiteral("--format")});
+    const CliSyntax syntax = StatsCommandSyntax();
+    const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << StatsHelp;
+        out << CliHelp(syntax);
         return ExitStatus::Clean;
     }
     if (!args.error.isEmpty())
@@ -157,16 +128,19 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     QJsonArray pairs;
     bool first = true;
     for (const QString &target : files) {
-        EditingState state;
-        QuietToolkit toolkit(err);
+        LanguagePair pair;
         try {
-            LoadLanguageFiles(state, toolkit, source, target);
+            pair = ReadLanguagePair(source, target); // a newer target is read all the same
         } catch (const FileError &error) {
             err << "glossmith-cli stats: " << error.message() << '\n';
             return ExitStatus::Failure;
         }
+        if (const QString notice =
+                UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
+            !notice.isEmpty())
+            err << notice << '\n';
         const PairStatistics stats =
-            ComputeStatistics(SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex));
+            ComputeStatistics(SnapshotForStatistics(pair.table, pair.index));
         if (format == QLatin1String("json")) {
             pairs.append(PairJson(target, stats));
         } else {

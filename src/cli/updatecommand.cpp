@@ -10,32 +10,41 @@
 
 namespace {
 
-const char *const UpdateHelp =
-    "Usage: glossmith-cli update DIR [--newer yes|no]\n"
-    "\n"
-    "Brings every language file (*.lng) in DIR up to date with the master file\n"
-    "German.lng in DIR, as the editor's \"Update all LNG file\" command does: each file is\n"
-    "loaded against the master and saved again, so that it holds every phrase key of the\n"
-    "master, with the translations it had and empty values for new phrases.\n"
-    "\n"
-    "Options:\n"
-    "  --newer no    leave a file whose host version is newer than the master's\n"
-    "                untouched (the default).\n"
-    "  --newer yes   update such a file all the same; phrases the master lacks are lost.\n"
-    "  -h, --help    show this help.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  every file was updated (or left alone under --newer no);\n"
-    "  2  the master is missing or unusable, a file could not be read or written, or the\n"
-    "     command line is wrong. Files before the failing one stay updated.\n";
-
 } // namespace
+
+CliSyntax UpdateCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("update");
+    syntax.arguments = QStringLiteral("DIR");
+    syntax.summary = QStringLiteral(
+        "Brings every language file in DIR up to date with the master file German.lng, as the "
+        "editor's \"Update all LNG file\" command does. Writes the files.");
+    syntax.description = QStringLiteral(
+        "Brings every language file (*.lng) in DIR up to date with the master file\n"
+        "German.lng in DIR, as the editor's \"Update all LNG file\" command does: each file is\n"
+        "loaded against the master and saved again, so that it holds every phrase key of the\n"
+        "master, with the translations it had and empty values for new phrases.");
+    syntax.options = {
+        {QStringLiteral("newer"), QStringLiteral("yes|no"),
+         QStringLiteral("no: leave a file whose host version is newer than the master's "
+                        "untouched (the default). yes: update such a file all the same; phrases "
+                        "the master lacks are lost.")},
+    };
+    syntax.epilogue = QStringLiteral(
+        "Exit status:\n"
+        "  0  every file was updated (or left alone under --newer no);\n"
+        "  2  the master is missing or unusable, a file could not be read or written, or the\n"
+        "     command line is wrong. Files before the failing one stay updated.\n");
+    return syntax;
+}
 
 int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const CliArgs args = ParseCliArgs(words, {QStringLiteral("--newer")});
+    const CliSyntax syntax = UpdateCommandSyntax();
+    const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
-        out << UpdateHelp;
+        out << CliHelp(syntax);
         return ExitStatus::Clean;
     }
     const QString command = QStringLiteral("update");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/editor/ownvalues.h"
+#include "core/editor/version.h"
 #include "core/langfiles/phrasetable.h"
 #include "core/langfiles/disksnapshot.h"
 #include "edithistory.h"
@@ -25,7 +26,7 @@ struct EditingState
     QString SourceLangName;
     QString TargetLangName;
     QByteArray HostVersion;
-    QByteArray EditorVersion = "1.3";
+    QByteArray EditorVersion = GlossmithVersion;
 
     // Folder of the program file, ending in "/". Set once at start.
     QString ProgramFolder;

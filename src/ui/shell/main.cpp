@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(GlossmithIcon());
 
     // The windows, each created once, in this order; the main window's closing ends the
-    // program. Its EditingState starts with EditorVersion "1.3" and empty texts.
+    // program. Its EditingState starts with EditorVersion (the project's version) and empty
+    // texts.
     TMainForm mainForm(QCoreApplication::applicationFilePath());
     CreateApplicationWindows(mainForm);
 

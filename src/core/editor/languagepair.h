@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/editor/ownvalues.h"
+#include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/phrasetable.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The file work of a load, without the editor around it: no question, no window, no history.
+// LoadLanguageFiles puts the result into the editing state; glossmith-cli reads with it alone.
+
+// A source and a target language file as read from disk, both at once (the target on a
+// second thread). No target store for an empty target path (a new target language).
+struct LanguageFiles
+{
+    QString sourcePath;
+    QString targetPath;
+    std::unique_ptr<TIniFile32> source;
+    std::unique_ptr<TIniFile32> target;
+    // What the target held when read, to notice changes made on disk by other programs.
+    DiskSnapshot targetOnDisk;
+
+    // The host versions of [General], for the question about a newer target.
+    QByteArray sourceVersion() const;
+    QByteArray targetVersion() const;
+};
+
+// Throws FileError when a file cannot be read; a failure of the source is reported first.
+LanguageFiles ReadLanguageFiles(const QString &sourcePath, const QString &targetPath);
+
+// One row per distinct source text, the key index and the [General] values of a pair.
+struct LanguagePair
+{
+    PhraseTable table;
+    PhraseKeyIndex index;
+    // Positions in the index whose target value is not valid UTF-8.
+    QSet<int> malformedTargetKeys;
+    OwnTargetValues ownValues;
+    int untranslated = 0;
+    QByteArray hostVersion;
+    int sourceLangID = 0;
+    QString sourceLangName;
+    int targetLangID = 0;
+    QString targetLangName;
+    DiskSnapshot targetOnDisk;
+};
+
+// Merges the files into rows. Without a target store, the target's ID and name are the given
+// ones. `merged(done, total)` counts the source's lines. Throws FileError when the source
+// yields no phrase row.
+LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID = 0,
+                                const QString &newTargetLangName = {},
+                                const std::function<void(qint64, qint64)> &merged = {});
+
+// Both steps, for readers that take a newer target as it is.
+LanguagePair ReadLanguagePair(const QString &sourcePath, const QString &targetPath);
+
+// The notice for target values that cannot be read, naming the file and the first key;
+// empty when there are none.
+QString UnreadableValuesNotice(const PhraseKeyIndex &index, const QSet<int> &malformedTargetKeys,
+                               const QString &targetPath);
