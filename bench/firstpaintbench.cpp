@@ -7,7 +7,7 @@
 // the filled grid, the jump to the last row, paging by key release and scrolling, each with a
 // synchronous repaint. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "ui/shell/mainwindow.h"
+#include "ui/shell/editorwindow.h"
 #include "core/editor/toolkit.h"
 #include "ui/editor/widgettoolkit.h"
 
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
@@ -101,6 +102,13 @@ long MaxRssMb()
     return usage.ru_maxrss / 1024;
 }
 
+// A key release, which the window sees first (its key preview), as a user's would be.
+void KeyUp(QWidget &target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(&target, &release);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,8 +137,9 @@ int main(int argc, char *argv[])
         return 73;
     }
 
-    TMainForm window(dir + QStringLiteral("glossmith"));
-    QTableView *grid = window.WideGridEditor;
+    const std::unique_ptr<EditorWindow> window =
+        CreateEditorWindow(dir + QStringLiteral("glossmith"));
+    QTableView *grid = window->grid();
     QElapsedTimer clock;
     FirstPaint firstPaint(grid, clock);
     grid->viewport()->installEventFilter(&firstPaint);
@@ -139,10 +148,10 @@ int main(int argc, char *argv[])
                      [&] { firstPaint.tableReset = clock.elapsed(); });
 
     FramePaint frame(sinceMain);
-    window.menuBar()->installEventFilter(&frame);
+    window->menuBar()->installEventFilter(&frame);
     clock.start();
     const qint64 showAt = sinceMain.elapsed();
-    window.show();
+    window->show();
     while (firstPaint.idleAfterPaint < 0 && clock.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const int phrases = grid->model()->rowCount();
@@ -161,19 +170,19 @@ int main(int argc, char *argv[])
     if (phrases < 2)
         return 1;
 
-    Toolkit &toolkit = window.toolkit();
+    Toolkit &toolkit = window->toolkit();
     QElapsedTimer step;
     step.start();
-    window.FormKeyUp(Qt::Key_End, Qt::ControlModifier);
+    KeyUp(*grid, Qt::Key_End, Qt::ControlModifier);
     grid->viewport()->repaint();
     std::printf("Ctrl+End to row %-7d      %.2f ms\n", toolkit.gridRow(),
                 step.nsecsElapsed() / 1e6);
 
     const int pages = std::min(1000, phrases - 1);
-    window.FormKeyUp(Qt::Key_Home, Qt::ControlModifier);
+    KeyUp(*grid, Qt::Key_Home, Qt::ControlModifier);
     step.restart();
     for (int i = 0; i < pages; ++i) {
-        window.FormKeyUp(Qt::Key_PageDown, Qt::NoModifier);
+        KeyUp(*grid, Qt::Key_PageDown, Qt::NoModifier);
         grid->viewport()->repaint();
     }
     std::printf("PageDown + repaint, mean     %.3f ms (%d steps)\n",

@@ -1,7 +1,5 @@
 #include "editorfixture.h"
 
-#include "ui/shell/applicationwindows.h"
-
 #include "core/editor/toolkit.h"
 
 #include <QApplication>
@@ -44,8 +42,7 @@ void EditorTest::TearDown()
 
 void EditorTest::start()
 {
-    window = std::make_unique<TMainForm>(programFile());
-    CreateApplicationWindows(*window);
+    window = CreateEditorWindow(programFile());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(WaitUntil([this] { return window->formShowDone(); }));
@@ -55,13 +52,13 @@ void EditorTest::start()
 
 void EditorTest::type(const QString &text)
 {
-    QTest::keyClicks(window->WideMemoLang2, text);
+    QTest::keyClicks(window->targetPane(), text);
 }
 
 void EditorTest::eraseTarget()
 {
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_Delete);
+    QTest::keyClick(window->targetPane(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->targetPane(), Qt::Key_Delete);
 }
 
 void EditorTest::moveTo(int row)

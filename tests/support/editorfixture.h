@@ -1,15 +1,18 @@
 #pragma once
 
-#include "ui/shell/mainwindow.h"
+#include "core/editor/editingstate.h"
 #include "modaldriver.h"
 #include "testfiles.h"
+#include "ui/shell/editorwindow.h"
+#include "windowchild.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 // A program folder with a German source, an English target, the help document and a settings
-// file naming the pair; and the main window started on it.
+// file naming the pair; and the main window started on it. Tests reach the window's controls
+// through the shell (grid(), targetPane()) or by object name (Child, Action).
 //
 // The pair's rows: 1 Öffnen/Open, 2 Speichern/(empty), 3 Beenden/Exit\rNow,
 // 4 Zeile eins\nZeile zwei/(empty), 5 a\~b/x\~y. Two rows untranslated.
@@ -36,5 +39,5 @@ public:
 
     TestFolder dir;
     ModalDriver modals;
-    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<EditorWindow> window;
 };

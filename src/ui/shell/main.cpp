@@ -1,7 +1,6 @@
 #include "appicon.h"
-#include "applicationwindows.h"
-#include "mainwindow.h"
 #include "core/editor/settingslocation.h"
+#include "editorwindow.h"
 
 #include <QApplication>
 
@@ -35,11 +34,12 @@ int main(int argc, char *argv[])
     // The windows, each created once, in this order; the main window's closing ends the
     // program. Its EditingState starts with EditorVersion (the project's version) and empty
     // texts.
-    TMainForm mainForm(QCoreApplication::applicationFilePath());
-    CreateApplicationWindows(mainForm);
+    const std::unique_ptr<EditorWindow> mainForm =
+        CreateEditorWindow(QCoreApplication::applicationFilePath());
 
     // Ends the message loop only: closing would write the settings.
-    QObject::connect(&mainForm, &TMainForm::startupEnded, &app, [] { QCoreApplication::exit(0); });
-    mainForm.show();
+    QObject::connect(mainForm.get(), &EditorWindow::startupEnded, &app,
+                     [] { QCoreApplication::exit(0); });
+    mainForm->show();
     return app.exec();
 }

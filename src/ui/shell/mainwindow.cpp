@@ -44,7 +44,7 @@ constexpr int HintHidePause = 8000; // ms
 constexpr int FrameWaitMs = 500;    // longest wait for the window's first paint
 } // namespace
 
-TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     m_state.ProgramFolder = FolderPart(programFile);
@@ -76,7 +76,9 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     m_webData = std::make_unique<TWebData>();
     Problems = new ProblemsPanel(*this);
     m_memoryPanel = new MemoryPanel(*this);
+    m_memoryPanel->setObjectName(QStringLiteral("MemoryPanel"));
     m_safety = new SafetyKeeper(*this, SaveTargetLanguage1);
+    m_safety->setObjectName(QStringLiteral("SafetyKeeper"));
 
     resize(629, 480);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -99,6 +101,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : QMainWindow(
     parts.searchMenu = Search1;
     parts.menuBefore = N1->menuAction();
     m_navigation = new NavigationController(parts, this);
+    m_navigation->setObjectName(QStringLiteral("Navigation"));
     m_navigation->setStatePredicate(PhraseState::WithProblems, [this](int row) {
         return Problems->model()->findingsOf(row) != nullptr;
     });

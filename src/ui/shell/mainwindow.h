@@ -2,9 +2,7 @@
 
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
-#include "ui/editor/editorshell.h"
-
-#include <QMainWindow>
+#include "editorwindow.h"
 
 #include <array>
 #include <memory>
@@ -40,7 +38,9 @@ class WidgetToolkit;
 // The editor's main window: the phrase grid, the source and target panes, the status bar and
 // the menus. It owns the one EditingState of the run and the toolkit that the logic uses to
 // reach the widgets, and is the shell its features plug into (EditorShell, EditorEvents).
-class TMainForm : public QMainWindow, public EditorShell
+// Only src/ui/shell knows this class; the others take the EditorWindow of CreateEditorWindow
+// and find a control by its object name.
+class TMainForm : public EditorWindow
 {
     Q_OBJECT
 
@@ -64,38 +64,30 @@ public:
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
 
-    WidgetToolkit &widgetToolkit() { return *m_toolkit; }
-    // The filter, Go to Key, statistics, view options and the window's memory.
-    NavigationController &navigation() { return *m_navigation; }
+    bool formShowDone() const override { return m_formShowDone; }
+    bool endedAtStartup() const override { return m_endedAtStartup; }
+    bool LoadPair(const QString &sourcePath, const QString &targetPath) override;
 
-    const QString &programFolder() const { return m_state.ProgramFolder; }
-    const QString &helpFile() const { return m_helpFile; }
-    THelpWindow *helpWindow() const { return m_helpWindow; }
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // True once the first showing has run; endedAtStartup when it loaded nothing and asked
-    // the program to end.
-    bool formShowDone() const { return m_formShowDone; }
-    bool endedAtStartup() const { return m_endedAtStartup; }
+private:
+    // Sets the program's other windows, created once at start.
+    friend void CreateApplicationWindows(TMainForm &mainForm);
 
-    // The program's other windows, created once at start (see main.cpp).
-    TInfoForm *InfoForm = nullptr;
-    TFindForm *FindForm = nullptr;
-    TReplaceForm *ReplaceForm = nullptr;
-    TSelectLangForm *SelectLangForm = nullptr;
-    TPropertiesForm *PropertiesForm = nullptr;
-    TDoneForm *DoneForm = nullptr;
+    void CreateControls();
+    void CreateMenus();
+    QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
+                     const QKeySequence &shortcut, void (TMainForm::*handler)());
+    // Runs a machine translation run with the commands that would change the table held off.
+    void RunTranslation(void (*command)(EditingState &, Toolkit &, class WebFetcher &,
+                                        const QString &));
 
-    // The checks of translations: Problems dock, Find Next Problem, the shown row's findings.
-    ProblemsPanel *Problems = nullptr;
-
-    // The page fetcher of machine translation runs.
-    TWebData &WebData1() { return *m_webData; }
-
-    // Loads a pair; a file error is shown and counts as not loaded.
-    bool LoadPair(const QString &sourcePath, const QString &targetPath);
     // Saves the target file; false when nothing was written (dialog cancelled, write failed).
     bool SaveTarget(bool saveAs);
-
     // Asks for a language pair and loads it; false when nothing was loaded.
     bool SelectLanguages();
 
@@ -122,25 +114,6 @@ public:
     void HelpClick();
     void About1Click();
 
-signals:
-    // The first showing loaded no pair: the program is to end without the closing steps.
-    void startupEnded();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void CreateControls();
-    void CreateMenus();
-    QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
-                     const QKeySequence &shortcut, void (TMainForm::*handler)());
-    // Runs a machine translation run with the commands that would change the table held off.
-    void RunTranslation(void (*command)(EditingState &, Toolkit &, class WebFetcher &,
-                                        const QString &));
-
     void FormShow();
     void StartFormShow();
     bool FormCloseQuery();
@@ -155,8 +128,15 @@ private:
     bool m_formShowDone = false;
     bool m_endedAtStartup = false;
 
-public:
-    // Controls, named as in the window's layout.
+    // The program's other windows, created once at start (see CreateApplicationWindows).
+    TInfoForm *InfoForm = nullptr;
+    TFindForm *FindForm = nullptr;
+    TReplaceForm *ReplaceForm = nullptr;
+    TSelectLangForm *SelectLangForm = nullptr;
+    TPropertiesForm *PropertiesForm = nullptr;
+    TDoneForm *DoneForm = nullptr;
+
+    // Controls, named as in the window's layout; each has its name as its object name.
     QSplitter *MainSplitter = nullptr; // its handle is Splitter1
     QWidget *MainPanel = nullptr;
     QGroupBox *GroupBox1 = nullptr;
@@ -171,8 +151,8 @@ public:
     QGroupBox *Lang2GroupBox = nullptr;
     QWidget *Panel7 = nullptr;
     QPlainTextEdit *WideMemoLang2 = nullptr;
-    std::array<QLabel *, 3> StatusPanels{};
-    LoadProgress *LoadIndicator = nullptr; // a long load's progress, beside the panels
+    std::array<QLabel *, 3> StatusPanels{}; // StatusPanel0..2
+    LoadProgress *LoadIndicator = nullptr;  // a long load's progress, beside the panels
     QFileDialog *SaveDialog = nullptr;
 
     QMenu *File1 = nullptr;
@@ -195,25 +175,18 @@ public:
     QAction *Help = nullptr;
     QAction *About1 = nullptr;
 
-private:
+    // The features, each a child of the window under its object name.
+    ProblemsPanel *Problems = nullptr;    // "ProblemsPanel": Problems dock, Find Next Problem
+    MemoryPanel *m_memoryPanel = nullptr; // "MemoryPanel": the memory and its Suggestions
+    SafetyKeeper *m_safety = nullptr;     // "SafetyKeeper": lock, journal, changes on disk
+    NavigationController *m_navigation = nullptr; // "Navigation"
+
     PhraseGridModel *m_gridModel = nullptr;
     FilterProxyModel *m_gridView = nullptr; // what the grid shows of m_gridModel
-    NavigationController *m_navigation = nullptr;
     GridSelectionModel *m_gridSelection = nullptr;
     THelpWindow *m_helpWindow = nullptr;
     std::unique_ptr<WidgetToolkit> m_toolkit;
-    std::unique_ptr<TWebData> m_webData;
-    bool m_closeAfterRun = false; // the user chose to close during a translation run
-
-public:
-    // The translation memory and its Suggestions panel.
-    MemoryPanel *memoryPanel() const { return m_memoryPanel; }
-
-private:
-    MemoryPanel *m_memoryPanel = nullptr;
+    std::unique_ptr<TWebData> m_webData; // the page fetcher of machine translation runs
+    bool m_closeAfterRun = false;        // the user chose to close during a translation run
     bool m_settingsBesideProgram = true;
-    SafetyKeeper *m_safety = nullptr; // lock, recovery journal, changes on disk
-
-public:
-    SafetyKeeper &safety() { return *m_safety; }
 };

@@ -33,7 +33,7 @@ protected:
     void startAndScan()
     {
         start();
-        panel = window->Problems;
+        panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
         ASSERT_TRUE(panel);
         ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
     }
@@ -91,7 +91,7 @@ TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
     emit list->activated(panel->model()->index(0, 0));
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Exit"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Exit"));
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open file now"));
 
     filter->setCurrentIndex(0);
@@ -104,11 +104,11 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
     ASSERT_EQ(state().CurrentRow, 1);
     ASSERT_TRUE(WaitUntil([this] { return rowLine()->isVisible(); }));
     EXPECT_TRUE(rowLine()->text().contains("printf: “%s” is missing"));
-    EXPECT_TRUE(window->WideMemoLang2->extraSelections().isEmpty()); // nothing to underline
+    EXPECT_TRUE(window->targetPane()->extraSelections().isEmpty()); // nothing to underline
 
     type(" %d");
-    ASSERT_TRUE(WaitUntil([this] { return !window->WideMemoLang2->extraSelections().isEmpty(); }));
-    const auto marks = window->WideMemoLang2->extraSelections();
+    ASSERT_TRUE(WaitUntil([this] { return !window->targetPane()->extraSelections().isEmpty(); }));
+    const auto marks = window->targetPane()->extraSelections();
     ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("%d"));
     EXPECT_NE(marks[0].format.underlineStyle(), QTextCharFormat::NoUnderline);
@@ -116,7 +116,7 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
     eraseTarget();
     type("Open %s file");
     ASSERT_TRUE(WaitUntil([this] { return rowLine()->isHidden(); }));
-    EXPECT_TRUE(window->WideMemoLang2->extraSelections().isEmpty());
+    EXPECT_TRUE(window->targetPane()->extraSelections().isEmpty());
     // Still listed until the row is committed.
     EXPECT_EQ(panel->model()->rowsWithFindings(), 2);
     moveTo(2);
@@ -129,12 +129,12 @@ TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
     startAndScan();
     EXPECT_EQ(panel->findNextAction()->text(), QStringLiteral("Find Next Problem"));
     EXPECT_EQ(panel->findNextAction()->shortcut(), QKeySequence(Qt::Key_F8));
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    QTest::keyClick(window->targetPane(), Qt::Key_F8);
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
 
     modals.answer(QMessageBox::Ok);
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    QTest::keyClick(window->targetPane(), Qt::Key_F8);
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.back().text, QStringLiteral("No problem found."));
     EXPECT_EQ(toolkit().gridRow(), 3);
@@ -144,7 +144,7 @@ TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     type(" %d");
     moveTo(1);
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_F8);
+    QTest::keyClick(window->targetPane(), Qt::Key_F8);
     EXPECT_EQ(toolkit().gridRow(), 3);
 }
 

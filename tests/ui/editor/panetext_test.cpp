@@ -61,7 +61,7 @@ public:
                       GetParam().value + "\r\n");
     }
     QString stored() const { return QString::fromUtf8(GetParam().value); }
-    void save() { QTest::keyClick(window->WideMemoLang2, Qt::Key_S, Qt::ControlModifier); }
+    void save() { QTest::keyClick(window->targetPane(), Qt::Key_S, Qt::ControlModifier); }
     QByteArray target() const { return dir.read(QStringLiteral("English.lng")); }
 };
 

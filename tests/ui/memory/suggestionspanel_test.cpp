@@ -30,7 +30,7 @@ public:
     {
         TranslationMemory(memoryPath).import({1031, 1033, dir.path("Old.lng"), std::move(pairs)});
     }
-    MemoryPanel &panel() { return *window->memoryPanel(); }
+    MemoryPanel &panel() { return *Child<MemoryPanel>(*window, "MemoryPanel"); }
     QString shownText() { return panel().dock()->view()->toPlainText(); }
 
     QString memoryPath;
@@ -62,16 +62,16 @@ TEST_F(SuggestionsTest, PanelListsReferencesThenMatchesAndCtrlDigitTypesOne)
     EXPECT_LT(reference, best);
     EXPECT_LT(best, other);
 
-    window->WideMemoLang2->setFocus();
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_2, Qt::ControlModifier);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Save!"));
+    window->targetPane()->setFocus();
+    QTest::keyClick(window->targetPane(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save!"));
     EXPECT_TRUE(toolkit().targetPaneModified());
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QString());             // one step
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_9, Qt::ControlModifier); // no such one
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QString());
+    QTest::keyClick(window->targetPane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QString());             // one step
+    QTest::keyClick(window->targetPane(), Qt::Key_9, Qt::ControlModifier); // no such one
+    EXPECT_EQ(window->targetPane()->toPlainText(), QString());
 
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(window->targetPane(), Qt::Key_1, Qt::ControlModifier);
     moveTo(3);
     EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Enregistrer"));
     EXPECT_EQ(state().UntranslatedCount, 1);

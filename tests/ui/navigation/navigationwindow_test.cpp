@@ -40,9 +40,9 @@ protected:
         start();
         ASSERT_TRUE(WaitUntil([this] { return !nav().loadPending(); }));
     }
-    NavigationController &nav() { return window->navigation(); }
+    NavigationController &nav() { return *Child<NavigationController>(*window, "Navigation"); }
     FilterBar &bar() { return *nav().filterBar(); }
-    QAbstractItemModel *grid() { return window->WideGridEditor->model(); }
+    QAbstractItemModel *grid() { return window->grid()->model(); }
 
     // The table rows the grid shows, in order.
     std::vector<int> shownRows()
@@ -63,7 +63,7 @@ protected:
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(window->WideMemoLang2, key, modifiers);
+        QTest::keyClick(window->targetPane(), key, modifiers);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     EXPECT_TRUE(nav().keysDock()->isHidden());
     EXPECT_FALSE(nav().ShowDecodedText1->isChecked());
     EXPECT_FALSE(nav().MonospacedPanes1->isChecked());
-    EXPECT_EQ(window->WideMemoLang2->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(window->targetPane()->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(grid()->rowCount(), 5);
     EXPECT_EQ(grid()->index(3, 0).data().toString(), QStringLiteral("Zeile eins\\nZeile zwei"));
     EXPECT_EQ(grid()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Deutsch"));
@@ -170,7 +170,8 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
     press(Qt::Key_F9);
     EXPECT_EQ(toolkit().gridRow(), 2);
     EXPECT_EQ(state().CurrentRow, 2);
-    EXPECT_EQ(window->WideMemoLang1->toPlainText(), QStringLiteral("Speichern"));
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
+              QStringLiteral("Speichern"));
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Opened")); // row left, committed
     EXPECT_EQ(shownRows(), (std::vector<int>{1, 2, 4}));
     EXPECT_TRUE(bar().note().contains(QStringLiteral("Row 2"))) << bar().note().toStdString();
@@ -192,8 +193,8 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
     // A click on a shown row runs the select-cell step with the table's row number.
     auto *view = static_cast<QAbstractProxyModel *>(grid());
     const QModelIndex second = view->index(1, 0); // table row 2
-    QTest::mouseClick(window->WideGridEditor->viewport(), Qt::LeftButton, {},
-                      window->WideGridEditor->visualRect(second).center());
+    QTest::mouseClick(window->grid()->viewport(), Qt::LeftButton, {},
+                      window->grid()->visualRect(second).center());
     EXPECT_EQ(state().CurrentRow, 2);
 }
 
@@ -219,7 +220,7 @@ TEST_F(NavigationWindow, GoToKeyMovesCompletesAndNamesAMissingKey)
         // Ctrl+G while the window is active; offscreen, a closed dialog leaves no window
         // active, so the later rounds use the menu item.
         if (&c == &cases[0])
-            QTest::keyClick(window->WideMemoLang2, Qt::Key_G, Qt::ControlModifier);
+            QTest::keyClick(window->targetPane(), Qt::Key_G, Qt::ControlModifier);
         else
             nav().GoToKey1->trigger();
         ASSERT_TRUE(modals.done());
@@ -340,10 +341,10 @@ TEST_F(NavigationWindow, ViewOptionsChangeOnlyTheDisplay)
     EXPECT_EQ(grid()->index(4, 1).data().toString(), QStringLiteral("x=y"));
     EXPECT_EQ(state().PhraseTable.source(4), QStringLiteral("Zeile eins\\nZeile zwei"));
     nav().MonospacedPanes1->trigger();
-    EXPECT_TRUE(QFontInfo(window->WideMemoLang1->font()).fixedPitch());
-    EXPECT_TRUE(QFontInfo(window->WideMemoLang2->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(Child<QPlainTextEdit>(*window, "WideMemoLang1")->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(window->targetPane()->font()).fixedPitch());
     nav().MonospacedPanes1->trigger();
-    EXPECT_EQ(window->WideMemoLang2->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(window->targetPane()->font().family(), QStringLiteral("Arial"));
 }
 
 TEST_F(NavigationWindow, TheWindowRemembersItsLayoutAndTheLastRowOfTheSamePair)

@@ -2,7 +2,6 @@
 // regaining focus after another program changed the target asks and merges.
 #include "editorfixture.h"
 
-#include "ui/shell/applicationwindows.h"
 #include "core/editor/toolkit.h"
 #include "ui/safety/diskchangedialog.h"
 #include "core/safety/recoveryjournal.h"
@@ -18,6 +17,8 @@
 
 class SafetyWindowTest : public EditorTest
 {
+public:
+    SafetyKeeper &safety() { return *Child<SafetyKeeper>(*window, "SafetyKeeper"); }
 };
 
 TEST_F(SafetyWindowTest, SecondWindowOnTheTargetIsReadOnly)
@@ -27,21 +28,20 @@ TEST_F(SafetyWindowTest, SecondWindowOnTheTargetIsReadOnly)
     moveTo(2);
     type(QStringLiteral("Save"));
     moveTo(1);
-    window->safety().syncJournal();
-    const QString journal = window->safety().journal().fileName();
+    safety().syncJournal();
+    const QString journal = safety().journal().fileName();
     ASSERT_TRUE(QFile::exists(journal));
 
     modals.answer(QMessageBox::Ok); // who holds it, and that it opens read-only
-    auto second = std::make_unique<TMainForm>(programFile());
-    CreateApplicationWindows(*second);
+    auto second = CreateEditorWindow(programFile());
     second->show();
     ASSERT_TRUE(WaitUntil([&] { return second->formShowDone(); }));
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_TRUE(modals.seen[0].text.contains(
         QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
     EXPECT_EQ(second->windowTitle(), window->windowTitle() + QStringLiteral(" (read-only)"));
-    EXPECT_FALSE(second->SaveTargetLanguage1->isEnabled());
-    EXPECT_TRUE(window->SaveTargetLanguage1->isEnabled());
+    EXPECT_FALSE(Action(*second, "SaveTargetLanguage1")->isEnabled());
+    EXPECT_TRUE(Action(*window, "SaveTargetLanguage1")->isEnabled());
 
     // Closing the read-only window and discarding its edits leaves the first one's journal.
     second->state().TargetModified = true;
@@ -87,9 +87,9 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
     EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
     EXPECT_TRUE(state().TargetModified);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open")); // row 1 shown
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Open")); // row 1 shown
 
-    window->SaveTarget(false); // merged already: no question
+    Action(*window, "SaveTargetLanguage1")->trigger(); // merged already: no question
     EXPECT_EQ(modals.seen.size(), 1u);
     const QByteArray saved = dir.read(QStringLiteral("English.lng"));
     EXPECT_TRUE(saved.contains("Open=Open up\r\n"));
@@ -129,7 +129,7 @@ TEST_F(SafetyWindowTest, AnEmptiedTargetDefaultsToOverwrite)
     EXPECT_EQ(dir.read(QStringLiteral("English.lng")), QByteArray()); // nothing written yet
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
 
-    window->SaveTarget(false); // chosen already: no second question
+    Action(*window, "SaveTargetLanguage1")->trigger(); // chosen already: no second question
     EXPECT_EQ(modals.seen.size(), 1u);
     const QByteArray saved = dir.read(QStringLiteral("English.lng"));
     EXPECT_TRUE(saved.startsWith("[General]\r\nLangID=1033\r\nLangName=English\r\n"))
@@ -146,8 +146,8 @@ TEST_F(SafetyWindowTest, TypingNotYetCommittedIsJournaled)
     moveTo(2);
     eraseTarget();
     type(QStringLiteral("Sichern"));
-    window->safety().syncJournal(); // the row is still on show, nothing committed
-    const QString journal = window->safety().journal().fileName();
+    safety().syncJournal(); // the row is still on show, nothing committed
+    const QString journal = safety().journal().fileName();
     const auto contents = ReadJournal(journal);
     ASSERT_TRUE(contents.has_value());
     ASSERT_EQ(contents->changes.size(), 1u);
@@ -157,9 +157,9 @@ TEST_F(SafetyWindowTest, TypingNotYetCommittedIsJournaled)
     // Undone while still on show: the saved state again, and the journal goes.
     eraseTarget();
     type(state().PhraseTable.target(2));
-    window->safety().syncJournal();
+    safety().syncJournal();
     EXPECT_FALSE(QFile::exists(journal));
-    EXPECT_TRUE(window->safety().journal().fileName().isEmpty());
+    EXPECT_TRUE(safety().journal().fileName().isEmpty());
     modals.answer(QMessageBox::No);
     EXPECT_TRUE(window->close());
 }

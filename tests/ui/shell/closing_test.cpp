@@ -39,7 +39,7 @@ TEST_F(ClosingTest, WithoutChangesClosesAtOnceAndRemembersThePair)
               CrLfLines({"[General]", "SourceFile=German.lng",
                          "TargetFile=" + dir.path("English.lng").toUtf8(), "Translate=1"}));
     start();
-    EXPECT_TRUE(window->Translate1->menuAction()->isVisible());
+    EXPECT_TRUE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
     moveTo(3); // moving without typing changes nothing
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(modals.seen.empty());
@@ -69,7 +69,7 @@ TEST_F(ClosingTest, CancelKeepsTheWindowOpenAndWritesNothing)
     EXPECT_FALSE(window->close());
     expectQuestion();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Save"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save"));
     EXPECT_EQ(dir.read(QStringLiteral("glossmith.ini")), QByteArray("untouched"));
     EXPECT_EQ(dir.read(QStringLiteral("English.lng")), EnglishFile());
 }
@@ -111,8 +111,8 @@ TEST_F(ClosingTest, YesWithACancelledSaveDialogStaysOpen)
     });
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Save"));
-    EXPECT_TRUE(window->WideMemoLang2->document()->isModified());
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save"));
+    EXPECT_TRUE(window->targetPane()->document()->isModified());
     EXPECT_EQ(dir.read(QStringLiteral("glossmith.ini")), RememberedPair);
 
     // The next close asks again, and No ends it.

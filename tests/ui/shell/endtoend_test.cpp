@@ -10,7 +10,7 @@
 TEST_F(EditorTest, EditPageSaveAndCloseWithKeysOnly)
 {
     start();
-    QPlainTextEdit *pane = window->WideMemoLang2;
+    QPlainTextEdit *pane = window->targetPane();
     ASSERT_EQ(QApplication::focusWidget(), pane);
 
     // Row 1: replace "Open" (a text shared by two keys).
@@ -18,7 +18,8 @@ TEST_F(EditorTest, EditPageSaveAndCloseWithKeysOnly)
     QTest::keyClicks(pane, QStringLiteral("Open file"));
     QTest::keyClick(pane, Qt::Key_PageDown);
     // Row 2: an untranslated phrase, with a line break, "=" and a backslash.
-    ASSERT_EQ(window->WideMemoLang1->toPlainText(), QStringLiteral("Speichern"));
+    ASSERT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
+              QStringLiteral("Speichern"));
     QTest::keyClicks(pane, QStringLiteral("Save"));
     QTest::keyClick(pane, Qt::Key_Return);
     QTest::keyClicks(pane, QStringLiteral("a=b\\c"));
@@ -30,10 +31,12 @@ TEST_F(EditorTest, EditPageSaveAndCloseWithKeysOnly)
     // Row 4 (via Ctrl+End and PageUp): a further edit, then Ctrl+S again and close.
     QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(pane, Qt::Key_PageUp);
-    ASSERT_EQ(window->WideMemoLang1->toPlainText(), QStringLiteral("Zeile eins\nZeile zwei"));
+    ASSERT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
+              QStringLiteral("Zeile eins\nZeile zwei"));
     QTest::keyClicks(pane, QStringLiteral("Line"));
     QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(window->StatusPanels[1]->text(), QStringLiteral("1 still to translate"));
+    EXPECT_EQ(Child<QLabel>(*window, "StatusPanel1")->text(),
+              QStringLiteral("1 still to translate"));
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(modals.seen.empty());
 

@@ -1,4 +1,3 @@
-#include "ui/shell/applicationwindows.h"
 #include "ui/editor/loadprogress.h"
 #include "editorfixture.h"
 
@@ -47,18 +46,18 @@ private:
 // them. (Every load counts as long here: the test cannot rely on time.)
 TEST_F(EditorTest, FrameFirstThenTheLoadsProgress)
 {
-    window = std::make_unique<TMainForm>(programFile());
-    CreateApplicationWindows(*window);
-    window->LoadIndicator->setShowAfterMs(0);
-    PaintLog log(window->menuBar(), window->LoadIndicator);
+    window = CreateEditorWindow(programFile());
+    auto *progress = Child<LoadProgress>(*window, "LoadProgress");
+    progress->setShowAfterMs(0);
+    PaintLog log(window->menuBar(), progress);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(WaitUntil([this] { return window->formShowDone(); }));
 
     EXPECT_EQ(log.events, (QStringList{"frame", "Reading German.lng and English.lng",
                                        "Merging phrases", "Showing phrases"}));
-    EXPECT_TRUE(window->LoadIndicator->isHidden());
-    EXPECT_EQ(window->StatusPanels[0]->text(), "5 text phrases");
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_EQ(Child<QLabel>(*window, "StatusPanel0")->text(), "5 text phrases");
     EXPECT_EQ(state().CurrentRow, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -67,7 +66,7 @@ TEST_F(EditorTest, FrameFirstThenTheLoadsProgress)
 TEST_F(EditorTest, QuickLoadLeavesTheStatusBarAsItWas)
 {
     start();
-    EXPECT_TRUE(window->LoadIndicator->isHidden());
-    EXPECT_EQ(window->LoadIndicator->stageText(LoadStage::Reading),
-              "Reading German.lng and English.lng");
+    auto *progress = Child<LoadProgress>(*window, "LoadProgress");
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_EQ(progress->stageText(LoadStage::Reading), "Reading German.lng and English.lng");
 }

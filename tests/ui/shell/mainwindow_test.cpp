@@ -18,9 +18,9 @@
 #include <QTextBrowser>
 
 namespace {
-QString Status(TMainForm &w, int panel)
+QString Status(QWidget &w, int panel)
 {
-    return w.StatusPanels[size_t(panel)]->text();
+    return Child<QLabel>(w, QStringLiteral("StatusPanel%1").arg(panel))->text();
 }
 } // namespace
 
@@ -30,22 +30,23 @@ TEST_F(EditorTest, LoadShowsTheFirstPhraseWithoutCommitting)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Glossmith 1.3"));
     EXPECT_EQ(state().CurrentRow, 1);
     EXPECT_EQ(toolkit().gridRow(), 1);
-    EXPECT_EQ(window->WideMemoLang1->toPlainText(), QStringLiteral("Öffnen"));
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Open"));
-    EXPECT_EQ(window->WideMemoLang2->textCursor().position(), 4);
-    EXPECT_EQ(QApplication::focusWidget(), window->WideMemoLang2);
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
+              QStringLiteral("Öffnen"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Open"));
+    EXPECT_EQ(window->targetPane()->textCursor().position(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), window->targetPane());
     EXPECT_EQ(Status(*window, 0), QStringLiteral("5 text phrases"));
     EXPECT_EQ(Status(*window, 1), QStringLiteral("2 still to translate"));
     EXPECT_EQ(Status(*window, 2), QString());
     EXPECT_FALSE(state().TargetModified);
-    EXPECT_EQ(window->Lang1GroupBox->title(), QStringLiteral("Deutsch"));
-    EXPECT_EQ(window->Lang2GroupBox->title(), QStringLiteral("English"));
-    QAbstractItemModel *model = window->WideGridEditor->model();
+    EXPECT_EQ(Child<QGroupBox>(*window, "Lang1GroupBox")->title(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(Child<QGroupBox>(*window, "Lang2GroupBox")->title(), QStringLiteral("English"));
+    QAbstractItemModel *model = window->grid()->model();
     EXPECT_EQ(model->rowCount(), 5);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("English"));
     EXPECT_EQ(model->index(3, 0).data().toString(), QStringLiteral("Zeile eins\\nZeile zwei"));
-    EXPECT_TRUE(window->GermanEnglish1->isEnabled());
-    EXPECT_FALSE(window->GermanFrench1->isEnabled());
+    EXPECT_TRUE(Action(*window, "GermanEnglish1")->isEnabled());
+    EXPECT_FALSE(Action(*window, "GermanFrench1")->isEnabled());
 }
 
 TEST_F(EditorTest, SelectCellCommitsAndCountsAsItMovesOn)
@@ -75,7 +76,7 @@ TEST_F(EditorTest, SelectCellCommitsAndCountsAsItMovesOn)
         {"a line break typed", 4,
          [](EditorTest &t) {
              t.type(QStringLiteral("Line one"));
-             QTest::keyClick(t.window->WideMemoLang2, Qt::Key_Return);
+             QTest::keyClick(t.window->targetPane(), Qt::Key_Return);
              t.type(QStringLiteral("a=b\\c"));
          },
          "Line one\\na\\~b\\\\c", 1, true},
@@ -93,7 +94,7 @@ TEST_F(EditorTest, SelectCellCommitsAndCountsAsItMovesOn)
                   QString::number(c.untranslated) + QStringLiteral(" still to translate"));
         EXPECT_EQ(state().TargetModified, c.modified);
         EXPECT_EQ(state().CurrentRow, next);
-        EXPECT_EQ(window->WideGridEditor->model()->index(c.row - 1, 1).data().toString(),
+        EXPECT_EQ(window->grid()->model()->index(c.row - 1, 1).data().toString(),
                   QString::fromUtf8(c.stored));
     }
 }
@@ -102,18 +103,18 @@ TEST_F(EditorTest, ClickOnTheShownRowCommitsItAndShowsItAgain)
 {
     start();
     moveTo(2);
-    window->StatusPanels[2]->setText(QStringLiteral("50%"));
+    Child<QLabel>(*window, "StatusPanel2")->setText(QStringLiteral("50%"));
     type(QStringLiteral("Save"));
-    QTableView *grid = window->WideGridEditor;
+    QTableView *grid = window->grid();
     const QRect cell = grid->visualRect(grid->model()->index(1, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(state().PhraseTable.cell(1, 2), QStringLiteral("Save"));
     EXPECT_EQ(state().UntranslatedCount, 1);
     EXPECT_TRUE(state().TargetModified);
     EXPECT_EQ(state().CurrentRow, 2);
-    EXPECT_FALSE(window->WideMemoLang2->document()->isModified());
-    EXPECT_EQ(window->WideMemoLang2->textCursor().position(), 4);
-    EXPECT_EQ(QApplication::focusWidget(), window->WideMemoLang2);
+    EXPECT_FALSE(window->targetPane()->document()->isModified());
+    EXPECT_EQ(window->targetPane()->textCursor().position(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), window->targetPane());
     EXPECT_EQ(Status(*window, 2), QString());
 
     // A click on another row moves there after committing.
@@ -122,7 +123,7 @@ TEST_F(EditorTest, ClickOnTheShownRowCommitsItAndShowsItAgain)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
     EXPECT_EQ(state().PhraseTable.cell(1, 2), QStringLiteral("Save all"));
     EXPECT_EQ(state().CurrentRow, 5);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("x=y"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("x=y"));
 }
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(EditorTest, PagingKeysMoveOnReleaseAndStopAtTheEdges)
 {
     start();
     ReleaseRecorder recorder;
-    window->WideMemoLang2->installEventFilter(&recorder);
+    window->targetPane()->installEventFilter(&recorder);
     const struct
     {
         Qt::Key key;
@@ -165,7 +166,7 @@ TEST_F(EditorTest, PagingKeysMoveOnReleaseAndStopAtTheEdges)
         SCOPED_TRACE(QStringLiteral("key %1 from %2").arg(c.key).arg(c.from).toStdString());
         moveTo(c.from);
         type(QStringLiteral("x"));
-        const QString typed = window->WideMemoLang2->toPlainText();
+        const QString typed = window->targetPane()->toPlainText();
         recorder.keys.clear();
         keyRelease(c.key, c.modifiers);
         EXPECT_FALSE(recorder.keys.contains(c.key)) << "passed on";
@@ -174,7 +175,7 @@ TEST_F(EditorTest, PagingKeysMoveOnReleaseAndStopAtTheEdges)
         if (c.to != c.from)
             EXPECT_EQ(DecodePhraseText(state().PhraseTable.cell(1, c.from)), typed);
         else
-            EXPECT_TRUE(window->WideMemoLang2->document()->isModified()) << "nothing committed";
+            EXPECT_TRUE(window->targetPane()->document()->isModified()) << "nothing committed";
     }
 
     // Other keys, and Home/End without Ctrl, pass on and move nothing.
@@ -211,8 +212,9 @@ TEST_F(EditorTest, StepsWhileTheWindowIsHiddenChangeNothing)
     EXPECT_EQ(state().PhraseTable.cell(1, 2), QString());
     EXPECT_EQ(state().UntranslatedCount, 2);
     EXPECT_FALSE(state().TargetModified);
-    EXPECT_EQ(window->WideMemoLang2->toPlainText(), QStringLiteral("Save"));
-    EXPECT_EQ(window->WideMemoLang1->toPlainText(), QStringLiteral("Speichern"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save"));
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
+              QStringLiteral("Speichern"));
 }
 
 TEST_F(EditorTest, ResizingSharesTheSidesEvenlyAndColumnsFollowTheGrid)
@@ -223,29 +225,34 @@ TEST_F(EditorTest, ResizingSharesTheSidesEvenlyAndColumnsFollowTheGrid)
         ASSERT_TRUE(WaitUntil([&] { return window->size() == size; }));
         // The panels and the columns follow once the layouts have run.
         EXPECT_TRUE(WaitUntil([&] {
-            return std::abs(window->MainPanel->width() - window->LangPanel->width()) <= 1 &&
-                   window->Lang1Panel->height() == window->LangPanel->height() / 2 &&
-                   window->WideGridEditor->horizontalHeader()->sectionSize(0) ==
-                       window->WideGridEditor->width() / 2;
+            return std::abs(Child<QWidget>(*window, "MainPanel")->width() -
+                            Child<QSplitter>(*window, "LangPanel")->width()) <= 1 &&
+                   Child<QWidget>(*window, "Lang1Panel")->height() ==
+                       Child<QSplitter>(*window, "LangPanel")->height() / 2 &&
+                   window->grid()->horizontalHeader()->sectionSize(0) ==
+                       window->grid()->width() / 2;
         }));
-        EXPECT_LE(std::abs(window->MainPanel->width() - window->LangPanel->width()), 1);
-        EXPECT_EQ(window->Lang1Panel->height(), window->LangPanel->height() / 2);
-        EXPECT_EQ(window->WideGridEditor->horizontalHeader()->sectionSize(0),
-                  window->WideGridEditor->width() / 2);
+        EXPECT_LE(std::abs(Child<QWidget>(*window, "MainPanel")->width() -
+                           Child<QSplitter>(*window, "LangPanel")->width()),
+                  1);
+        EXPECT_EQ(Child<QWidget>(*window, "Lang1Panel")->height(),
+                  Child<QSplitter>(*window, "LangPanel")->height() / 2);
+        EXPECT_EQ(window->grid()->horizontalHeader()->sectionSize(0), window->grid()->width() / 2);
     }
     // A drag of the splitter between the sides: both columns take half the new grid width.
-    QHeaderView *columns = window->WideGridEditor->horizontalHeader();
+    QHeaderView *columns = window->grid()->horizontalHeader();
     columns->resizeSection(0, 40);
-    const int total = window->MainPanel->width() + window->LangPanel->width();
-    window->MainSplitter->setSizes({total / 3, total - total / 3});
+    const int total = Child<QWidget>(*window, "MainPanel")->width() +
+                      Child<QSplitter>(*window, "LangPanel")->width();
+    Child<QSplitter>(*window, "MainSplitter")->setSizes({total / 3, total - total / 3});
     EXPECT_TRUE(WaitUntil([&] {
-        return window->MainPanel->width() == total / 3 &&
-               columns->sectionSize(0) == window->WideGridEditor->width() / 2 &&
-               columns->sectionSize(1) == window->WideGridEditor->width() / 2;
+        return Child<QWidget>(*window, "MainPanel")->width() == total / 3 &&
+               columns->sectionSize(0) == window->grid()->width() / 2 &&
+               columns->sectionSize(1) == window->grid()->width() / 2;
     }));
-    EXPECT_EQ(window->MainPanel->width(), total / 3);
-    EXPECT_EQ(columns->sectionSize(0), window->WideGridEditor->width() / 2);
-    EXPECT_EQ(columns->sectionSize(1), window->WideGridEditor->width() / 2);
+    EXPECT_EQ(Child<QWidget>(*window, "MainPanel")->width(), total / 3);
+    EXPECT_EQ(columns->sectionSize(0), window->grid()->width() / 2);
+    EXPECT_EQ(columns->sectionSize(1), window->grid()->width() / 2);
 }
 
 TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
@@ -278,15 +285,15 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
     }
-    EXPECT_EQ(window->File1->title(), QStringLiteral("File"));
-    EXPECT_EQ(window->Search1->title(), QStringLiteral("Search"));
-    EXPECT_EQ(window->Translate1->title(), QStringLiteral("Translate"));
-    EXPECT_EQ(window->N1->title(), QStringLiteral("?"));
+    EXPECT_EQ(Child<QMenu>(*window, "File1")->title(), QStringLiteral("File"));
+    EXPECT_EQ(Child<QMenu>(*window, "Search1")->title(), QStringLiteral("Search"));
+    EXPECT_EQ(Child<QMenu>(*window, "Translate1")->title(), QStringLiteral("Translate"));
+    EXPECT_EQ(Child<QMenu>(*window, "N1")->title(), QStringLiteral("?"));
     // Not asked for by the settings file.
-    EXPECT_FALSE(window->Translate1->menuAction()->isVisible());
+    EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
 
     // A shortcut reaches its command: F9 moves to the next untranslated phrase.
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_F9);
+    QTest::keyClick(window->targetPane(), Qt::Key_F9);
     EXPECT_EQ(window->toolkit().gridRow(), 2);
     EXPECT_EQ(state().CurrentRow, 2);
 }
@@ -294,9 +301,9 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
 TEST_F(EditorTest, HelpOpensTheDocumentInItsOwnWindowWhichClosesWithTheEditor)
 {
     start();
-    EXPECT_TRUE(window->Help->isEnabled());
-    QTest::keyClick(window->WideMemoLang2, Qt::Key_F1);
-    THelpWindow *help = window->helpWindow();
+    EXPECT_TRUE(Action(*window, "Help")->isEnabled());
+    QTest::keyClick(window->targetPane(), Qt::Key_F1);
+    THelpWindow *help = Child<THelpWindow>(*window, "HelpWindow");
     ASSERT_TRUE(help->isVisible());
     EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Glossmith Help")));
     // Opened over the editor, not at the screen's corner.
@@ -315,7 +322,7 @@ TEST_F(EditorTest, MissingHelpFileIsReportedAndDisablesHelp)
     EXPECT_EQ(modals.seen.front().text, QStringLiteral("Help file not found!\n\n") +
                                             dir.path(QStringLiteral("Glossmith.html")));
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("Glossmith"));
-    EXPECT_FALSE(window->Help->isEnabled());
+    EXPECT_FALSE(Action(*window, "Help")->isEnabled());
     // The editor works all the same.
     EXPECT_EQ(state().CurrentRow, 1);
 }
@@ -333,8 +340,7 @@ public:
 TEST_F(EditorTest, AboutBoxShowsTheVersionAndOpensItsLinks)
 {
     start();
-    auto *info = new TInfoForm(state().EditorVersion, window.get());
-    window->InfoForm = info;
+    auto *info = Child<TInfoForm>(*window, "InfoForm");
     EXPECT_EQ(info->VersionsText->text(), QStringLiteral("Version 1.3"));
     EXPECT_EQ(info->windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(info->size(), QSize(274, 209));
@@ -349,7 +355,7 @@ TEST_F(EditorTest, AboutBoxShowsTheVersionAndOpensItsLinks)
         QTest::mouseClick(box->WebLabel2, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    window->About1->trigger();
+    Action(*window, "About1")->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     EXPECT_EQ(catcher.urls,
@@ -364,9 +370,9 @@ TEST_F(EditorTest, AboutBoxShowsTheVersionAndOpensItsLinks)
 TEST_F(EditorTest, HintTimeIsApplicationWide)
 {
     start();
-    for (QWidget *widget : {static_cast<QWidget *>(window->WideMemoLang2),
-                            static_cast<QWidget *>(window->WideMemoLang1),
-                            static_cast<QWidget *>(window->StatusPanels[0])}) {
+    for (QWidget *widget : {static_cast<QWidget *>(window->targetPane()),
+                            static_cast<QWidget *>(Child<QPlainTextEdit>(*window, "WideMemoLang1")),
+                            static_cast<QWidget *>(Child<QLabel>(*window, "StatusPanel0"))}) {
         QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(widget, &hint);
         EXPECT_EQ(widget->toolTipDuration(), 8000) << widget->objectName().toStdString();

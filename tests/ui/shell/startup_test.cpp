@@ -54,7 +54,7 @@ TEST_F(EditorTest, AFullPathInTheSettingsLoadsThatFile)
     EXPECT_EQ(state().SourceFileName, elsewhere.path(QStringLiteral("Source.lng")));
     EXPECT_EQ(state().TargetFileName, dir.path(QStringLiteral("English.lng")));
     EXPECT_EQ(state().PhraseTable.phraseCount(), 5);
-    EXPECT_FALSE(window->Translate1->menuAction()->isVisible());
+    EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
 }
 
 TEST_F(EditorTest, AnUnreadableSourceIsReportedByNameAndTheEditorGoesOn)

@@ -35,13 +35,14 @@ public:
                   CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng",
                              "Translate=1", QByteArray("TranslateServer=" + server.base())}));
         start();
-        ASSERT_TRUE(window->Translate1->menuAction()->isVisible());
-        ASSERT_TRUE(window->GermanEnglish1->isEnabled());
+        ASSERT_TRUE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
+        ASSERT_TRUE(Action(*window, "GermanEnglish1")->isEnabled());
     }
     std::vector<QAction *> heldOffItems() const
     {
-        return {window->SelectLanguage1, window->Properties1, window->Replace,
-                window->GermanEnglish1, window->UpdateallLNGfile1};
+        return {Action(*window, "SelectLanguage1"), Action(*window, "Properties1"),
+                Action(*window, "Replace"), Action(*window, "GermanEnglish1"),
+                Action(*window, "UpdateallLNGfile1")};
     }
 
     PageServer server;
@@ -59,7 +60,7 @@ TEST_F(TranslateMenuTest, RunFillsEmptyRowsWhileTheWindowStaysUsable)
         moveTo(3); // the window takes input between the pieces of a page
         rowDuringRun = state().CurrentRow;
     });
-    window->GermanEnglish1->trigger();
+    Action(*window, "GermanEnglish1")->trigger();
 
     EXPECT_TRUE(heldOff);
     EXPECT_EQ(rowDuringRun, 3);
@@ -76,13 +77,13 @@ TEST_F(TranslateMenuTest, EscStopsTheRun)
 {
     startWithServer();
     QTimer::singleShot(100, window.get(),
-                       [&] { QTest::keyClick(window->WideMemoLang2, Qt::Key_Escape); });
-    window->GermanEnglish1->trigger();
+                       [&] { QTest::keyClick(window->targetPane(), Qt::Key_Escape); });
+    Action(*window, "GermanEnglish1")->trigger();
 
-    EXPECT_FALSE(window->WebData1().Collecting());
+    EXPECT_FALSE(window->tableLocked());
     EXPECT_EQ(server.requests.size(), 1); // the second request was never sent
     EXPECT_EQ(state().UntranslatedCount, 2);
-    EXPECT_TRUE(window->SelectLanguage1->isEnabled());
+    EXPECT_TRUE(Action(*window, "SelectLanguage1")->isEnabled());
 }
 
 // Esc in a box opened during the run belongs to the box; the run goes on.
@@ -93,7 +94,7 @@ TEST_F(TranslateMenuTest, EscInADialogDoesNotStopTheRun)
         modals.then([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         toolkit().showMessage(QStringLiteral("No match found."));
     });
-    window->GermanEnglish1->trigger();
+    Action(*window, "GermanEnglish1")->trigger();
 
     EXPECT_EQ(server.requests.size(), 2);
     EXPECT_EQ(state().UntranslatedCount, 0);
@@ -104,7 +105,7 @@ TEST_F(TranslateMenuTest, ClosingDuringARunAsksAndClosesOnceItEnded)
     startWithServer();
     modals.answer(QMessageBox::Yes);
     QTimer::singleShot(100, window.get(), [&] { window->close(); });
-    window->GermanEnglish1->trigger();
+    Action(*window, "GermanEnglish1")->trigger();
 
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("translation run")));
@@ -125,7 +126,7 @@ TEST_F(EditorTest, UpdateAllFromTheMenuEndsInTheDoneBox)
         shown = modal->windowTitle();
         static_cast<QDialog *>(modal)->accept();
     });
-    window->UpdateallLNGfile1->trigger();
+    Action(*window, "UpdateallLNGfile1")->trigger();
 
     EXPECT_EQ(shown, QStringLiteral("DONE!"));
     const QByteArray french = dir.read(QStringLiteral("French.lng"));

@@ -49,11 +49,11 @@ TEST_F(SpellingWindowTest, MenuEntrySwitchesSpellingAndIsRemembered)
     // Off until the user asks: the window looks as it always did.
     EXPECT_FALSE(toggle()->isChecked());
     type(QStringLiteral(" fiel"));
-    EXPECT_TRUE(Underlined(window->WideMemoLang2).isEmpty());
+    EXPECT_TRUE(Underlined(window->targetPane()).isEmpty());
 
     toggle()->trigger();
     ASSERT_TRUE(WaitUntil([&] { return spelling()->checker() != nullptr; }));
-    EXPECT_EQ(Underlined(window->WideMemoLang2), QStringList{QStringLiteral("fiel")});
+    EXPECT_EQ(Underlined(window->targetPane()), QStringList{QStringLiteral("fiel")});
     EXPECT_TRUE(dir.read(QStringLiteral("glossmith.ini")).contains("[Glossmith]\r\nSpelling=1"));
 
     // The next start remembers the choice.
@@ -66,7 +66,7 @@ TEST_F(SpellingWindowTest, MenuEntrySwitchesSpellingAndIsRemembered)
     toggle()->trigger();
     EXPECT_EQ(spelling()->checker(), nullptr);
     type(QStringLiteral(" fiel"));
-    EXPECT_TRUE(Underlined(window->WideMemoLang2).isEmpty());
+    EXPECT_TRUE(Underlined(window->targetPane()).isEmpty());
     EXPECT_TRUE(dir.read(QStringLiteral("glossmith.ini")).contains("Spelling=0"));
 }
 

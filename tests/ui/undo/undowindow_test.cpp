@@ -24,7 +24,7 @@ void CtrlKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers extra = Qt::NoM
 TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
 {
     start();
-    QPlainTextEdit *pane = window->WideMemoLang2;
+    QPlainTextEdit *pane = window->targetPane();
     moveTo(2);
     type(QStringLiteral("Save"));
     moveTo(1);
@@ -42,11 +42,11 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     EXPECT_FALSE(state().TargetModified);
     EXPECT_EQ(toolkit().gridRow(), 2);
     EXPECT_EQ(state().CurrentRow, 2);
-    EXPECT_EQ(window->StatusPanels[1]->text(), StillToTranslateText(2));
+    EXPECT_EQ(Child<QLabel>(*window, "StatusPanel1")->text(), StillToTranslateText(2));
 
     for (const auto &redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
                              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
-        QTest::keyClick(window->WideMemoLang2, redo.key(), redo.keyboardModifiers());
+        QTest::keyClick(window->targetPane(), redo.key(), redo.keyboardModifiers());
         EXPECT_EQ(state().PhraseTable.target(2), "Save");
         EXPECT_EQ(pane->toPlainText(), "Save");
         EXPECT_TRUE(state().TargetModified);
@@ -55,8 +55,8 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     }
 
     // From the grid the shortcut reaches the file history at once.
-    window->WideGridEditor->setFocus();
-    CtrlKey(window->WideGridEditor, Qt::Key_Y);
+    window->grid()->setFocus();
+    CtrlKey(window->grid(), Qt::Key_Y);
     EXPECT_EQ(state().PhraseTable.target(2), "Save");
 }
 
@@ -65,9 +65,9 @@ TEST_F(EditorTest, EditMenuFollowsFileWithCaptionsThatNameTheStep)
     start();
     const QList<QAction *> menus = window->menuBar()->actions();
     ASSERT_GE(menus.size(), 2);
-    EXPECT_EQ(menus[0], window->File1->menuAction());
+    EXPECT_EQ(menus[0], Child<QMenu>(*window, "File1")->menuAction());
     EXPECT_EQ(menus[1]->text(), "Edit");
-    EditMenu &edit = *window->Edit;
+    EditMenu &edit = *Child<EditMenu>(*window, "EditMenu");
     EXPECT_EQ(edit.Undo1->text(), "Undo");
     EXPECT_EQ(edit.Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(edit.Redo1->shortcuts(),
