@@ -60,6 +60,15 @@ while IFS= read -r file; do
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"][^>"]*[>"]\).*/\1/p' "$file")
 done < <(find core ui cli -name '*.h' -o -name '*.cpp' | sort)
 
+# Beside src/, the tests, benchmarks and fuzz targets take the main window through
+# ui/shell/editorwindow.h; its class stays inside src/ui/shell.
+for other in ../tests ../bench ../fuzz; do
+    [ -d "$other" ] || continue
+    while IFS= read -r file; do
+        report "${file#../}" ui/shell/mainwindow.h
+    done < <(grep -rlE '#[[:space:]]*include[[:space:]]*"ui/shell/mainwindow\.h"' "$other" | sort)
+done
+
 if [ "$bad" -gt 0 ]; then
     echo "$bad include(s) run the wrong way"
     exit 1
