@@ -3,14 +3,10 @@
 
 #include "cliargs.h"
 
-#include "core/editor/headlesstoolkit.h"
+#include "core/langfiles/fileerror.h"
 #include "core/languages/updateall.h"
 
 #include <QFileInfo>
-
-namespace {
-
-} // namespace
 
 CliSyntax UpdateCommandSyntax()
 {
@@ -64,17 +60,22 @@ int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (!folder.endsWith(u'/'))
         folder += u'/';
 
-    EditingState state;
-    state.ProgramFolder = folder;
-    HeadlessToolkit toolkit(state,
-                            newer == QLatin1String("yes") ? MessageBox::Yes : MessageBox::No);
-    const bool done = UpdateAllLanguageFiles(state, toolkit, [] {});
-    for (const QString &message : toolkit.errors)
-        err << "glossmith-cli update: " << message.simplified() << "\n";
-    if (!done)
+    const QString prefix = QStringLiteral("glossmith-cli update: ");
+    int leftNewer = 0;
+    try {
+        const UpdateAllFiles files = ListUpdateAllFiles(folder);
+        for (const QString &target : files.targets) {
+            if (!UpdateLanguageFile(files.master, target, newer == QLatin1String("yes")))
+                ++leftNewer;
+        }
+        if (!files.unreachable.isEmpty())
+            err << prefix << UnreachableFilesText(files.unreachable).simplified() << "\n";
+    } catch (const FileError &error) {
+        err << prefix << error.message().simplified() << "\n";
         return ExitStatus::Failure;
-    if (newer == QLatin1String("no") && toolkit.questions > 0) {
-        out << toolkit.questions
+    }
+    if (leftNewer > 0) {
+        out << leftNewer
             << " file(s) left untouched: their host version is newer than the master's.\n";
     }
     return ExitStatus::Clean;

@@ -5,7 +5,7 @@
 #include "editingstate.h"
 #include "core/langfiles/inifile.h"
 #include "ownvalues.h"
-#include "savetargetlanguage.h"
+#include "targetfile.h"
 #include "core/langfiles/utf8.h"
 #include "rowtexts.h"
 

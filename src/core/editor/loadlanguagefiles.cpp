@@ -101,6 +101,23 @@ bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVe
     return compareDecimal(targetWhole, targetFraction, sourceWhole, sourceFraction) > 0;
 }
 
+void TakeLanguagePair(EditingState &state, LanguagePair pair)
+{
+    state.PhraseTable.swap(pair.table);
+    state.PhraseKeyIndex = std::move(pair.index);
+    state.MalformedTargetKeys = std::move(pair.malformedTargetKeys);
+    state.OwnTargetValues = std::move(pair.ownValues);
+    state.History.clear();
+    state.UntranslatedCount = pair.untranslated;
+    state.HostVersion = pair.hostVersion;
+    state.SourceLangID = pair.sourceLangID;
+    state.SourceLangName = pair.sourceLangName;
+    state.TargetLangID = pair.targetLangID;
+    state.TargetLangName = pair.targetLangName;
+    state.TargetModified = false;
+    state.TargetOnDisk = std::move(pair.targetOnDisk);
+}
+
 bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
                        const QString &targetPath)
 {
@@ -127,19 +144,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
                            [&toolkit](qint64 done, qint64 total) {
                                toolkit.loadProgress(LoadStage::Merging, done, total);
                            });
-    state.PhraseTable.swap(pair.table);
-    state.PhraseKeyIndex = std::move(pair.index);
-    state.MalformedTargetKeys = std::move(pair.malformedTargetKeys);
-    state.OwnTargetValues = std::move(pair.ownValues);
-    state.History.clear();
-    state.UntranslatedCount = pair.untranslated;
-    state.HostVersion = pair.hostVersion;
-    state.SourceLangID = pair.sourceLangID;
-    state.SourceLangName = pair.sourceLangName;
-    state.TargetLangID = pair.targetLangID;
-    state.TargetLangName = pair.targetLangName;
-    state.TargetModified = false;
-    state.TargetOnDisk = std::move(pair.targetOnDisk);
+    TakeLanguagePair(state, std::move(pair));
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
                                state.SourceLangID == 1031 && state.TargetLangID == 1033);

@@ -4,6 +4,7 @@
 #include <QString>
 
 struct EditingState;
+struct LanguagePair;
 class Toolkit;
 
 // Merges a source and a target language file into the editing state: one row per distinct
@@ -18,6 +19,10 @@ class Toolkit;
 // state has changed.
 bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
                        const QString &targetPath);
+
+// Puts a merged pair into the editing state (rows, key index, counters, [General] values,
+// the target on disk) and clears the history; the grid and the panes are the caller's.
+void TakeLanguagePair(EditingState &state, LanguagePair pair);
 
 // True when the target's host version is newer than the source's. Versions compare as
 // decimal fractions of their leading run of digits and points ("3.10" reads as 3.1).

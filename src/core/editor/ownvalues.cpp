@@ -2,7 +2,7 @@
 
 #include "editingstate.h"
 #include "core/langfiles/phrasetable.h"
-#include "savetargetlanguage.h"
+#include "targetfile.h"
 #include "core/langfiles/utf8.h"
 
 OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,

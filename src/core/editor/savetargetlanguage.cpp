@@ -1,10 +1,10 @@
 #include "savetargetlanguage.h"
+#include "targetfile.h"
 
 #include "selectcell.h"
 #include "toolkit.h"
 #include "editingstate.h"
 #include "core/langfiles/fileerror.h"
-#include "core/langfiles/inifile.h"
 #include "loadlanguagefiles.h"
 #include "core/editor/ownvalues.h"
 #include "core/langfiles/phrasecodec.h"
@@ -50,96 +50,6 @@ bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
     }
     chosen = path;
     return true;
-}
-
-} // namespace
-
-// A NUL character would also make the file one this editor refuses to write again.
-QByteArray TargetFileValue(const QString &text)
-{
-    if (!text.contains(QChar(0)))
-        return EncodeUtf8(text);
-    QString clean = text;
-    clean.remove(QChar(0));
-    return EncodeUtf8(clean);
-}
-
-QByteArray WrittenValue(const EditingState &state, int keyPosition)
-{
-    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
-        return *own;
-    return TargetFileValue(
-        state.PhraseTable.target(state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1));
-}
-
-QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
-                                         bool keepUnreadable)
-{
-    QList<const PhraseKey *> headerLike;
-    store.WriteString("General", "Glossmith", state.EditorVersion);
-    store.WriteString("General", "Tellora", state.HostVersion);
-    // A name that could not be read (not UTF-8) stays in the file until one is given.
-    if (!state.TargetLangName.isEmpty() ||
-        IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
-        store.WriteString("General", "LangName", TargetFileValue(state.TargetLangName));
-    store.WriteInteger("General", "LangID", state.TargetLangID);
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const PhraseKey &entry = state.PhraseKeyIndex[i];
-        const QString &text = state.PhraseTable.target(entry.phrase + 1);
-        // An untranslated key whose value we could not read keeps that value.
-        if (keepUnreadable && text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
-            continue;
-        // A key with a translation of its own keeps it while nobody changed its row.
-        if (const QByteArray *own = KeptOwnValue(state, int(i))) {
-            store.WriteString(entry.section, entry.key, *own);
-            continue;
-        }
-        const QByteArray value = TargetFileValue(text);
-        // "[key=value]" would be a section header to every reader: the key would be lost and
-        // the keys after it would move into a section of that name. Such a key keeps the line
-        // it has in the file; a new one is left out.
-        if (TIniFile32::IsKeyLineHeader(entry.key, value)) {
-            headerLike.append(&entry);
-            continue;
-        }
-        store.WriteString(entry.section, entry.key, value);
-    }
-    return headerLike;
-}
-
-namespace {
-
-// Writes the target file once and remembers what it now holds. Returns the keys whose line
-// would read as a section header, which are not written.
-QList<const PhraseKey *> writeTargetFile(EditingState &state, bool keepUnreadable)
-{
-    TIniFile32 store(state.TargetFileName);
-    TIniFile32::WriteBatch batch(store);
-    QList<const PhraseKey *> headerLike = WriteTargetKeys(state, store, keepUnreadable);
-    batch.commit();
-    // The bytes just written are the file's: no need to read them back.
-    if (store.BytesWritten().isEmpty())
-        RememberTargetOnDisk(state);
-    else
-        state.TargetOnDisk = DiskSnapshot::OfFile(state.TargetFileName, store.BytesWritten());
-    return headerLike;
-}
-
-QString HeaderLikeKeysText(const QString &fileName, const QList<const PhraseKey *> &keys)
-{
-    constexpr int MaxListed = 20;
-    QString list;
-    for (qsizetype i = 0; i < keys.size() && i < MaxListed; ++i) {
-        list += QStringLiteral("\n[%1] %2")
-                    .arg(QString::fromUtf8(keys[i]->section), QString::fromUtf8(keys[i]->key));
-    }
-    if (keys.size() > MaxListed)
-        list += QStringLiteral("\n... and %1 more").arg(keys.size() - MaxListed);
-    return QStringLiteral("%1 key(s) were not written to \"%2\": with their new text, the line "
-                          "\"key=text\" would read as a section header and hide the keys "
-                          "after it. They keep the text they had in the file.\n%3")
-        .arg(keys.size())
-        .arg(fileName, list);
 }
 
 bool SameFile(const QString &a, const QString &b)
@@ -197,7 +107,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     const bool keepUnreadable = SameFile(loadedFile, state.TargetFileName);
     QList<const PhraseKey *> headerLike;
     try {
-        headerLike = writeTargetFile(state, keepUnreadable);
+        headerLike = WriteTargetFile(state, keepUnreadable);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;

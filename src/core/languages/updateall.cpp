@@ -4,8 +4,10 @@
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
+#include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/editor/targetfile.h"
 #include "core/langfiles/utf8.h"
 #include "listfiles.h"
 #include "selectlanguagesflow.h"
@@ -71,6 +73,56 @@ QString MasterProblem(const QString &master)
 
 } // namespace
 
+UpdateAllFiles ListUpdateAllFiles(const QString &folder)
+{
+    const QStringList names = ListFiles(JoinPath(folder, QStringLiteral("*.lng")));
+    UpdateAllFiles files;
+    files.master = FindMaster(folder, names);
+    const QString problem = MasterProblem(files.master);
+    if (!problem.isEmpty())
+        throw FileError(problem + QStringLiteral("\n\nNo language file was updated."));
+    const QString masterFile = QFileInfo(files.master).canonicalFilePath();
+    files.unreachable = ListFilesWithUndecodableNames(folder, ".lng");
+    for (const QString &name : names) {
+        const QString target = JoinPath(folder, name);
+        if (target.toUpper() == files.master.toUpper())
+            continue;
+        const QFileInfo info(target);
+        // A name the file system holds in bytes that are not UTF-8 cannot be opened by
+        // its decoded name; a save would create a second file beside it.
+        if (!info.exists()) {
+            files.unreachable.append(name);
+            continue;
+        }
+        // A link to the master must never lead to writing the master.
+        if (info.canonicalFilePath() == masterFile)
+            continue;
+        files.targets.append(target);
+    }
+    return files;
+}
+
+QString UnreachableFilesText(const QStringList &names)
+{
+    return QStringLiteral("These language files were not updated, because their names are not "
+                          "valid UTF-8 and cannot be opened; rename them and run the update "
+                          "again:\n\n") +
+           names.join(QLatin1Char('\n'));
+}
+
+bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer)
+{
+    LanguageFiles files = ReadLanguageFiles(master, target);
+    if (!takeNewer && CompareVersions(files.sourceVersion(), files.targetVersion()))
+        return false;
+    EditingState state;
+    TakeLanguagePair(state, MergeLanguageFiles(std::move(files)));
+    state.SourceFileName = master;
+    state.TargetFileName = target;
+    WriteTargetFile(state, true);
+    return true;
+}
+
 bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
                             const std::function<void()> &showDone)
 {
@@ -81,48 +133,21 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
     if (!SaveBeforeSelectingLanguages(state, toolkit))
         return false;
 
-    const QString folder = state.ProgramFolder;
-    const QStringList names = ListFiles(JoinPath(folder, QStringLiteral("*.lng")));
-    const QString master = FindMaster(folder, names);
     try {
-        const QString problem = MasterProblem(master);
-        if (!problem.isEmpty()) {
-            toolkit.showError(problem + QStringLiteral("\n\nNo language file was updated."));
-            return false;
-        }
-        const QString masterFile = QFileInfo(master).canonicalFilePath();
-        QStringList unreachable = ListFilesWithUndecodableNames(folder, ".lng");
-        for (const QString &name : names) {
-            const QString target = JoinPath(folder, name);
-            if (target.toUpper() == master.toUpper())
-                continue;
-            const QFileInfo info(target);
-            // A name the file system holds in bytes that are not UTF-8 cannot be opened by
-            // its decoded name; a save would create a second file beside it.
-            if (!info.exists()) {
-                unreachable.append(name);
-                continue;
-            }
-            // A link to the master must never lead to writing the master.
-            if (info.canonicalFilePath() == masterFile)
-                continue;
+        const UpdateAllFiles files = ListUpdateAllFiles(state.ProgramFolder);
+        for (const QString &target : files.targets) {
             // A declined version warning leaves the file, and the pair loaded before, as
             // they were.
-            if (!LoadLanguageFiles(state, toolkit, master, target))
+            if (!LoadLanguageFiles(state, toolkit, files.master, target))
                 continue;
-            state.SourceFileName = master;
+            state.SourceFileName = files.master;
             state.TargetFileName = target;
             // A failed write has been shown and left that file as it was.
             if (!SaveTargetLanguage(state, toolkit, false))
                 return false;
         }
-        if (!unreachable.isEmpty()) {
-            toolkit.showError(
-                QStringLiteral("These language files were not updated, because their names are "
-                               "not valid UTF-8 and cannot be opened; rename them and run the "
-                               "update again:\n\n") +
-                unreachable.join(QLatin1Char('\n')));
-        }
+        if (!files.unreachable.isEmpty())
+            toolkit.showError(UnreachableFilesText(files.unreachable));
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 struct EditingState;
@@ -19,3 +21,25 @@ class Toolkit;
 // Returns true when the run went through every file.
 bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
                             const std::function<void()> &showDone);
+
+// The file work of the run, without the editor around it (glossmith-cli update).
+
+// The master of `folder` and the files a run brings up to date: every other *.lng file but a
+// link to the master. `unreachable` names the files whose names are not valid UTF-8. Throws
+// FileError naming the master when it cannot be the source of the run.
+struct UpdateAllFiles
+{
+    QString master;
+    QStringList targets;
+    QStringList unreachable;
+};
+UpdateAllFiles ListUpdateAllFiles(const QString &folder);
+
+// The message for files whose names are not valid UTF-8.
+QString UnreachableFilesText(const QStringList &names);
+
+// Brings one file up to date with the master: the pair is read and merged as a load does and
+// the target written as a save after it does. A target of a newer host version is left
+// untouched (false) unless `takeNewer`. Throws FileError when a file cannot be read or written;
+// the target is left as it was.
+bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer);

@@ -366,3 +366,41 @@ TEST_F(UpdateAll, LinksToTheMasterAndUnreadableNames)
     EXPECT_EQ(QDir(dir.root()).entryList({"*.lng"}, QDir::Files).size(), 3);
     ::unlink(rawName.constData()); // no QString path reaches it to clean up
 }
+
+// glossmith-cli runs the file work alone (UpdateLanguageFile): each file ends with the bytes
+// the editor's run leaves, also for a value that is not UTF-8 and a newer file taken over or
+// left.
+TEST_F(UpdateAll, FileWorkAloneWritesWhatTheEditorsRunWrites)
+{
+    const std::map<QString, QByteArray> files = {
+        {"German.lng", German},
+        {"English.lng", English},
+        {"French.lng", French + CrLfLines({"Open=\xff\xfe"})},
+        {"Italian.lng", Newer},
+    };
+    for (const bool takeNewer : {false, true}) {
+        SCOPED_TRACE(takeNewer ? "newer taken" : "newer left");
+        TestFolder editor, alone;
+        for (const auto &[name, bytes] : files) {
+            editor.write(name, bytes);
+            alone.write(name, bytes);
+        }
+        EditingState editorState;
+        editorState.ProgramFolder = editor.root();
+        FakeToolkit editorToolkit{editorState};
+        editorToolkit.answers.push_back(takeNewer ? MessageBox::Yes : MessageBox::No);
+        ASSERT_TRUE(UpdateAllLanguageFiles(editorState, editorToolkit, [] {}));
+
+        const UpdateAllFiles listed = ListUpdateAllFiles(alone.root());
+        EXPECT_EQ(listed.targets.size(), 3);
+        int left = 0;
+        for (const QString &target : listed.targets)
+            left += UpdateLanguageFile(listed.master, target, takeNewer) ? 0 : 1;
+        EXPECT_EQ(left, takeNewer ? 0 : 1);
+        for (const auto &[name, bytes] : files) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(alone.read(name), editor.read(name));
+        }
+        EXPECT_EQ(editor.read("Italian.lng") == Newer, !takeNewer);
+    }
+}
