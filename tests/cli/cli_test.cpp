@@ -1,12 +1,16 @@
 #include "clicommands.h"
 #include "testfiles.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +150,31 @@ TEST_F(CliFixture, UpdateBringsEveryFileUpToDate)
     EXPECT_TRUE(run.err.contains("German.lng")) << run.err.toStdString();
 }
 
+// A link to the master is never written; a file whose name is not UTF-8 is named on one
+// line of the error output and left as it is, and the run still succeeds.
+TEST_F(CliFixture, UpdateSkipsLinksToTheMasterAndNamesUnreadableFiles)
+{
+    const QByteArray master = folder.read("German.lng");
+    ASSERT_TRUE(QFile::link(source, folder.path("Deutsch.lng")));
+    const QByteArray rawName = QFile::encodeName(folder.root()) + "/Fran\xe7"
+                                                                  "ais.lng";
+    FILE *file = std::fopen(rawName.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("[General]\r\nLangID=1036\r\n", file);
+    std::fclose(file);
+
+    const Run run = Cli({"update", folder.root()});
+    ::unlink(rawName.constData()); // no QString path reaches it to clean up
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(folder.read("German.lng"), master);
+    EXPECT_TRUE(folder.read("English.lng").contains("Same=Open..."));
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("glossmith-cli update: These language files were not "
+                                    "updated, because their names are not valid UTF-8"));
+    EXPECT_TRUE(lines[0].contains("Fran")) << lines[0].toStdString();
+}
+
 TEST(CliHelp, EveryCommandExplainsItself)
 {
     for (const QStringList &args :
@@ -188,9 +217,9 @@ TEST_F(CliFixture, ProgramExitsWithTheStatusAndPrintsBothFormats)
 // Spelling is off unless asked for; asked for, it flags words the dictionary does not know.
 TEST_F(CliFixture, SpellingOnlyWhenAsked)
 {
-    const QString typo = folder.write(
-        "Typo.lng", CrLfLines({"[General]", "LangID=1033", "[Messages]",
-                               "NotFound=The file %s is mising.", "Name=Name:"}));
+    const QString typo =
+        folder.write("Typo.lng", CrLfLines({"[General]", "LangID=1033", "[Messages]",
+                                            "NotFound=The file %s is mising.", "Name=Name:"}));
     const Run quiet = Cli({"check", source, typo});
     EXPECT_FALSE(quiet.out.contains("spelling")) << quiet.out.toStdString();
     const Run asked = Cli({"check", source, typo, "--checks", "spelling"});
