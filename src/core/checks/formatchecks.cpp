@@ -25,17 +25,27 @@ void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding
     const std::vector<Directive> target = PrintfDirectives(in.target);
     if (source.empty() && target.empty())
         return;
-    const bool sourceNumbered =
-        std::any_of(source.begin(), source.end(), [](const Directive &d) { return d.position; });
+    // Numbered and plain directives may not share one text; across the two texts they may
+    // differ, since plain ones count 1, 2, 3... and C accepts either form of the same list.
     const bool targetNumbered =
         std::any_of(target.begin(), target.end(), [](const Directive &d) { return d.position; });
     for (const Directive &d : target) {
-        if (d.position == 0 && (sourceNumbered || targetNumbered)) {
-            out.push_back(
-                MakeFinding(Severity::Error,
-                            QStringLiteral("%1 needs its argument number, as in the source")
-                                .arg(Quoted(d.text(in.target))),
-                            d.start, d.length));
+        if (d.position == 0 && targetNumbered) {
+            out.push_back(MakeFinding(Severity::Error,
+                                      QStringLiteral("%1 needs its argument number, as the "
+                                                     "other directives have theirs")
+                                          .arg(Quoted(d.text(in.target))),
+                                      d.start, d.length));
+            return;
+        }
+        // %n writes through a pointer: a translation that brings one is an attack, never
+        // a wording.
+        if (d.type.endsWith(u'n')) {
+            out.push_back(MakeFinding(Severity::Error,
+                                      QStringLiteral("%1 writes to memory; translations must "
+                                                     "not hold it")
+                                          .arg(Quoted(d.text(in.target))),
+                                      d.start, d.length));
             return;
         }
     }

@@ -66,8 +66,15 @@ TEST(CheckTable, Printf)
               {
                   {u"Open %s", u"Öffnen", true},
                   {u"%s", u"%s %s", true},
-                  {u"%1$s of %2$s", u"%s von %s", true},
-                  {u"%1$s", u"%s", true},
+                  // Plain directives count 1, 2, 3: the same list as the numbered source.
+                  {u"%1$s of %2$s", u"%s von %s", false},
+                  {u"%1$s", u"%s", false},
+                  {u"%1$s of %2$d", u"%d von %s", true},
+                  {u"%2$s: %1$d", u"%s: %d", true},
+                  {u"%1$s and %3$s", u"%s und %s", true},
+                  {u"%1$s of %2$s", u"%s von %2$s", true},
+                  {u"%s", u"%s%n", true},
+                  {u"%d%n", u"%d%n", true},
                   {u"%s", u"%1$s", false},
                   {u"%s of %d", u"%2$d von %1$s", false},
                   {u"%s of %d", u"%d von %s", true},
