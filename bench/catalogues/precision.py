@@ -5,7 +5,9 @@
     precision.py share CATALOGUES           share of translated keys with a default finding
     precision.py sample CATALOGUES [N]      a random sample (fixed seed) of N flagged rows per
                                             check, to label: one line per row and check
-    precision.py precision LABELS           precision per check from the labels
+    precision.py precision LABELS [CATALOGUES]
+                                            precision per check from the labels; with
+                                            CATALOGUES also of what is still flagged there
 
 A unit is one row of a target file and one check (a check may say several things of a row).
 LABELS is a tab-separated file: catalogue, lang, key, check, verdict (right|false), reason.
@@ -105,9 +107,14 @@ def sample(root, n):
                                           esc(f["target"])]))
 
 
-def precision(labels):
+def precision(labels, root=None):
+    """Precision per check; with CATALOGUES also over the labelled units the checks still flag
+    there (after a check was narrowed, its remaining findings are a subset of the labelled
+    ones as long as the sample held them all, or a random part of the same population)."""
     verdicts = collections.defaultdict(collections.Counter)
+    now = collections.defaultdict(collections.Counter)
     spread = collections.defaultdict(set)
+    flagged = findings(root, "all.json") if root else None
     with open(labels, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():
@@ -118,13 +125,25 @@ def precision(labels):
                          % (labels, verdict, catalogue, lang, key))
             verdicts[check][verdict] += 1
             spread[check].add(catalogue)
-    print("| check | labelled | right | false | precision | catalogues |")
-    print("|---|---|---|---|---|---|")
+            if flagged is not None and (catalogue, lang, key, check) in flagged:
+                now[check][verdict] += 1
+    head = "| check | labelled | right | false | precision | catalogues |"
+    rule = "|---|---|---|---|---|---|"
+    if root:
+        head += " still flagged: right of n | precision now |"
+        rule += "---|---|"
+    print(head)
+    print(rule)
     for check in sorted(verdicts):
         v = verdicts[check]
         n = v["right"] + v["false"]
-        print("| %s | %d | %d | %d | %.2f | %d |" % (check, n, v["right"], v["false"],
-                                                   v["right"] / n, len(spread[check])))
+        line = "| %s | %d | %d | %d | %.2f | %d |" % (check, n, v["right"], v["false"],
+                                                     v["right"] / n, len(spread[check]))
+        if root:
+            m = now[check]["right"] + now[check]["false"]
+            line += " %d of %d | %s |" % (now[check]["right"], m,
+                                          "%.2f" % (now[check]["right"] / m) if m else "-")
+        print(line)
 
 
 def main():
@@ -135,8 +154,8 @@ def main():
         share(args[1])
     elif len(args) >= 2 and args[0] == "sample":
         sample(args[1], int(args[2]) if len(args) > 2 else 50)
-    elif len(args) == 2 and args[0] == "precision":
-        precision(args[1])
+    elif len(args) in (2, 3) and args[0] == "precision":
+        precision(args[1], args[2] if len(args) == 3 else None)
     else:
         sys.exit(__doc__)
 
