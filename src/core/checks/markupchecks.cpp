@@ -100,8 +100,9 @@ void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding
     };
     const int s = count(in.source);
     const int t = count(in.target);
-    // Quoting a term the source leaves bare is fine, an unpaired mark is not.
-    if (s == t || (s == 0 && t % 2 == 0))
+    // Quoting a term or not is wording, and so are single marks for double; a mark left
+    // without its partner where the source pairs its own is a slip.
+    if (t % 2 == 0 || s % 2 != 0)
         return;
     out.push_back(MakeFinding(Severity::Warning,
                               QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
@@ -381,7 +382,7 @@ void AddMarkupChecks(CheckList &checks)
     checks.push_back(MakeCheck(QStringLiteral("quotes"),
                                QStringLiteral("Double quotation marks, of any style, must pair up "
                                               "as in the source."),
-                               false, CheckQuotes));
+                               true, CheckQuotes));
     checks.push_back(MakeCheck(QStringLiteral("tags"),
                                QStringLiteral("XML and HTML tags must be the same as in the "
                                               "source; attributes may be translated."),

@@ -56,10 +56,9 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
     EXPECT_EQ(engine.ids(), expected);
     // Spelling waits for a dictionary; the others that start off mostly flagged deliberate
     // adaptations in shipped, reviewed catalogues.
-    const QStringList off = {
-        "newlines",  "tabs",   "whitespace-start", "whitespace-end", "brackets",
-        "quotes",    "emails", "numbers",          "accelerators",   "end-punctuation",
-        "unchanged", "length", "spelling"};
+    const QStringList off = {"newlines",        "tabs",      "whitespace-start", "whitespace-end",
+                             "brackets",        "emails",    "numbers",          "accelerators",
+                             "end-punctuation", "unchanged", "length",           "spelling"};
     for (const QString &id : engine.ids()) {
         EXPECT_EQ(engine.isEnabled(id), !off.contains(id)) << id.toStdString();
         EXPECT_FALSE(engine.check(id)->explanation().contains(u'\n'));

@@ -226,7 +226,11 @@ TEST(CheckTable, Quotes)
     RunTable({"quotes",
               {
                   {u"Delete \"%s\"?", u"\"%s löschen?", true},
-                  {u"Open \"x\"", u"x öffnen", true},
+                  {u"Open \"x\"", u"x öffnen", false}, // dropping the quotes is wording
+                  {u"Ende durch »END %1$s«", u"par «END %1$s", true, French},
+                  {u"Element »%s«", u"El elemento <%s»", true},
+                  {u"(»l«) oder (»B«)", u"(«l») o («B»)»", true},
+                  {u"5\" disk", u"5\" Diskette", false},
                   {u"Delete \"%s\"?", u"„%s“ löschen?", false},
                   {u"Delete \"%s\"?", u"Supprimer «\u00A0%s\u00A0» ?", false, French},
                   {u"Save the file", u"Datei „sichern“", false},
