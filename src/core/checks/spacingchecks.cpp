@@ -146,9 +146,10 @@ void CheckWhitespaceEnd(const CheckInput &in, const CheckOptions &, std::vector<
         int(in.target.size()) - t, t));
 }
 
-// The first run of two spaces between words that reads as a slip, or -1. Two spaces after a
-// sentence's end are a typing habit, and three or more line up columns of help texts.
-Span InnerDoubleSpace(const QString &t)
+// The first run of two or more spaces between words, or -1. With `slipsOnly`, the first that
+// reads as a slip: two spaces after a sentence's end are a typing habit, and three or more,
+// or any at a line's start, line up columns or indent help texts.
+Span InnerDoubleSpace(const QString &t, bool slipsOnly)
 {
     const int begin = LeadingBlanks(t);
     const int end = int(t.size()) - TrailingBlanks(t);
@@ -158,9 +159,10 @@ Span InnerDoubleSpace(const QString &t)
         int j = i + 2;
         while (j < end && t[j] == u' ')
             ++j;
-        const bool afterSentence = i > 0 && QStringView(u".!?").contains(t[i - 1]);
-        if (j < end && j - i == 2 && !afterSentence)
-            return Span{i, 2};
+        if (j == end)
+            break;
+        if (!slipsOnly || (j - i == 2 && !QStringView(u".!?\r\n").contains(t[i - 1])))
+            return Span{i, j - i};
         i = j - 1;
     }
     return Span{-1, 0};
@@ -168,9 +170,9 @@ Span InnerDoubleSpace(const QString &t)
 
 void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    const Span t = InnerDoubleSpace(in.target);
+    const Span t = InnerDoubleSpace(in.target, true);
     // A source that lines things up with spaces may be followed.
-    if (t.start < 0 || InnerDoubleSpace(in.source).start >= 0)
+    if (t.start < 0 || InnerDoubleSpace(in.source, false).start >= 0)
         return;
     out.push_back(
         MakeFinding(Severity::Warning, QStringLiteral("two spaces in a row"), t.start, t.length));
