@@ -6,7 +6,7 @@
 set -eu
 dir=$1
 cli=${2:-build/src/cli/glossmith-cli}
-all=$("$cli" check --help | awk '/^Checks:/ { on = 1; next } on && NF == 0 { exit }
+all=$("$cli" check --help | awk '/^Checks/ { on = 1; next } on && NF == 0 { exit }
     on { print $1 }' | grep -v '^spelling$' | paste -sd, -)
 for pair in "$dir"/*/; do
     set -- "$pair"French.lng "$pair"English.lng "$pair"Spanish.lng

@@ -380,8 +380,8 @@ void AddMarkupChecks(CheckList &checks)
                                               "source."),
                                false, CheckBrackets));
     checks.push_back(MakeCheck(QStringLiteral("quotes"),
-                               QStringLiteral("Double quotation marks, of any style, must pair up "
-                                              "as in the source."),
+                               QStringLiteral("A double quotation mark, of any style, left without "
+                                              "its partner where the source pairs its own."),
                                true, CheckQuotes));
     checks.push_back(MakeCheck(QStringLiteral("tags"),
                                QStringLiteral("XML and HTML tags must be the same as in the "
