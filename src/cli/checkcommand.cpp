@@ -56,13 +56,15 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
         "     without a [section]) or holds values that cannot be read; a check asked for\n"
         "     cannot run (spelling without a dictionary); or the command line is wrong.\n"
         "\n"
-        "Checks:\n");
+        "Checks (those marked \"off\" run only when named in --checks):\n");
     for (const QString &id : engine.ids()) {
-        syntax.epilogue +=
-            QStringLiteral("  %1%2\n").arg(id.leftJustified(18), engine.check(id)->explanation());
+        const Check *check = engine.check(id);
+        syntax.epilogue += QStringLiteral("  %1%2%3\n")
+                               .arg(id.leftJustified(18),
+                                    check->onByDefault() ? "" : "off: ", check->explanation());
     }
     syntax.epilogue += QStringLiteral("\nExample:\n  glossmith-cli check German.lng English.lng "
-                                      "French.lng --skip length,unchanged\n");
+                                      "French.lng --checks printf,tags,newlines\n");
     return syntax;
 }
 

@@ -112,7 +112,9 @@ TEST_F(CliBadInput, JsonIsValidUtf8EvenForLoneSurrogates)
 {
     const QString target = folder.write(
         "Broken.lng", "[General]\r\nLangID=1033\r\n[Menu]\r\nName=Na\xED\xA0\x80me\r\n");
-    const CliOutcome run = Cli({"check", source, target, "--format", "json"});
+    // The lost colon is the finding that carries the text.
+    const CliOutcome run =
+        Cli({"check", source, target, "--format", "json", "--checks", "end-punctuation"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray bytes = run.out.toUtf8();
     EXPECT_FALSE(bytes.contains("\\ud800")) << bytes.constData();

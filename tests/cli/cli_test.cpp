@@ -14,8 +14,8 @@
 
 namespace {
 
-// A master and two translations: English with one broken placeholder (an error) and a
-// missing colon (a warning), French with a warning alone.
+// A master and two translations: English with one broken placeholder (an error) and two
+// spaces in a row (a warning), French with a warning alone.
 class CliFixture : public ::testing::Test
 {
 protected:
@@ -28,9 +28,9 @@ protected:
         english = folder.write(
             "English.lng", CrLfLines({"[General]", "Tellora=2.4", "LangID=1033", "LangName=English",
                                       "", "[Menu]", "Open=Open...", "", "[Messages]",
-                                      "NotFound=The file is missing.", "Name=Name"}));
-        french = folder.write("French.lng",
-                              CrLfLines({"[General]", "LangID=1036", "[Messages]", "Name=Nom"}));
+                                      "NotFound=The file is missing.", "Name=The  name:"}));
+        french = folder.write(
+            "French.lng", CrLfLines({"[General]", "LangID=1036", "[Messages]", "Name=Le  nom :"}));
     }
 
     struct Run
@@ -61,10 +61,8 @@ TEST_F(CliFixture, CheckReportsFindingsAsTextLines)
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{
                          english + ":Messages:NotFound: error: printf: “%s” is missing",
-                         english + ":Messages:Name: warning: end-punctuation: ends with no "
-                                   "punctuation, the source with “:”",
-                         french + ":Messages:Name: warning: end-punctuation: ends with no "
-                                  "punctuation, the source with “:”",
+                         english + ":Messages:Name: warning: double-space: two spaces in a row",
+                         french + ":Messages:Name: warning: double-space: two spaces in a row",
                      }));
     EXPECT_TRUE(run.err.isEmpty());
     // Nothing is written.

@@ -15,7 +15,7 @@
 class CheckEngine
 {
 public:
-    // The built-in checks, all switched on.
+    // The built-in checks, each at its default switch.
     CheckEngine();
     CheckEngine(const CheckEngine &) = delete;
     CheckEngine &operator=(const CheckEngine &) = delete;

@@ -21,26 +21,45 @@ std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
 
 void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
+    // A date format translated as one: its order and fields follow the target language.
+    if (IsDateFormat(in.source) && IsDateFormat(in.target))
+        return;
     const std::vector<Directive> source = PrintfDirectives(in.source);
     const std::vector<Directive> target = PrintfDirectives(in.target);
     if (source.empty() && target.empty())
         return;
-    const bool sourceNumbered =
-        std::any_of(source.begin(), source.end(), [](const Directive &d) { return d.position; });
+    // Numbered and plain directives may not share one text; across the two texts they may
+    // differ, since plain ones count 1, 2, 3... and C accepts either form of the same list.
     const bool targetNumbered =
         std::any_of(target.begin(), target.end(), [](const Directive &d) { return d.position; });
+    const auto want = ByArgument(source);
+    const auto have = ByArgument(target);
     for (const Directive &d : target) {
-        if (d.position == 0 && (sourceNumbered || targetNumbered)) {
-            out.push_back(
-                MakeFinding(Severity::Error,
-                            QStringLiteral("%1 needs its argument number, as in the source")
-                                .arg(Quoted(d.text(in.target))),
-                            d.start, d.length));
+        if (d.position == 0 && targetNumbered) {
+            out.push_back(MakeFinding(Severity::Error,
+                                      QStringLiteral("%1 needs its argument number, as the "
+                                                     "other directives have theirs")
+                                          .arg(Quoted(d.text(in.target))),
+                                      d.start, d.length));
             return;
         }
     }
-    const auto want = ByArgument(source);
-    const auto have = ByArgument(target);
+    // %n writes through a pointer: a translation that brings one the source does not have
+    // at that argument is an attack, never a wording. The program's own %n (glibc's
+    // assertion message) is kept as it is.
+    for (const auto &[arg, d] : have) {
+        if (!d->type.endsWith(u'n'))
+            continue;
+        const auto it = want.find(arg);
+        if (it != want.end() && it->second->type == d->type)
+            continue;
+        out.push_back(MakeFinding(Severity::Error,
+                                  QStringLiteral("%1 writes to memory; translations must "
+                                                 "not hold it")
+                                      .arg(Quoted(d->text(in.target))),
+                                  d->start, d->length));
+        return;
+    }
     for (const auto &[arg, d] : have) {
         const auto it = want.find(arg);
         if (it == want.end()) {

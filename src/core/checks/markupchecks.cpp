@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -99,8 +100,9 @@ void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding
     };
     const int s = count(in.source);
     const int t = count(in.target);
-    // Quoting a term the source leaves bare is fine, an unpaired mark is not.
-    if (s == t || (s == 0 && t % 2 == 0))
+    // Quoting a term or not is wording, and so are single marks for double; a mark left
+    // without its partner where the source pairs its own is a slip.
+    if (t % 2 == 0 || s % 2 != 0)
         return;
     out.push_back(MakeFinding(Severity::Warning,
                               QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
@@ -142,8 +144,9 @@ std::vector<Tag> Tags(const QString &t)
         if (attrStart < j && !t[attrStart].isSpace() && t[attrStart] != u'/')
             continue;
         const bool selfClosing = t[j - 1] == u'/';
-        const bool attributes = QStringView(t).sliced(attrStart, j - attrStart).trimmed().size() >
-                                (selfClosing ? 1 : 0);
+        // Attributes have values: "<a href=...>". Words after the name ("<new host name>")
+        // make a placeholder of a usage line, decided like a bare tag below.
+        const bool attributes = QStringView(t).sliced(attrStart, j - attrStart).contains(u'=');
         // "<br>" and "<br/>" are one tag.
         Tag tag{(closing ? QStringLiteral("/") : QString()) + name, i, j + 1 - i};
         if (closing)
@@ -206,9 +209,24 @@ bool MayHoldAddress(const QString &t)
     return false;
 }
 
+// "smb://server/share/file.txt": a host without a dot is an example, which translations
+// may word in their language; "www." and real hosts have dots.
+bool ExampleAddress(const QString &address)
+{
+    const int scheme = int(address.indexOf(QLatin1String("://")));
+    if (scheme < 0)
+        return false;
+    const int hostStart = scheme + 3;
+    int hostEnd = hostStart;
+    while (hostEnd < address.size() && !QStringView(u"/:?#").contains(address[hostEnd]))
+        ++hostEnd;
+    return !QStringView(address).sliced(hostStart, hostEnd - hostStart).contains(u'.');
+}
+
 // Things that must be copied as they are: each one of the source must appear in the target.
 void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, const QString &what,
-                       std::vector<Finding> &out)
+                       std::vector<Finding> &out,
+                       const std::function<bool(const QString &)> &skip = nullptr)
 {
     QSet<QString> reported;
     auto it = pattern.globalMatch(in.source);
@@ -217,7 +235,8 @@ void CheckKeptVerbatim(const CheckInput &in, const QRegularExpression &pattern, 
         // Sentence punctuation after an address does not belong to it.
         while (!item.isEmpty() && QStringView(u".,;:!?)]}'\"").contains(item.back()))
             item.chop(1);
-        if (item.isEmpty() || in.target.contains(item) || reported.contains(item))
+        if (item.isEmpty() || in.target.contains(item) || reported.contains(item) ||
+            (skip && skip(item)))
             continue;
         reported.insert(item);
         out.push_back(
@@ -264,8 +283,13 @@ std::vector<Number> Numbers(const QString &text)
     }
     const int n = int(t.size());
     for (int i = 0; i < n; ++i) {
-        if (DigitAt(t, i) < 0 || (i > 0 && t[i - 1] == u'#')) // "&#160;"
+        if (DigitAt(t, i) < 0)
             continue;
+        if (i > 1 && t[i - 1] == u'#' && t[i - 2] == u'&') { // "&#160;": skip all its digits
+            while (i + 1 < n && DigitAt(t, i + 1) >= 0)
+                ++i;
+            continue;
+        }
         Number number{std::string(), i, 0};
         int j = i;
         while (j < n) {
@@ -349,13 +373,15 @@ void CheckNumbers(const CheckInput &in, const CheckOptions &, std::vector<Findin
 
 void AddMarkupChecks(CheckList &checks)
 {
+    // Off by default: those whose findings on shipped, reviewed catalogues were mostly
+    // deliberate adaptations (bench/README.md, "Precision of the checks").
     checks.push_back(MakeCheck(QStringLiteral("brackets"),
                                QStringLiteral("The counts of ( ) [ ] { } < > must be as in the "
                                               "source."),
-                               true, CheckBrackets));
+                               false, CheckBrackets));
     checks.push_back(MakeCheck(QStringLiteral("quotes"),
-                               QStringLiteral("Double quotation marks, of any style, must pair up "
-                                              "as in the source."),
+                               QStringLiteral("A double quotation mark, of any style, left without "
+                                              "its partner where the source pairs its own."),
                                true, CheckQuotes));
     checks.push_back(MakeCheck(QStringLiteral("tags"),
                                QStringLiteral("XML and HTML tags must be the same as in the "
@@ -368,10 +394,10 @@ void AddMarkupChecks(CheckList &checks)
                           return;
                       static const QRegularExpression url(QStringLiteral(
                           R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
-                      CheckKeptVerbatim(in, url, QStringLiteral("address"), out);
+                      CheckKeptVerbatim(in, url, QStringLiteral("address"), out, ExampleAddress);
                   }));
     checks.push_back(MakeCheck(
-        QStringLiteral("emails"), QStringLiteral("E-mail addresses must be kept unchanged."), true,
+        QStringLiteral("emails"), QStringLiteral("E-mail addresses must be kept unchanged."), false,
         [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
             if (!in.source.contains(u'@'))
                 return;
@@ -382,5 +408,5 @@ void AddMarkupChecks(CheckList &checks)
     checks.push_back(MakeCheck(QStringLiteral("numbers"),
                                QStringLiteral("Numbers must be kept; separators may follow the "
                                               "target language."),
-                               true, CheckNumbers));
+                               false, CheckNumbers));
 }

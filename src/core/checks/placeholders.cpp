@@ -32,6 +32,7 @@ bool ReadDirective(const QString &t, int at, Directive &d)
         }
     }
     bool spaceFlag = false;
+    const int flagStart = i;
     while (i < n && QStringView(u"-+ #0'").contains(t[i])) {
         spaceFlag = spaceFlag || t[i] == u' ';
         ++i;
@@ -48,11 +49,14 @@ bool ReadDirective(const QString &t, int at, Directive &d)
             ReadNumber(t, i);
         }
     };
+    const bool flagged = i > flagStart;
+    const int sizeStart = i;
     readCount("w*");
     if (i < n && t[i] == u'.') {
         ++i;
         readCount("p*");
     }
+    const bool sized = i > sizeStart;
     static const char *const lengths[] = {"hh", "ll", "I64", "I32", "h", "l",
                                           "L",  "q",  "j",   "z",   "t", "I"};
     for (const char *m : lengths) {
@@ -68,6 +72,12 @@ bool ReadDirective(const QString &t, int at, Directive &d)
     // "% of", "% sure": a space flag before a letter conversion that runs on into a word is
     // prose, not a directive.
     if (spaceFlag && i + 1 < n && t[i + 1].isLetter())
+        return false;
+    // "%-encoding", "%-e": a floating-point conversion without a width that has flags or
+    // runs on into a word is prose too ("%.1fKB" keeps its precision and stays a directive).
+    // C texts do not write it so, and a float read in error garbles a number, never memory.
+    if (!sized && QStringView(u"eEfFgGaA").contains(t[i]) &&
+        (flagged || (i + 1 < n && t[i + 1].isLetter())))
         return false;
     d.type += t[i] == u'i' ? QChar(u'd') : t[i];
     d.length = i + 1 - at;
@@ -93,6 +103,19 @@ std::vector<Directive> PrintfDirectives(const QString &t)
         }
     }
     return out;
+}
+
+bool IsDateFormat(const QString &t)
+{
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != u'%')
+            continue;
+        if (QStringView(u"HMYyTZBbRkP").contains(t[i + 1]))
+            return true;
+        if (t[i + 1] == u'%')
+            ++i;
+    }
+    return false;
 }
 
 std::vector<Marker> QtArguments(const QString &t)

@@ -18,6 +18,10 @@ struct Directive
 // are text.
 std::vector<Directive> PrintfDirectives(const QString &text);
 
+// True when the text holds a conversion of strftime that printf does not know ("%H", "%Y",
+// "%b", ...): a date format, whose "%a", "%e" or "%p" are no printf directives.
+bool IsDateFormat(const QString &text);
+
 // A named or numbered marker: `name` is "1" for "%1" and "{1}", "name" for "{name}".
 struct Marker
 {

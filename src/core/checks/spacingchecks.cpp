@@ -49,6 +49,10 @@ std::vector<Span> Escapes(const QString &t)
         if (t[i] != u'\\')
             continue;
         const QChar c = t[i + 1];
+        // A backslash named between quotes ('\', `\') is the character itself.
+        if ((c == u'\'' || c == u'"') && i > 0 &&
+            QStringView(u"'`\"\u00AB\u201C\u201E").contains(t[i - 1]))
+            continue;
         int len = 0;
         if (QStringView(u"ntrabfv0\"'\\").contains(c)) {
             len = 2;
@@ -142,28 +146,33 @@ void CheckWhitespaceEnd(const CheckInput &in, const CheckOptions &, std::vector<
         int(in.target.size()) - t, t));
 }
 
-// The first run of two or more spaces between words, or -1.
-Span InnerDoubleSpace(const QString &t)
+// The first run of two or more spaces between words, or -1. With `slipsOnly`, the first that
+// reads as a slip: two spaces after a sentence's end are a typing habit, and three or more,
+// or any at a line's start, line up columns or indent help texts.
+Span InnerDoubleSpace(const QString &t, bool slipsOnly)
 {
     const int begin = LeadingBlanks(t);
     const int end = int(t.size()) - TrailingBlanks(t);
     for (int i = begin; i + 1 < end; ++i) {
-        if (t[i] == u' ' && t[i + 1] == u' ') {
-            int j = i + 2;
-            while (j < end && t[j] == u' ')
-                ++j;
-            if (j < end)
-                return Span{i, j - i};
-        }
+        if (t[i] != u' ' || t[i + 1] != u' ')
+            continue;
+        int j = i + 2;
+        while (j < end && t[j] == u' ')
+            ++j;
+        if (j == end)
+            break;
+        if (!slipsOnly || (j - i == 2 && !QStringView(u".!?\r\n").contains(t[i - 1])))
+            return Span{i, j - i};
+        i = j - 1;
     }
     return Span{-1, 0};
 }
 
 void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    const Span t = InnerDoubleSpace(in.target);
+    const Span t = InnerDoubleSpace(in.target, true);
     // A source that lines things up with spaces may be followed.
-    if (t.start < 0 || InnerDoubleSpace(in.source).start >= 0)
+    if (t.start < 0 || InnerDoubleSpace(in.source, false).start >= 0)
         return;
     out.push_back(
         MakeFinding(Severity::Warning, QStringLiteral("two spaces in a row"), t.start, t.length));
@@ -173,23 +182,25 @@ void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Fi
 
 void AddSpacingChecks(CheckList &checks)
 {
+    // Off by default: those whose findings on shipped, reviewed catalogues were mostly
+    // deliberate adaptations (bench/README.md, "Precision of the checks").
     checks.push_back(MakeCheck(QStringLiteral("newlines"),
                                QStringLiteral("Leading and trailing line breaks, and their total, "
                                               "must be as in the source."),
-                               true, CheckNewlines));
+                               false, CheckNewlines));
     checks.push_back(MakeCheck(
         QStringLiteral("escapes"),
         QStringLiteral("Backslash sequences such as \\t or \\\" that the source does not have "
                        "will show as typed."),
         true, CheckEscapes));
     checks.push_back(MakeCheck(QStringLiteral("tabs"),
-                               QStringLiteral("The number of tabs must be as in the source."), true,
-                               CheckTabs));
+                               QStringLiteral("The number of tabs must be as in the source."),
+                               false, CheckTabs));
     checks.push_back(MakeCheck(QStringLiteral("whitespace-start"),
                                QStringLiteral("Blanks at the start must be as in the source."),
-                               true, CheckWhitespaceStart));
+                               false, CheckWhitespaceStart));
     checks.push_back(MakeCheck(QStringLiteral("whitespace-end"),
-                               QStringLiteral("Blanks at the end must be as in the source."), true,
+                               QStringLiteral("Blanks at the end must be as in the source."), false,
                                CheckWhitespaceEnd));
     checks.push_back(MakeCheck(QStringLiteral("double-space"),
                                QStringLiteral("Two spaces in a row between words, where the "

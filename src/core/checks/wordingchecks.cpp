@@ -166,14 +166,17 @@ std::vector<Word> DoubledWords(const QString &t)
         previous = w;
         if (a.start < 0 || a.length != w.length)
             return;
-        const QStringView gap =
-            QStringView(t).sliced(a.start + a.length, w.start - a.start - a.length);
-        if (!std::all_of(gap.begin(), gap.end(),
-                         [](QChar c) { return c == u' ' || c == QChar(0xA0); }))
+        // One blank between them: a wider gap lines up a column ("list   List resources").
+        const int gap = w.start - a.start - a.length;
+        const QChar between = t[a.start + a.length];
+        if (gap != 1 || (between != u' ' && between != QChar(0xA0)))
             return;
+        // The same spelling, but for a capital at a sentence's start ("The the"); a name in
+        // capitals beside the word it describes ("--regex-type=TYPE type of...") is no slip.
         const QStringView first = QStringView(t).sliced(a.start, a.length);
         const QStringView second = QStringView(t).sliced(w.start, w.length);
-        if (first.compare(second, Qt::CaseInsensitive) != 0 ||
+        if (w.length < 2 || first.sliced(1) != second.sliced(1) ||
+            first.left(1).compare(second.left(1), Qt::CaseInsensitive) != 0 ||
             RepeatIsGrammar(second.toString().toLower()))
             return;
         doubled.push_back(w);
@@ -284,21 +287,23 @@ void CheckLength(const CheckInput &in, const CheckOptions &options, std::vector<
 
 void AddWordingChecks(CheckList &checks)
 {
+    // Off by default: those whose findings on shipped, reviewed catalogues were mostly
+    // deliberate adaptations (bench/README.md, "Precision of the checks").
     checks.push_back(MakeCheck(QStringLiteral("accelerators"),
                                QStringLiteral("The number of “&” mnemonics must be as in the "
                                               "source; “&&” is a plain ampersand."),
-                               true, CheckAccelerators));
+                               false, CheckAccelerators));
     checks.push_back(MakeCheck(QStringLiteral("end-punctuation"),
                                QStringLiteral("The text must end with the same “. : ! ? …” as "
                                               "the source, in the target language's style."),
-                               true, CheckEndPunctuation));
+                               false, CheckEndPunctuation));
     checks.push_back(MakeCheck(QStringLiteral("double-words"),
                                QStringLiteral("A word repeated right after itself."), true,
                                CheckDoubleWords));
     checks.push_back(MakeCheck(QStringLiteral("unchanged"),
                                QStringLiteral("A text of several words left as in the source "
                                               "language."),
-                               true, CheckUnchanged));
+                               false, CheckUnchanged));
     checks.push_back(MakeCheck(QStringLiteral("header-line"),
                                QStringLiteral("The saved key line would read back as a "
                                               "[section] header and lose the key."),
@@ -306,5 +311,5 @@ void AddWordingChecks(CheckList &checks)
     checks.push_back(MakeCheck(QStringLiteral("length"),
                                QStringLiteral("A line much longer than the source's longest "
                                               "line; the ratio is a setting."),
-                               true, CheckLength));
+                               false, CheckLength));
 }

@@ -54,9 +54,13 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
                                   "length",
                                   "spelling"};
     EXPECT_EQ(engine.ids(), expected);
+    // Spelling waits for a dictionary; the others that start off mostly flagged deliberate
+    // adaptations in shipped, reviewed catalogues.
+    const QStringList off = {"newlines",        "tabs",      "whitespace-start", "whitespace-end",
+                             "brackets",        "emails",    "numbers",          "accelerators",
+                             "end-punctuation", "unchanged", "length",           "spelling"};
     for (const QString &id : engine.ids()) {
-        // Only spelling waits to be switched on: it needs a dictionary.
-        EXPECT_EQ(engine.isEnabled(id), id != "spelling") << id.toStdString();
+        EXPECT_EQ(engine.isEnabled(id), !off.contains(id)) << id.toStdString();
         EXPECT_FALSE(engine.check(id)->explanation().contains(u'\n'));
     }
 }
@@ -64,6 +68,7 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
 TEST(CheckEngine, ReportsEachProblemWithItsPlaceAndSeverity)
 {
     CheckEngine engine;
+    engine.setEnabled("newlines", true);
     const CheckInput input = Row(u"Open %s\r\n", u"Öffnen %d");
     const std::vector<Finding> findings = engine.run(input);
     ASSERT_EQ(Ids(findings), (QStringList{"printf", "newlines"}));
@@ -80,6 +85,7 @@ TEST(CheckEngine, ReportsEachProblemWithItsPlaceAndSeverity)
 TEST(CheckEngine, SwitchedOffChecksAreSkipped)
 {
     CheckEngine engine;
+    engine.setEnabled("newlines", true);
     engine.setEnabled("printf", false);
     EXPECT_FALSE(engine.isEnabled("printf"));
     EXPECT_TRUE(engine.isSwitched("printf"));
@@ -113,7 +119,7 @@ TEST(CheckSettings, KeepOnlyWhatTheUserChangedInTheirOwnSection)
     {
         CheckEngine engine;
         engine.setEnabled("printf", false);
-        engine.setEnabled("length", true); // the default: not written
+        engine.setEnabled("tags", true); // the default: not written
         engine.options.lengthRatio = 3;
         WriteCheckSettings(file, engine);
     }

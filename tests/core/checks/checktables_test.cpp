@@ -66,8 +66,15 @@ TEST(CheckTable, Printf)
               {
                   {u"Open %s", u"Öffnen", true},
                   {u"%s", u"%s %s", true},
-                  {u"%1$s of %2$s", u"%s von %s", true},
-                  {u"%1$s", u"%s", true},
+                  // Plain directives count 1, 2, 3: the same list as the numbered source.
+                  {u"%1$s of %2$s", u"%s von %s", false},
+                  {u"%1$s", u"%s", false},
+                  {u"%1$s of %2$d", u"%d von %s", true},
+                  {u"%2$s: %1$d", u"%s: %d", true},
+                  {u"%1$s and %3$s", u"%s und %s", true},
+                  {u"%1$s of %2$s", u"%s von %2$s", true},
+                  {u"%s", u"%s%n", true},
+                  {u"%d%n", u"%d%n", false}, // the program's own, as glibc's assertion has
                   {u"%s", u"%1$s", false},
                   {u"%s of %d", u"%2$d von %1$s", false},
                   {u"%s of %d", u"%d von %s", true},
@@ -83,6 +90,19 @@ TEST(CheckTable, Printf)
                   {u"%i files", u"%d Dateien", false},
                   {u"%.2f MB", u"%.1f MB", false},
                   {u"%*d", u"%d", true},
+                  // Shipped catalogues: date formats follow the language; "%-e" and
+                  // "%-encoding" are words; the program's own %n stays; real slips are found.
+                  {u"%a %e. %b %Y %T %Z", u"%a %d %b %Y %T %Z", false},
+                  {u"%I:%M:%S", u"%I:%M:%S %p", false},
+                  {u"Invalid %-encoding", u"%-encoding non valide", false},
+                  {u"Unzulässige %-Kodierung", u"codificación %-e no válida", false},
+                  {u"%.1fKB free", u"%.1fKB frei", false},
+                  {u"%.1fKB free", u"KB frei", true},
+                  {u"%d%n", u"%n%d", true},
+                  {u"Anforderung nicht bearbeitet", u"la requête de %ld", true},
+                  {u"Abschnittsname »%.*s«", u"nom de section `% *s'", true},
+                  {u"ein Argument -- »%s«", u"un argumento -- '%c'", true},
+                  {u"Zeile %d: Maximal %d", u"línea %d: más de % dominios", true},
               }});
 }
 
@@ -137,6 +157,8 @@ TEST(CheckTable, Escapes)
                   {u"Column\\tValue", u"Spalte\\tWert", false},
                   {u"C:\\temp", u"C:\\temp", false},
                   {u"5 \\ unit", u"5 \\ Einheit", false},
+                  {u"Backslash (»\\«)", u"barra invertida `\\'", false},
+                  {u"after a \"\\\" character", u"después de '\\'.", false},
               }});
 }
 
@@ -178,6 +200,13 @@ TEST(CheckTable, DoubleSpace)
     RunTable({"double-space",
               {
                   {u"Save file", u"Datei  speichern", true},
+                  {u"Schema has path. Paths", u"Schema hat den Pfad.  Pfade", false},
+                  {u"KEY The key", u"SCHLÜSSEL   Der Schlüssel", false},
+                  {u"Failed. Check it", u"Fehler.  Bitte  prüfen", true},
+                  {u"is not supported", u"no  está soportada", true, French},
+                  {u"-O   --output=DATEI     schreiben", u"-O,  --output=FICHIER   écrire", false,
+                   French},
+                  {u"Usage:\r\nhelp", u"Aufruf:\r\n  help", false},
                   {u"Name:  value", u"Name:  Wert", false},
                   {u"Save ", u"Speichern  ", false},
                   {u"Total :", u"Total\u00A0 :", false, French},
@@ -200,7 +229,11 @@ TEST(CheckTable, Quotes)
     RunTable({"quotes",
               {
                   {u"Delete \"%s\"?", u"\"%s löschen?", true},
-                  {u"Open \"x\"", u"x öffnen", true},
+                  {u"Open \"x\"", u"x öffnen", false}, // dropping the quotes is wording
+                  {u"Ende durch »END %1$s«", u"par «END %1$s", true, French},
+                  {u"Element »%s«", u"El elemento <%s»", true},
+                  {u"(»l«) oder (»B«)", u"(«l») o («B»)»", true},
+                  {u"5\" disk", u"5\" Diskette", false},
                   {u"Delete \"%s\"?", u"„%s“ löschen?", false},
                   {u"Delete \"%s\"?", u"Supprimer «\u00A0%s\u00A0» ?", false, French},
                   {u"Save the file", u"Datei „sichern“", false},
@@ -210,19 +243,22 @@ TEST(CheckTable, Quotes)
 
 TEST(CheckTable, Tags)
 {
-    RunTable({"tags",
-              {
-                  {u"<b>Bold</b>", u"<b>Fett<b>", true},
-                  {u"<i>x</i>", u"<b>x</b>", true},
-                  {u"<a href=\"x\">link</a>", u"Verknüpfung", true},
-                  {u"<a href=\"https://tellora.example\">link</a>",
-                   u"<a href=\"https://tellora.example\" title=\"Verweis\">Verknüpfung</a>", false},
-                  {u"<font color=\"red\">Stop</font> now",
-                   u"Jetzt <font color=\"rot\">anhalten</font>", false},
-                  {u"Line<br>Two", u"Zeile<br/>Zwei", false},
-                  {u"Press <Enter>", u"Drücken Sie <Eingabe>", false},
-                  {u"a < b and c > d", u"a < b und c > d", false},
-              }});
+    RunTable(
+        {"tags",
+         {
+             {u"<b>Bold</b>", u"<b>Fett<b>", true},
+             {u"<i>x</i>", u"<b>x</b>", true},
+             {u"<a href=\"x\">link</a>", u"Verknüpfung", true},
+             {u"<a href=\"https://tellora.example\">link</a>",
+              u"<a href=\"https://tellora.example\" title=\"Verweis\">Verknüpfung</a>", false},
+             {u"<font color=\"red\">Stop</font> now", u"Jetzt <font color=\"rot\">anhalten</font>",
+              false},
+             {u"Line<br>Two", u"Zeile<br/>Zwei", false},
+             {u"Press <Enter>", u"Drücken Sie <Eingabe>", false},
+             {u"a < b and c > d", u"a < b und c > d", false},
+             {u"%s [options] <new host name>", u"%s [options] <nouveau nom d'hôte>", false, French},
+             {u"<b class=x>Bold</b>", u"Fett", true},
+         }});
 }
 
 TEST(CheckTable, Urls)
@@ -234,6 +270,9 @@ TEST(CheckTable, Urls)
              {u"Visit www.tellora.example", u"Besuchen Sie tellora.example", true},
              {u"See https://tellora.example/help.", u"Siehe https://tellora.example/help", false},
              {u"Visit www.tellora.example", u"Besuchen Sie www.tellora.example!", false},
+             {u"like smb://server/resource/file.txt", u"wie smb://server/ressource/datei.txt",
+              false},
+             {u"like smb://tellora.example/file.txt", u"wie smb://tellora/datei.txt", true},
          }});
 }
 
@@ -262,6 +301,10 @@ TEST(CheckTable, Numbers)
                   {u"Copy %1$s", u"%1$s kopieren", false},
                   {u"{0} of 3", u"3 sur {0}", false, French},
                   {u"12:30", u"12.30 Uhr", false},
+                  {u"#11 Envelope", u"Sobre nº11", false, French},
+                  {u"Signal 2", u"Signal #2", false, French},
+                  {u"Signal 2", u"Signal #3", true, French},
+                  {u"No&#160;break", u"Kein Umbruch", false},
               }});
 }
 
@@ -301,16 +344,22 @@ TEST(CheckTable, EndPunctuation)
 
 TEST(CheckTable, DoubleWords)
 {
-    RunTable({"double-words",
-              {
-                  {u"The file was saved", u"Die Datei wurde wurde gespeichert", true},
-                  {u"The file that the user", u"Die Datei, die die Benutzerin", false},
-                  {u"Save the file", u"Die Datei Datei speichern", true},
-                  {u"You log in", u"Vous vous connectez", false, French},
-                  {u"Bye bye", u"Tschüss tschüss", false},
-                  {u"Name\r\nName", u"Name\r\nName", false},
-                  {u"Files: 10 10", u"Dateien: 10 10", false},
-              }});
+    RunTable(
+        {"double-words",
+         {
+             {u"The file was saved", u"Die Datei wurde wurde gespeichert", true},
+             {u"The file that the user", u"Die Datei, die die Benutzerin", false},
+             {u"Save the file", u"Die Datei Datei speichern", true},
+             {u"You log in", u"Vous vous connectez", false, French},
+             {u"Bye bye", u"Tschüss tschüss", false},
+             {u"Name\r\nName", u"Name\r\nName", false},
+             {u"Files: 10 10", u"Dateien: 10 10", false},
+             {u"The color of the lines", u"The color of the the lines", true, English},
+             {u"Die Farbe", u"The the color", true, English},
+             {u"--regex-type=TYPE Typ", u"--regex-type=TYPE type d’expression", false, French},
+             {u"introspect inspiziert", u"introspect   Introspect a remote object", false, English},
+             {u"\\N wird nicht", u"\\N n’est pas", false, French},
+         }});
 }
 
 TEST(CheckTable, Unchanged)

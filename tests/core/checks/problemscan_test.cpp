@@ -32,6 +32,7 @@ protected:
         state.TargetLangID = 1031;
         state.UntranslatedCount = 1;
         toolkit.setGridRow(1);
+        engine.setEnabled("newlines", true); // off by default
     }
 
     EditingState state;

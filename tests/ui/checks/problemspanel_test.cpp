@@ -15,19 +15,20 @@
 
 namespace {
 
-// Row 1 loses its "%s" (an error), row 3 its colon (a warning); row 2 is fine.
+// Row 1 loses its "%s" (an error), row 3 has two spaces in a row (a warning); row 2 is fine.
 class ProblemsTest : public EditorTest
 {
 protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        dir.write("German.lng", CrLfLines({"[General]", "Tellora=2.4", "LangID=1031",
-                                           "LangName=Deutsch", "", "[Menu]", "Open=Datei %s öffnen",
-                                           "Save=Speichern", "Quit=Beenden:", "More=Weiter"}));
+        dir.write("German.lng",
+                  CrLfLines({"[General]", "Tellora=2.4", "LangID=1031", "LangName=Deutsch", "",
+                             "[Menu]", "Open=Datei %s öffnen", "Save=Speichern",
+                             "Quit=Programm beenden", "More=Weiter"}));
         dir.write("English.lng",
                   CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
-                             "Open=Open file", "Save=Save", "Quit=Exit", "More=Next"}));
+                             "Open=Open file", "Save=Save", "Quit=Exit  program", "More=Next"}));
     }
 
     void startAndScan()
@@ -78,12 +79,12 @@ TEST_F(ProblemsTest, PanelStartsHiddenAndIsRemembered)
 TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
 {
     startAndScan();
-    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit end-punctuation"}));
+    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit double-space"}));
     EXPECT_EQ(panel->countText(), QStringLiteral("2 problems in 2 rows"));
 
     auto *filter = window->findChild<QComboBox *>("ProblemsFilter");
-    filter->setCurrentIndex(filter->findData(QStringLiteral("end-punctuation")));
-    EXPECT_EQ(listed(), QStringList{"Menu:Quit end-punctuation"});
+    filter->setCurrentIndex(filter->findData(QStringLiteral("double-space")));
+    EXPECT_EQ(listed(), QStringList{"Menu:Quit double-space"});
 
     // Activating the entry moves the grid; the row being left is committed on the way.
     type(" now");
@@ -91,11 +92,11 @@ TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
     emit list->activated(panel->model()->index(0, 0));
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
-    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Exit"));
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Exit  program"));
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open file now"));
 
     filter->setCurrentIndex(0);
-    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit end-punctuation"}));
+    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit double-space"}));
 }
 
 TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
@@ -120,7 +121,7 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
     // Still listed until the row is committed.
     EXPECT_EQ(panel->model()->rowsWithFindings(), 2);
     moveTo(2);
-    EXPECT_EQ(listed(), QStringList{"Menu:Quit end-punctuation"});
+    EXPECT_EQ(listed(), QStringList{"Menu:Quit double-space"});
     EXPECT_EQ(panel->countText(), QStringLiteral("1 problem in 1 row"));
 }
 
@@ -151,13 +152,13 @@ TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
 TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
 {
     startAndScan();
-    auto *item = window->findChild<QAction *>("Check_end-punctuation");
+    auto *item = window->findChild<QAction *>("Check_double-space");
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isChecked());
     item->trigger();
     ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
     EXPECT_EQ(listed(), QStringList{"Menu:Open printf"});
-    EXPECT_TRUE(dir.read("glossmith.ini").contains("end-punctuation=0"));
+    EXPECT_TRUE(dir.read("glossmith.ini").contains("double-space=0"));
     EXPECT_TRUE(dir.read("glossmith.ini").startsWith("[General]\r\nSourceFile=German.lng"));
 }
 
