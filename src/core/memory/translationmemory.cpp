@@ -33,7 +33,8 @@ CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQ
 CREATE TABLE IF NOT EXISTS entries(
     id INTEGER PRIMARY KEY, source_id INTEGER NOT NULL, target_lang INTEGER NOT NULL,
     target TEXT NOT NULL, file_id INTEGER NOT NULL, key TEXT NOT NULL, time INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS entries_by_source ON entries(source_id, target_lang);
+CREATE INDEX IF NOT EXISTS entries_by_source_time ON entries(source_id, target_lang, time);
+CREATE INDEX IF NOT EXISTS entries_by_target ON entries(source_id, target_lang, target);
 CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
     text, content='', tokenize='trigram', detail='none', columnsize=0);
 CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
@@ -135,7 +136,8 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       sourceByHash(db, "SELECT id, text FROM sources WHERE hash = ?1 AND lang = ?2"),
       insertSource(db, "INSERT INTO sources(lang, hash, text) VALUES(?1, ?2, ?3)"),
       indexSource(db, "INSERT INTO source_trigrams(rowid, text) VALUES(?1, ?2)"),
-      entryTargets(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2"),
+      entryKnown(db, "SELECT 1 FROM entries WHERE source_id = ?1 AND target_lang = ?2 "
+                     "AND target IN (?3, ?4) LIMIT 1"),
       insertEntry(db, "INSERT INTO entries(source_id, target_lang, target, file_id, key, time) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
       fileByPath(db, "SELECT id FROM files WHERE path = ?1"),
@@ -149,7 +151,8 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       sourceById(db, "SELECT lang, text FROM sources WHERE id = ?1"),
       entriesOf(db, "SELECT e.target, f.path, e.key, e.time FROM entries e "
                     "JOIN files f ON f.id = e.file_id "
-                    "WHERE e.source_id = ?1 AND e.target_lang = ?2"),
+                    "WHERE e.source_id = ?1 AND e.target_lang = ?2 "
+                    "ORDER BY e.time DESC, e.target LIMIT ?3"),
       countEntries(db, "SELECT count(*) FROM entries"),
       countSources(db, "SELECT count(*) FROM sources"),
       insertVariant(db, "INSERT OR IGNORE INTO source_variants(hash, source_id) VALUES(?1, ?2)"),
@@ -195,9 +198,13 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
     try {
         if (!readOnly)
             SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        // A lookup reads a few hundred scattered pages of the trigram lists and the texts; with
+        // SQLite's default 2 MB of cache most came from the file again, at a copy each.
+        SqliteExec(m_db, "PRAGMA cache_size=-32768");
         SqliteStatement version(m_db, "PRAGMA user_version");
         version.step();
         const qint64 found = version.integer(0);
+        version.reset(); // a pending statement would keep the index below from being dropped
         if (found > SchemaVersion)
             fail(QStringLiteral("it was written by a newer version of Glossmith"));
         if (found < SchemaVersion && readOnly)
@@ -219,6 +226,23 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 throw;
             }
         } else {
+            const bool indexed = [&] {
+                SqliteStatement find(m_db, "SELECT count(*) FROM sqlite_master WHERE type = "
+                                           "'index' AND name IN ('entries_by_source_time', "
+                                           "'entries_by_target')");
+                return find.step() && find.integer(0) == 2;
+            }();
+            if (!readOnly && !indexed) {
+                // A text kept by thousands of keys (an "OK" in every file) had all its entries
+                // read by each lookup and by each import of it; the newest few and a known
+                // translation now come straight from indexes. Memories made before get them
+                // once; older builds still read and write them, since only indexes changed.
+                SqliteExec(m_db, "BEGIN IMMEDIATE; CREATE INDEX IF NOT EXISTS "
+                                 "entries_by_source_time ON entries(source_id, target_lang, time); "
+                                 "CREATE INDEX IF NOT EXISTS entries_by_target ON "
+                                 "entries(source_id, target_lang, target); "
+                                 "DROP INDEX IF EXISTS entries_by_source; COMMIT;");
+            }
             m_sql = std::make_unique<Statements>(m_db);
         }
         guard.armed = false;
@@ -328,12 +352,14 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 m_sql->indexSource.run();
                 countTrigrams(pair.source, newTerms);
             } else {
-                SqliteStatement &targets = m_sql->entryTargets;
-                targets.bind(1, source);
-                targets.bind(2, batch.targetLang);
-                while (!known && targets.step())
-                    known = targets.units(0) == pair.target;
-                targets.reset();
+                // Rows written before texts were kept as units hold UTF-8 text.
+                SqliteStatement &same = m_sql->entryKnown;
+                same.bind(1, source);
+                same.bind(2, batch.targetLang);
+                same.bindUnits(3, pair.target);
+                same.bind(4, pair.target);
+                known = same.step();
+                same.reset();
             }
             if (!known) {
                 SqliteStatement &insert = m_sql->insertEntry;

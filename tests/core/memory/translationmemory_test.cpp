@@ -230,6 +230,48 @@ PRAGMA user_version=1;
     EXPECT_EQ(memory.sourceCount(), 1);
 }
 
+// A text kept by many keys gives its newest translations, as many as asked; a memory made
+// before the time was in the index gains it on opening.
+TEST_F(MemoryTest, ATextOfManyKeysGivesItsNewestEntriesAndAnOlderMemoryGainsTheIndex)
+{
+    {
+        TranslationMemory memory(path);
+        std::vector<MemoryPair> pairs;
+        for (int i = 0; i < 50; ++i)
+            pairs.push_back({"OK", QStringLiteral("OK %1").arg(i), QStringLiteral("K:%1").arg(i)});
+        ASSERT_EQ(memory.import(Batch(German, English, pairs)), 50);
+    }
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP INDEX entries_by_source_time;"
+                               "DROP INDEX entries_by_target;"
+                               "CREATE INDEX entries_by_source ON entries(source_id, target_lang);"
+                               "UPDATE entries SET time = (id * 7) % 50;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    TranslationMemory memory(path);
+    std::vector<QString> got;
+    for (const MemoryMatch &m : memory.lookup(German, English, QStringLiteral("OK"), 3))
+        got.push_back(m.target);
+    // Times 49, 48, 47 belong to the ids 7, 14 and 21 (7 * id mod 50).
+    EXPECT_EQ(got, (std::vector<QString>{"OK 6", "OK 13", "OK 20"}));
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *indexes = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master WHERE tbl_name = "
+                           "'entries' AND type = 'index'", -1, &indexes, nullptr);
+    ASSERT_EQ(sqlite3_step(indexes), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(indexes, 0)),
+                 "entries_by_source_time,entries_by_target");
+    sqlite3_finalize(indexes);
+    sqlite3_close(db);
+}
+
 TEST_F(MemoryTest, LoneSurrogatesAndNullsAreNoErrorAndNoObstacle)
 {
     // SQLite joined a lone surrogate with the quote that closed the trigram term.
