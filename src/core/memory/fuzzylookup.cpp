@@ -12,8 +12,8 @@ namespace {
 // document lists would cost more than it brings.
 constexpr qint64 CommonTrigramDocs = 20000;
 // Upper bound of document numbers read per lookup, and of candidates scored.
-constexpr qint64 PostingBudget = 60000;
-constexpr size_t MaxCandidates = 300;
+constexpr qint64 PostingBudget = 20000;
+constexpr size_t MaxCandidates = 150;
 // Trigrams looked up per text: a long text has thousands, and a few hundred spread over it
 // single out its near copies as well.
 constexpr qsizetype MaxTrigrams = 200;
@@ -98,9 +98,13 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
 
 std::vector<qint64> TranslationMemory::variantCandidates(const QString &source)
 {
-    // A query one unit longer than the longest indexed source still finds it by a deletion.
+    // A query one unit longer than the longest source indexed by its deletions still finds it
+    // by one; longer texts meet their sources by a half.
     std::vector<qint64> ids;
-    for (const quint64 hash : DeletionVariants(source, MaxVariantLength + 1)) {
+    std::vector<quint64> keys = DeletionVariants(source, MaxVariantLength + 1);
+    for (const quint64 half : HalfKeyQueries(source))
+        keys.push_back(half);
+    for (const quint64 hash : keys) {
         SqliteStatement &rows = m_sql->variantSources;
         rows.bind(1, qint64(hash));
         while (rows.step())

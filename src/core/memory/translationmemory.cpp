@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 // Pairs per write transaction: long enough to be fast, short enough that another editor
 // sharing the file never waits long for its turn.
 constexpr int PairsPerTransaction = 20000;
@@ -121,6 +121,46 @@ std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength)
     return hashes;
 }
 
+namespace {
+quint64 HalfKey(QStringView half, qsizetype sourceLength, bool end)
+{
+    quint64 hash = 14695981039346656037ULL ^ (quint64(sourceLength) << 1 | quint64(end));
+    hash *= 1099511628211ULL;
+    for (const QChar c : half) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+} // namespace
+
+std::vector<quint64> HalfKeys(const QString &text)
+{
+    const QString folded = FoldedUnitForUnit(text);
+    const qsizetype n = folded.size();
+    if (n <= MaxVariantLength)
+        return {};
+    return {HalfKey(QStringView(folded).first(n / 2), n, false),
+            HalfKey(QStringView(folded).sliced(n / 2), n, true)};
+}
+
+std::vector<quint64> HalfKeyQueries(const QString &query)
+{
+    const QString folded = FoldedUnitForUnit(query);
+    const qsizetype m = folded.size();
+    std::vector<quint64> keys;
+    for (qsizetype n = m - 1; n <= m + 1; ++n) {
+        if (n <= MaxVariantLength)
+            continue;
+        const qsizetype start = n / 2, end = n - n / 2;
+        if (start <= m)
+            keys.push_back(HalfKey(QStringView(folded).first(start), n, false));
+        if (end <= m)
+            keys.push_back(HalfKey(QStringView(folded).last(end), n, true));
+    }
+    return keys;
+}
+
 quint64 StableTextHash(const QString &text)
 {
     quint64 hash = 14695981039346656037ULL;
@@ -152,7 +192,7 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       entriesOf(db, "SELECT e.target, f.path, e.key, e.time FROM entries e "
                     "JOIN files f ON f.id = e.file_id "
                     "WHERE e.source_id = ?1 AND e.target_lang = ?2 "
-                    "ORDER BY e.time DESC, e.target LIMIT ?3"),
+                    "ORDER BY e.time DESC, e.id DESC LIMIT ?3"),
       countEntries(db, "SELECT count(*) FROM entries"),
       countSources(db, "SELECT count(*) FROM sources"),
       insertVariant(db, "INSERT OR IGNORE INTO source_variants(hash, source_id) VALUES(?1, ?2)"),
@@ -215,11 +255,11 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 SqliteExec(m_db, Schema);
                 SqliteExec(m_db, VariantSchema);
                 m_sql = std::make_unique<Statements>(m_db);
-                // A memory of version 1 gets the variants of the sources it already holds:
-                // one pass over them, in the same transaction as the new table.
-                if (found == 1)
-                    addVariantsOfAllSources();
-                SqliteExec(m_db, "PRAGMA user_version=2; COMMIT;");
+                // An older memory gets the keys of the sources it already holds: one pass
+                // over them, in the same transaction as the change of version.
+                if (found >= 1)
+                    addVariantsOfAllSources(found < 2, found < 3);
+                SqliteExec(m_db, "PRAGMA user_version=3; COMMIT;");
             } catch (...) {
                 m_sql.reset();
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -276,13 +316,20 @@ void TranslationMemory::flushVariants(Variants &variants)
     variants.clear();
 }
 
-void TranslationMemory::addVariantsOfAllSources()
+void TranslationMemory::addVariantsOfAllSources(bool deletions, bool halves)
 {
     Variants variants;
     SqliteStatement &all = m_sql->allSources;
     while (all.step()) {
-        for (const quint64 hash : DeletionVariants(all.units(1)))
-            variants.emplace_back(hash, all.integer(0));
+        const QString text = all.units(1);
+        if (deletions) {
+            for (const quint64 hash : DeletionVariants(text))
+                variants.emplace_back(hash, all.integer(0));
+        }
+        if (halves) {
+            for (const quint64 hash : HalfKeys(text))
+                variants.emplace_back(hash, all.integer(0));
+        }
     }
     all.reset();
     flushVariants(variants);
@@ -347,6 +394,8 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 source = sqlite3_last_insert_rowid(m_db);
                 for (const quint64 variant : DeletionVariants(pair.source))
                     newVariants.emplace_back(variant, source);
+                for (const quint64 half : HalfKeys(pair.source))
+                    newVariants.emplace_back(half, source);
                 m_sql->indexSource.bind(1, source);
                 m_sql->indexSource.bind(2, pair.source);
                 m_sql->indexSource.run();

@@ -167,6 +167,51 @@ TEST_F(MemoryTest, ShortTextsOneEditAwayAreFoundAmongManyCloserLookingTexts)
     }
 }
 
+// Each query has 310 decoys that hold every one of its trigrams (the query and a number), more
+// than the trigram pass can score: the stored text one edit away is found by its halves, in a
+// new memory and in one made before the halves were indexed.
+TEST_F(MemoryTest, LongerTextsOneEditAwayAreFoundAmongManyCloserLookingTexts)
+{
+    const QString stored = QStringLiteral("Die Datei konnte nicht umgespult werden");
+    const QStringList queries = {
+        QStringLiteral("Die Dutei konnte nicht umgespult werden"), // first half
+        QStringLiteral("Die Datei konnte nicht umgespult werdxn"), // second half
+        QStringLiteral("Die Datei konntee nicht umgespult werden"), // inserted in the middle
+        QStringLiteral("Die Datei konnte nicht umgespult werde"),  // deleted at the end
+        QStringLiteral("DIE DATEI konnte nicht umgespult werden!"), // folded, then one edit
+    };
+    std::vector<MemoryPair> pairs = {{stored, "could not rewind", "A:0"}};
+    for (const QString &query : queries) {
+        for (int i = 0; i < 310; ++i)
+            pairs.push_back({query + QStringLiteral(" %1").arg(i), "decoy", "B"});
+    }
+    const auto found = [&](TranslationMemory &memory) {
+        QStringList missed;
+        for (const QString &query : queries) {
+            const auto matches = memory.lookup(German, English, query, 1000, 50);
+            if (std::none_of(matches.begin(), matches.end(),
+                             [&](const MemoryMatch &m) { return m.source == stored; }))
+                missed << query;
+        }
+        return missed;
+    };
+    {
+        TranslationMemory memory(path);
+        memory.import(Batch(German, English, std::move(pairs)));
+        EXPECT_EQ(found(memory), QStringList());
+    }
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM source_variants; PRAGMA user_version=2;", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    TranslationMemory memory(path);
+    EXPECT_EQ(found(memory), QStringList());
+}
+
 TEST_F(MemoryTest, ALongTextFindsItsNearCopyAndACancelledLookupStops)
 {
     QString text;
