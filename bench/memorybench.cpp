@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -394,24 +395,35 @@ int recall(const QString &db, int count, int perBand)
             bucket.push_back(text);
     }
     const char *names[] = {"5-10", "11-20", "21-40", "41+"};
+    // The processor time of a lookup beside its wall time: on a shared machine the wall time
+    // of the same work grows with the load, the processor time much less.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (size_t b = 0; b < asked.size(); ++b) {
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         int found = 0;
         for (const QString &original : asked[b]) {
             const QString query = changeOne(original, random);
             QElapsedTimer timer;
             timer.start();
+            const double cpuStart = cpuMs();
             const auto matches = memory.lookup(1031, 1033, query);
+            cpu.push_back(cpuMs() - cpuStart);
             times.push_back(ms(timer.nsecsElapsed()));
             found += std::any_of(matches.begin(), matches.end(),
                                  [&](const MemoryMatch &m) { return m.source == original; });
         }
         std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
         std::printf("recall %s units, %lld entries: %d of %zu found (%.1f %%), p50 %.2f ms, "
-                    "p95 %.2f ms, max %.2f ms\n",
+                    "p95 %.2f ms, max %.2f ms; processor p50 %.2f ms, p95 %.2f ms\n",
                     names[b], memory.entryCount(), found, times.size(),
                     100.0 * found / double(times.size()), times[times.size() / 2],
-                    times[times.size() * 95 / 100], times.back());
+                    times[times.size() * 95 / 100], times.back(), cpu[cpu.size() / 2],
+                    cpu[cpu.size() * 95 / 100]);
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "trigrams.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -13,8 +12,8 @@ namespace {
 // document lists would cost more than it brings.
 constexpr qint64 CommonTrigramDocs = 20000;
 // Upper bound of document numbers read per lookup, and of candidates scored.
-constexpr qint64 PostingBudget = 60000;
-constexpr size_t MaxCandidates = 300;
+constexpr qint64 PostingBudget = 20000;
+constexpr size_t MaxCandidates = 150;
 // Trigrams looked up per text: a long text has thousands, and a few hundred spread over it
 // single out its near copies as well.
 constexpr qsizetype MaxTrigrams = 200;
@@ -62,7 +61,10 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
     std::sort(terms.begin(), terms.end(),
               [](const Term &a, const Term &b) { return a.docs < b.docs; });
 
-    std::unordered_map<qint64, int> hits;
+    // The document numbers of all terms in one flat list, counted after a sort: a hash map
+    // of tens of thousands of nodes spent most of a lookup on allocations and cache misses.
+    std::vector<qint64> postings;
+    postings.reserve(size_t(std::min<qint64>(PostingBudget, 1 << 16)));
     qint64 read = 0;
     for (const Term &term : terms) {
         if (read + term.docs > PostingBudget && read > 0)
@@ -71,14 +73,19 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
         SqliteStatement &rows = m_sql->termRows;
         rows.bind(1, quotedTerm(term.text));
         while (rows.step())
-            ++hits[rows.integer(0)];
+            postings.push_back(rows.integer(0));
         rows.reset();
     }
+    std::sort(postings.begin(), postings.end());
 
     std::vector<std::pair<int, qint64>> ranked;
-    ranked.reserve(hits.size());
-    for (const auto &[id, count] : hits)
-        ranked.emplace_back(count, id);
+    for (size_t i = 0; i < postings.size();) {
+        size_t j = i + 1;
+        while (j < postings.size() && postings[j] == postings[i])
+            ++j;
+        ranked.emplace_back(int(j - i), postings[i]);
+        i = j;
+    }
     const size_t keep = std::min(ranked.size(), MaxCandidates);
     std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(keep), ranked.end(),
                       [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -91,9 +98,13 @@ std::vector<qint64> TranslationMemory::candidates(const QString &source)
 
 std::vector<qint64> TranslationMemory::variantCandidates(const QString &source)
 {
-    // A query one unit longer than the longest indexed source still finds it by a deletion.
+    // A query one unit longer than the longest source indexed by its deletions still finds it
+    // by one; longer texts meet their sources by a half.
     std::vector<qint64> ids;
-    for (const quint64 hash : DeletionVariants(source, MaxVariantLength + 1)) {
+    std::vector<quint64> keys = DeletionVariants(source, MaxVariantLength + 1);
+    for (const quint64 half : HalfKeyQueries(source))
+        keys.push_back(half);
+    for (const quint64 hash : keys) {
         SqliteStatement &rows = m_sql->variantSources;
         rows.bind(1, qint64(hash));
         while (rows.step())
@@ -142,6 +153,7 @@ std::vector<MemoryMatch> TranslationMemory::lookup(int sourceLang, int targetLan
             SqliteStatement &entries = m_sql->entriesOf;
             entries.bind(1, id);
             entries.bind(2, targetLang);
+            entries.bind(3, qint64(limit));
             while (entries.step()) {
                 matches.push_back({candidate, entries.units(0), similarity, entries.text(1),
                                    entries.text(2), entries.integer(3)});

@@ -14,7 +14,7 @@ struct TranslationMemory::Statements
     SqliteStatement sourceByHash;
     SqliteStatement insertSource;
     SqliteStatement indexSource;
-    SqliteStatement entryTargets;
+    SqliteStatement entryKnown;
     SqliteStatement insertEntry;
     SqliteStatement fileByPath;
     SqliteStatement insertFile;

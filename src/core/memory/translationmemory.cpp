@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 // Pairs per write transaction: long enough to be fast, short enough that another editor
 // sharing the file never waits long for its turn.
 constexpr int PairsPerTransaction = 20000;
@@ -33,7 +33,8 @@ CREATE TABLE IF NOT EXISTS files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQ
 CREATE TABLE IF NOT EXISTS entries(
     id INTEGER PRIMARY KEY, source_id INTEGER NOT NULL, target_lang INTEGER NOT NULL,
     target TEXT NOT NULL, file_id INTEGER NOT NULL, key TEXT NOT NULL, time INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS entries_by_source ON entries(source_id, target_lang);
+CREATE INDEX IF NOT EXISTS entries_by_source_time ON entries(source_id, target_lang, time);
+CREATE INDEX IF NOT EXISTS entries_by_target ON entries(source_id, target_lang, target);
 CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
     text, content='', tokenize='trigram', detail='none', columnsize=0);
 CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
@@ -120,6 +121,46 @@ std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength)
     return hashes;
 }
 
+namespace {
+quint64 HalfKey(QStringView half, qsizetype sourceLength, bool end)
+{
+    quint64 hash = 14695981039346656037ULL ^ (quint64(sourceLength) << 1 | quint64(end));
+    hash *= 1099511628211ULL;
+    for (const QChar c : half) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+} // namespace
+
+std::vector<quint64> HalfKeys(const QString &text)
+{
+    const QString folded = FoldedUnitForUnit(text);
+    const qsizetype n = folded.size();
+    if (n <= MaxVariantLength)
+        return {};
+    return {HalfKey(QStringView(folded).first(n / 2), n, false),
+            HalfKey(QStringView(folded).sliced(n / 2), n, true)};
+}
+
+std::vector<quint64> HalfKeyQueries(const QString &query)
+{
+    const QString folded = FoldedUnitForUnit(query);
+    const qsizetype m = folded.size();
+    std::vector<quint64> keys;
+    for (qsizetype n = m - 1; n <= m + 1; ++n) {
+        if (n <= MaxVariantLength)
+            continue;
+        const qsizetype start = n / 2, end = n - n / 2;
+        if (start <= m)
+            keys.push_back(HalfKey(QStringView(folded).first(start), n, false));
+        if (end <= m)
+            keys.push_back(HalfKey(QStringView(folded).last(end), n, true));
+    }
+    return keys;
+}
+
 quint64 StableTextHash(const QString &text)
 {
     quint64 hash = 14695981039346656037ULL;
@@ -135,7 +176,8 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       sourceByHash(db, "SELECT id, text FROM sources WHERE hash = ?1 AND lang = ?2"),
       insertSource(db, "INSERT INTO sources(lang, hash, text) VALUES(?1, ?2, ?3)"),
       indexSource(db, "INSERT INTO source_trigrams(rowid, text) VALUES(?1, ?2)"),
-      entryTargets(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2"),
+      entryKnown(db, "SELECT 1 FROM entries WHERE source_id = ?1 AND target_lang = ?2 "
+                     "AND target IN (?3, ?4) LIMIT 1"),
       insertEntry(db, "INSERT INTO entries(source_id, target_lang, target, file_id, key, time) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
       fileByPath(db, "SELECT id FROM files WHERE path = ?1"),
@@ -149,7 +191,8 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       sourceById(db, "SELECT lang, text FROM sources WHERE id = ?1"),
       entriesOf(db, "SELECT e.target, f.path, e.key, e.time FROM entries e "
                     "JOIN files f ON f.id = e.file_id "
-                    "WHERE e.source_id = ?1 AND e.target_lang = ?2"),
+                    "WHERE e.source_id = ?1 AND e.target_lang = ?2 "
+                    "ORDER BY e.time DESC, e.id DESC LIMIT ?3"),
       countEntries(db, "SELECT count(*) FROM entries"),
       countSources(db, "SELECT count(*) FROM sources"),
       insertVariant(db, "INSERT OR IGNORE INTO source_variants(hash, source_id) VALUES(?1, ?2)"),
@@ -195,9 +238,13 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
     try {
         if (!readOnly)
             SqliteExec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        // A lookup reads a few hundred scattered pages of the trigram lists and the texts; with
+        // SQLite's default 2 MB of cache most came from the file again, at a copy each.
+        SqliteExec(m_db, "PRAGMA cache_size=-32768");
         SqliteStatement version(m_db, "PRAGMA user_version");
         version.step();
         const qint64 found = version.integer(0);
+        version.reset(); // a pending statement would keep the index below from being dropped
         if (found > SchemaVersion)
             fail(QStringLiteral("it was written by a newer version of Glossmith"));
         if (found < SchemaVersion && readOnly)
@@ -208,17 +255,34 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 SqliteExec(m_db, Schema);
                 SqliteExec(m_db, VariantSchema);
                 m_sql = std::make_unique<Statements>(m_db);
-                // A memory of version 1 gets the variants of the sources it already holds:
-                // one pass over them, in the same transaction as the new table.
-                if (found == 1)
-                    addVariantsOfAllSources();
-                SqliteExec(m_db, "PRAGMA user_version=2; COMMIT;");
+                // An older memory gets the keys of the sources it already holds: one pass
+                // over them, in the same transaction as the change of version.
+                if (found >= 1)
+                    addVariantsOfAllSources(found < 2, found < 3);
+                SqliteExec(m_db, "PRAGMA user_version=3; COMMIT;");
             } catch (...) {
                 m_sql.reset();
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 throw;
             }
         } else {
+            const bool indexed = [&] {
+                SqliteStatement find(m_db, "SELECT count(*) FROM sqlite_master WHERE type = "
+                                           "'index' AND name IN ('entries_by_source_time', "
+                                           "'entries_by_target')");
+                return find.step() && find.integer(0) == 2;
+            }();
+            if (!readOnly && !indexed) {
+                // A text kept by thousands of keys (an "OK" in every file) had all its entries
+                // read by each lookup and by each import of it; the newest few and a known
+                // translation now come straight from indexes. Memories made before get them
+                // once; older builds still read and write them, since only indexes changed.
+                SqliteExec(m_db, "BEGIN IMMEDIATE; CREATE INDEX IF NOT EXISTS "
+                                 "entries_by_source_time ON entries(source_id, target_lang, time); "
+                                 "CREATE INDEX IF NOT EXISTS entries_by_target ON "
+                                 "entries(source_id, target_lang, target); "
+                                 "DROP INDEX IF EXISTS entries_by_source; COMMIT;");
+            }
             m_sql = std::make_unique<Statements>(m_db);
         }
         guard.armed = false;
@@ -252,13 +316,20 @@ void TranslationMemory::flushVariants(Variants &variants)
     variants.clear();
 }
 
-void TranslationMemory::addVariantsOfAllSources()
+void TranslationMemory::addVariantsOfAllSources(bool deletions, bool halves)
 {
     Variants variants;
     SqliteStatement &all = m_sql->allSources;
     while (all.step()) {
-        for (const quint64 hash : DeletionVariants(all.units(1)))
-            variants.emplace_back(hash, all.integer(0));
+        const QString text = all.units(1);
+        if (deletions) {
+            for (const quint64 hash : DeletionVariants(text))
+                variants.emplace_back(hash, all.integer(0));
+        }
+        if (halves) {
+            for (const quint64 hash : HalfKeys(text))
+                variants.emplace_back(hash, all.integer(0));
+        }
     }
     all.reset();
     flushVariants(variants);
@@ -323,17 +394,21 @@ int TranslationMemory::import(const MemoryBatch &batch)
                 source = sqlite3_last_insert_rowid(m_db);
                 for (const quint64 variant : DeletionVariants(pair.source))
                     newVariants.emplace_back(variant, source);
+                for (const quint64 half : HalfKeys(pair.source))
+                    newVariants.emplace_back(half, source);
                 m_sql->indexSource.bind(1, source);
                 m_sql->indexSource.bind(2, pair.source);
                 m_sql->indexSource.run();
                 countTrigrams(pair.source, newTerms);
             } else {
-                SqliteStatement &targets = m_sql->entryTargets;
-                targets.bind(1, source);
-                targets.bind(2, batch.targetLang);
-                while (!known && targets.step())
-                    known = targets.units(0) == pair.target;
-                targets.reset();
+                // Rows written before texts were kept as units hold UTF-8 text.
+                SqliteStatement &same = m_sql->entryKnown;
+                same.bind(1, source);
+                same.bind(2, batch.targetLang);
+                same.bindUnits(3, pair.target);
+                same.bind(4, pair.target);
+                known = same.step();
+                same.reset();
             }
             if (!known) {
                 SqliteStatement &insert = m_sql->insertEntry;

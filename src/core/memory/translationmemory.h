@@ -70,7 +70,7 @@ private:
     std::vector<qint64> variantCandidates(const QString &source);
     using Variants = std::vector<std::pair<quint64, qint64>>; // (hash, source), to be written
     void flushVariants(Variants &variants);
-    void addVariantsOfAllSources();
+    void addVariantsOfAllSources(bool deletions, bool halves);
     using TermCounts = std::unordered_map<quint64, qint64>; // packed trigram -> new documents
     void flushTermCounts(TermCounts &terms);
 
@@ -90,3 +90,10 @@ constexpr qsizetype MaxVariantLength = 20;
 // none for a text longer than MaxVariantLength. Two texts within one edit of each other
 // share at least one.
 std::vector<quint64> DeletionVariants(const QString &text, qsizetype maxLength = MaxVariantLength);
+
+// Longer sources are indexed by their two halves (case folded, tagged with the source's
+// length): a text one edit away keeps either the first half as its start or the second as
+// its end. HalfKeys gives a source's two, HalfKeyQueries those a query may share with a
+// source of one unit less, as many or one more.
+std::vector<quint64> HalfKeys(const QString &text);
+std::vector<quint64> HalfKeyQueries(const QString &query);

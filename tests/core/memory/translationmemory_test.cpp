@@ -167,6 +167,51 @@ TEST_F(MemoryTest, ShortTextsOneEditAwayAreFoundAmongManyCloserLookingTexts)
     }
 }
 
+// Each query has 310 decoys that hold every one of its trigrams (the query and a number), more
+// than the trigram pass can score: the stored text one edit away is found by its halves, in a
+// new memory and in one made before the halves were indexed.
+TEST_F(MemoryTest, LongerTextsOneEditAwayAreFoundAmongManyCloserLookingTexts)
+{
+    const QString stored = QStringLiteral("Die Datei konnte nicht umgespult werden");
+    const QStringList queries = {
+        QStringLiteral("Die Dutei konnte nicht umgespult werden"), // first half
+        QStringLiteral("Die Datei konnte nicht umgespult werdxn"), // second half
+        QStringLiteral("Die Datei konntee nicht umgespult werden"), // inserted in the middle
+        QStringLiteral("Die Datei konnte nicht umgespult werde"),  // deleted at the end
+        QStringLiteral("DIE DATEI konnte nicht umgespult werden!"), // folded, then one edit
+    };
+    std::vector<MemoryPair> pairs = {{stored, "could not rewind", "A:0"}};
+    for (const QString &query : queries) {
+        for (int i = 0; i < 310; ++i)
+            pairs.push_back({query + QStringLiteral(" %1").arg(i), "decoy", "B"});
+    }
+    const auto found = [&](TranslationMemory &memory) {
+        QStringList missed;
+        for (const QString &query : queries) {
+            const auto matches = memory.lookup(German, English, query, 1000, 50);
+            if (std::none_of(matches.begin(), matches.end(),
+                             [&](const MemoryMatch &m) { return m.source == stored; }))
+                missed << query;
+        }
+        return missed;
+    };
+    {
+        TranslationMemory memory(path);
+        memory.import(Batch(German, English, std::move(pairs)));
+        EXPECT_EQ(found(memory), QStringList());
+    }
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM source_variants; PRAGMA user_version=2;", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    TranslationMemory memory(path);
+    EXPECT_EQ(found(memory), QStringList());
+}
+
 TEST_F(MemoryTest, ALongTextFindsItsNearCopyAndACancelledLookupStops)
 {
     QString text;
@@ -228,6 +273,48 @@ PRAGMA user_version=1;
     EXPECT_EQ(matches[0].target, QStringLiteral("rewind"));
     EXPECT_EQ(memory.import(Batch(German, English, {{"umspulen", "rewind", "A:1"}})), 0);
     EXPECT_EQ(memory.sourceCount(), 1);
+}
+
+// A text kept by many keys gives its newest translations, as many as asked; a memory made
+// before the time was in the index gains it on opening.
+TEST_F(MemoryTest, ATextOfManyKeysGivesItsNewestEntriesAndAnOlderMemoryGainsTheIndex)
+{
+    {
+        TranslationMemory memory(path);
+        std::vector<MemoryPair> pairs;
+        for (int i = 0; i < 50; ++i)
+            pairs.push_back({"OK", QStringLiteral("OK %1").arg(i), QStringLiteral("K:%1").arg(i)});
+        ASSERT_EQ(memory.import(Batch(German, English, pairs)), 50);
+    }
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP INDEX entries_by_source_time;"
+                               "DROP INDEX entries_by_target;"
+                               "CREATE INDEX entries_by_source ON entries(source_id, target_lang);"
+                               "UPDATE entries SET time = (id * 7) % 50;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    TranslationMemory memory(path);
+    std::vector<QString> got;
+    for (const MemoryMatch &m : memory.lookup(German, English, QStringLiteral("OK"), 3))
+        got.push_back(m.target);
+    // Times 49, 48, 47 belong to the ids 7, 14 and 21 (7 * id mod 50).
+    EXPECT_EQ(got, (std::vector<QString>{"OK 6", "OK 13", "OK 20"}));
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *indexes = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master WHERE tbl_name = "
+                           "'entries' AND type = 'index'", -1, &indexes, nullptr);
+    ASSERT_EQ(sqlite3_step(indexes), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(indexes, 0)),
+                 "entries_by_source_time,entries_by_target");
+    sqlite3_finalize(indexes);
+    sqlite3_close(db);
 }
 
 TEST_F(MemoryTest, LoneSurrogatesAndNullsAreNoErrorAndNoObstacle)
