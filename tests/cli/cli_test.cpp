@@ -191,9 +191,9 @@ TEST_F(CliFixture, ProgramExitsWithTheStatusAndPrintsBothFormats)
 // Spelling is off unless asked for; asked for, it flags words the dictionary does not know.
 TEST_F(CliFixture, SpellingOnlyWhenAsked)
 {
-    const QString typo = folder.write(
-        "Typo.lng", CrLfLines({"[General]", "LangID=1033", "[Messages]",
-                               "NotFound=The file %s is mising.", "Name=Name:"}));
+    const QString typo =
+        folder.write("Typo.lng", CrLfLines({"[General]", "LangID=1033", "[Messages]",
+                                            "NotFound=The file %s is mising.", "Name=Name:"}));
     const Run quiet = Cli({"check", source, typo});
     EXPECT_FALSE(quiet.out.contains("spelling")) << quiet.out.toStdString();
     const Run asked = Cli({"check", source, typo, "--checks", "spelling"});

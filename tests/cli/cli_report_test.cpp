@@ -1,0 +1,298 @@
+// The report formats of glossmith-cli check, on one small pair, run from the pair's folder as a
+// pipeline runs it from its checkout.
+#include "clirun.h"
+#include "testfiles.h"
+
+#include "core/checks/checkengine.h"
+#include "core/spelling/spellingcheck.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The source's line 5 (Menu:Open) has no line in the target: its shared text's translation
+// comes from Menu:Same. The target's keys stand after a comment, blank lines and a repeated
+// section, whose lines count although no lookup reaches them.
+class CheckReportFixture : public ::testing::Test
+{
+protected:
+    CheckReportFixture()
+    {
+        folder.write("German.lng",
+                     CrLfLines({"[General]", "LangID=1031", "", "[Menu]", "Open=Öffnen...",
+                                "Same=Öffnen...", "", "[Messages]", "NotFound=Die Datei %s fehlt.",
+                                "Name=Name:", "Space=Zeile\\nEin Wort."}));
+        folder.write(
+            "English.lng",
+            CrLfLines({"[General]", "LangID=1033", "; by hand", "", "[Menu]", "Same=Open", "",
+                       "[Other]", "X=y", "[Other]", "Y=z", "; more", "[Messages]",
+                       "NotFound=The file is missing.", "Name=Name", "Space=Line\\nOne  word."}));
+        folder.write("French.lng",
+                     CrLfLines({"[General]", "LangID=1036", "[Messages]", "Name=Nom"}));
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.root());
+    }
+    ~CheckReportFixture() override { QDir::setCurrent(previous); }
+
+    static CliOutcome Check(const QString &format, const QStringList &more = {})
+    {
+        return Cli(
+            QStringList{"check", "German.lng", "English.lng", "French.lng", "--format", format} +
+            more);
+    }
+
+    TestFolder folder;
+    QString previous;
+};
+
+const char *const Punctuation = "ends with no punctuation, the source with ";
+
+TEST_F(CheckReportFixture, TextPointsAtTheKeysLine)
+{
+    const CliOutcome run = Check("text");
+    EXPECT_EQ(run.status, 1);
+    const QString p = QString::fromUtf8(Punctuation);
+    EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "German.lng:5: warning: [end-punctuation] " + p + "“…”",
+                  "English.lng:14: error: [printf] “%s” is missing",
+                  "English.lng:15: warning: [end-punctuation] " + p + "“:”",
+                  "English.lng:16:16: warning: [double-space] two spaces in a row",
+                  "French.lng:4: warning: [end-punctuation] " + p + "“:”",
+              }));
+    EXPECT_EQ(run.err, "glossmith-cli check: 2 file(s), 5 finding(s): 1 error(s), 4 warning(s)\n");
+}
+
+TEST_F(CheckReportFixture, JsonAndGithubCarryEveryField)
+{
+    const CliOutcome json = Check("json");
+    const QJsonArray findings = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(findings.size(), 5) << json.out.toStdString();
+    struct Expected
+    {
+        const char *file, *lineFile;
+        int line, column;
+        const char *section, *key, *check;
+    };
+    const Expected expected[] = {
+        {"English.lng", "German.lng", 5, 0, "Menu", "Open", "end-punctuation"},
+        {"English.lng", "English.lng", 14, 0, "Messages", "NotFound", "printf"},
+        {"English.lng", "English.lng", 15, 0, "Messages", "Name", "end-punctuation"},
+        {"English.lng", "English.lng", 16, 16, "Messages", "Space", "double-space"},
+        {"French.lng", "French.lng", 4, 0, "Messages", "Name", "end-punctuation"},
+    };
+    QSet<QString> fingerprints;
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject f = findings[i].toObject();
+        const Expected &e = expected[i];
+        EXPECT_EQ(f["file"].toString(), e.file) << i;
+        EXPECT_EQ(f["lineFile"].toString(), e.lineFile) << i;
+        EXPECT_EQ(f["line"].toInt(), e.line) << i;
+        EXPECT_EQ(f["column"].toInt(0), e.column) << i;
+        EXPECT_EQ(f["section"].toString(), e.section) << i;
+        EXPECT_EQ(f["key"].toString(), e.key) << i;
+        EXPECT_EQ(f["check"].toString(), e.check) << i;
+        EXPECT_EQ(f["fingerprint"].toString().size(), 32) << i;
+        fingerprints.insert(f["fingerprint"].toString());
+    }
+    EXPECT_EQ(fingerprints.size(), 5);
+    EXPECT_EQ(findings[3].toObject()["target"].toString(), "Line\nOne  word.");
+
+    // "%", ":" and "," are escaped where GitHub would read them as syntax.
+    const CliOutcome github = Check("github");
+    EXPECT_EQ(github.status, 1);
+    const QStringList lines = github.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << github.out.toStdString();
+    EXPECT_EQ(lines[0], "::warning file=German.lng,line=5,title=[end-punctuation] Menu%3AOpen::" +
+                            QString::fromUtf8(Punctuation) + "“…”");
+    EXPECT_EQ(lines[1],
+              "::error file=English.lng,line=14,title=[printf] Messages%3ANotFound::“%25s” is "
+              "missing");
+    EXPECT_EQ(lines[3], "::warning file=English.lng,line=16,col=16,title=[double-space] "
+                        "Messages%3ASpace::two spaces in a row");
+}
+
+TEST_F(CheckReportFixture, JUnitHasASuitePerFileAndACasePerKey)
+{
+    for (const bool strict : {false, true}) {
+        const CliOutcome run =
+            Check("junit", strict ? QStringList{"--warnings-as-errors"} : QStringList{});
+        EXPECT_EQ(run.status, 1);
+        QXmlStreamReader xml(run.out);
+        QStringList seen; // element name, then its interesting attributes
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            QString line = xml.name().toString();
+            for (const char *name : {"name", "classname", "tests", "failures", "line"}) {
+                if (a.hasAttribute(QLatin1String(name)))
+                    line += QStringLiteral(" %1=%2").arg(name, a.value(QLatin1String(name)));
+            }
+            seen << line;
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << run.out.toStdString();
+        const QString f = strict ? "failure" : "system-out";
+        const QStringList expected = {
+            QStringLiteral("testsuites name=glossmith-cli check tests=5 failures=%1")
+                .arg(strict ? 5 : 1),
+            QStringLiteral("testsuite name=English.lng tests=4 failures=%1").arg(strict ? 4 : 1),
+            "testcase name=Menu:Open classname=English.lng line=5",
+            f,
+            "testcase name=Messages:NotFound classname=English.lng line=14",
+            "failure",
+            "testcase name=Messages:Name classname=English.lng line=15",
+            f,
+            "testcase name=Messages:Space classname=English.lng line=16",
+            f,
+            QStringLiteral("testsuite name=French.lng tests=1 failures=%1").arg(strict ? 1 : 0),
+            "testcase name=Messages:Name classname=French.lng line=4",
+            f,
+        };
+        EXPECT_EQ(seen, expected) << run.out.toStdString();
+    }
+}
+
+TEST_F(CheckReportFixture, SarifHasRulesResultsAndLocations)
+{
+    const CliOutcome run = Check("sarif");
+    EXPECT_EQ(run.status, 1);
+    const QJsonObject sarif = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(sarif["version"].toString(), "2.1.0");
+    const QJsonArray runs = sarif["runs"].toArray();
+    ASSERT_EQ(runs.size(), 1);
+    const QJsonObject first = runs[0].toObject();
+    const QJsonObject driver = first["tool"].toObject()["driver"].toObject();
+    EXPECT_EQ(driver["name"].toString(), "glossmith-cli");
+    EXPECT_FALSE(driver["version"].toString().isEmpty());
+    EXPECT_TRUE(driver["informationUri"].toString().startsWith("https://"));
+    CheckEngine engine;
+    engine.addCheck(MakeSpellingCheck());
+    const QJsonArray rules = driver["rules"].toArray();
+    ASSERT_EQ(rules.size(), engine.ids().size());
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const QJsonObject rule = rules[i].toObject();
+        EXPECT_EQ(rule["id"].toString(), engine.ids()[i]);
+        EXPECT_FALSE(rule["shortDescription"].toObject()["text"].toString().isEmpty());
+        EXPECT_FALSE(rule["fullDescription"].toObject()["text"].toString().isEmpty());
+        EXPECT_FALSE(rule["defaultConfiguration"].toObject()["level"].toString().isEmpty());
+    }
+    EXPECT_EQ(first["originalUriBaseIds"].toObject()["%SRCROOT%"].toObject()["uri"].toString(),
+              QUrl::fromLocalFile(QDir::currentPath() + "/").toString());
+
+    const QJsonArray results = first["results"].toArray();
+    ASSERT_EQ(results.size(), 5);
+    const QJsonObject missing = results[1].toObject();
+    EXPECT_EQ(missing["ruleId"].toString(), "printf");
+    EXPECT_EQ(rules[missing["ruleIndex"].toInt()].toObject()["id"].toString(), "printf");
+    EXPECT_EQ(missing["level"].toString(), "error");
+    EXPECT_EQ(missing["message"].toObject()["text"].toString(), "“%s” is missing");
+    const QJsonObject physical =
+        missing["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
+    EXPECT_EQ(physical["artifactLocation"].toObject(),
+              (QJsonObject{{"uri", "English.lng"}, {"uriBaseId", "%SRCROOT%"}}));
+    EXPECT_EQ(physical["region"].toObject()["startLine"].toInt(), 14);
+    EXPECT_EQ(missing["properties"].toObject(), (QJsonObject{{"section", "Messages"},
+                                                             {"key", "Messages:NotFound"},
+                                                             {"source", "Die Datei %s fehlt."},
+                                                             {"target", "The file is missing."}}));
+    EXPECT_EQ(missing["partialFingerprints"].toObject().size(), 1);
+    const QJsonObject region = results[3]
+                                   .toObject()["locations"]
+                                   .toArray()[0]
+                                   .toObject()["physicalLocation"]
+                                   .toObject()["region"]
+                                   .toObject();
+    EXPECT_EQ(region, (QJsonObject{{"startLine", 16}, {"startColumn", 16}}));
+    // The key the target lacks points into the source.
+    EXPECT_EQ(results[0]
+                  .toObject()["locations"]
+                  .toArray()[0]
+                  .toObject()["physicalLocation"]
+                  .toObject()["artifactLocation"]
+                  .toObject()["uri"]
+                  .toString(),
+              "German.lng");
+}
+
+// Microsoft's validator, where the install script put it (GLOSSMITH_SARIF_MULTITOOL names
+// another). It exits with 0 whatever it finds: its findings are in the SARIF it writes.
+QString SarifValidator()
+{
+    const QString named = qEnvironmentVariable("GLOSSMITH_SARIF_MULTITOOL");
+    return !named.isEmpty()
+               ? named
+               : QStringLiteral("/opt/glossmith-sarif/node_modules/.bin/sarif-multitool");
+}
+
+// The error-level results of the validator on `file`.
+QStringList ValidatorErrors(const QString &file)
+{
+    const QString out = file + ".validation.sarif";
+    QProcess validator;
+    validator.start(SarifValidator(), {"validate", file, "-o", out, "--log", "ForceOverwrite"});
+    if (!validator.waitForFinished(180000))
+        return {"the validator did not finish"};
+    QStringList errors;
+    for (const QByteArray &line : validator.readAllStandardOutput().split('\n')) {
+        if (line.contains(": error"))
+            errors << QString::fromUtf8(line);
+    }
+    const QJsonObject log = QJsonDocument::fromJson(ReadFileBytes(out)).object();
+    if (log.isEmpty())
+        return errors << "the validator wrote no log";
+    for (const QJsonValue &result : log["runs"].toArray()[0].toObject()["results"].toArray()) {
+        const QJsonObject r = result.toObject();
+        if (r["level"].toString("warning") == "error")
+            errors << r["ruleId"].toString() + ": " +
+                          QJsonDocument(r["message"].toObject()).toJson(QJsonDocument::Compact);
+    }
+    return errors;
+}
+
+TEST_F(CheckReportFixture, SarifPassesMicrosoftsValidator)
+{
+    if (!QFileInfo(SarifValidator()).isExecutable())
+        GTEST_SKIP() << "no SARIF validator at " << SarifValidator().toStdString()
+                     << " (scripts/install-deps.sh installs it)";
+    const CliOutcome run = Check("sarif");
+    folder.write("checks.sarif", run.out.toUtf8());
+    EXPECT_EQ(ValidatorErrors(folder.path("checks.sarif")), QStringList());
+    // The validator does find errors: a run without its tool is one.
+    QJsonObject broken = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QJsonArray runs = broken["runs"].toArray();
+    QJsonObject first = runs[0].toObject();
+    first.remove("tool");
+    runs[0] = first;
+    broken["runs"] = runs;
+    folder.write("broken.sarif", QJsonDocument(broken).toJson());
+    EXPECT_FALSE(ValidatorErrors(folder.path("broken.sarif")).isEmpty());
+}
+
+TEST_F(CheckReportFixture, FailOnAndWarningsAsErrorsSetTheStatus)
+{
+    struct Case
+    {
+        QStringList args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"check", "German.lng", "French.lng"}, 0},
+        {{"check", "German.lng", "French.lng", "--fail-on", "warning"}, 1},
+        {{"check", "German.lng", "French.lng", "--fail-on=error"}, 0},
+        {{"check", "German.lng", "French.lng", "--warnings-as-errors"}, 1},
+        {{"check", "German.lng", "French.lng", "--fail-on", "note"}, 2},
+        {{"check", "German.lng", "English.lng", "--format", "xml"}, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Cli(c.args).status, c.status) << c.args.join(' ').toStdString();
+}
+
+} // namespace
