@@ -232,27 +232,31 @@ QString SarifValidator()
                : QStringLiteral("/opt/glossmith-sarif/node_modules/.bin/sarif-multitool");
 }
 
-// The error-level results of the validator on `file`.
-QStringList ValidatorErrors(const QString &file)
+// The validator's errors on `files`, one run for all (it takes seconds to start), each as
+// "FILE URI: RULE: MESSAGE".
+QStringList ValidatorErrors(const QStringList &files, const QString &log)
 {
-    const QString out = file + ".validation.sarif";
     QProcess validator;
-    validator.start(SarifValidator(), {"validate", file, "-o", out, "--log", "ForceOverwrite"});
+    validator.start(SarifValidator(), QStringList{"validate"} + files +
+                                          QStringList{"-o", log, "--log", "ForceOverwrite"});
     if (!validator.waitForFinished(180000))
         return {"the validator did not finish"};
+    const QJsonObject sarif = QJsonDocument::fromJson(ReadFileBytes(log)).object();
+    if (sarif.isEmpty())
+        return {"the validator wrote no log: " + QString::fromUtf8(validator.readAll())};
     QStringList errors;
-    for (const QByteArray &line : validator.readAllStandardOutput().split('\n')) {
-        if (line.contains(": error"))
-            errors << QString::fromUtf8(line);
-    }
-    const QJsonObject log = QJsonDocument::fromJson(ReadFileBytes(out)).object();
-    if (log.isEmpty())
-        return errors << "the validator wrote no log";
-    for (const QJsonValue &result : log["runs"].toArray()[0].toObject()["results"].toArray()) {
+    for (const QJsonValue &result : sarif["runs"].toArray()[0].toObject()["results"].toArray()) {
         const QJsonObject r = result.toObject();
-        if (r["level"].toString("warning") == "error")
-            errors << r["ruleId"].toString() + ": " +
-                          QJsonDocument(r["message"].toObject()).toJson(QJsonDocument::Compact);
+        if (r["level"].toString("warning") != "error")
+            continue;
+        const QString uri = r["locations"]
+                                .toArray()[0]
+                                .toObject()["physicalLocation"]
+                                .toObject()["artifactLocation"]
+                                .toObject()["uri"]
+                                .toString();
+        errors << uri + ": " + r["ruleId"].toString() + ": " +
+                      QJsonDocument(r["message"].toObject()).toJson(QJsonDocument::Compact);
     }
     return errors;
 }
@@ -263,17 +267,19 @@ TEST_F(CheckReportFixture, SarifPassesMicrosoftsValidator)
         GTEST_SKIP() << "no SARIF validator at " << SarifValidator().toStdString()
                      << " (scripts/install-deps.sh installs it)";
     const CliOutcome run = Check("sarif");
-    folder.write("checks.sarif", run.out.toUtf8());
-    EXPECT_EQ(ValidatorErrors(folder.path("checks.sarif")), QStringList());
-    // The validator does find errors: a run without its tool is one.
+    const QString ours = folder.write("checks.sarif", run.out.toUtf8());
+    // Beside it a run without its tool, to show that the validator does report errors.
     QJsonObject broken = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QJsonArray runs = broken["runs"].toArray();
     QJsonObject first = runs[0].toObject();
     first.remove("tool");
     runs[0] = first;
     broken["runs"] = runs;
-    folder.write("broken.sarif", QJsonDocument(broken).toJson());
-    EXPECT_FALSE(ValidatorErrors(folder.path("broken.sarif")).isEmpty());
+    const QString control = folder.write("broken.sarif", QJsonDocument(broken).toJson());
+    const QStringList errors = ValidatorErrors({ours, control}, folder.path("validation.log"));
+    ASSERT_FALSE(errors.isEmpty()) << "the validator found nothing wrong in broken.sarif";
+    for (const QString &error : errors)
+        EXPECT_TRUE(error.contains("broken.sarif")) << error.toStdString();
 }
 
 TEST_F(CheckReportFixture, FailOnAndWarningsAsErrorsSetTheStatus)
