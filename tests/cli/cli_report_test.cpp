@@ -222,6 +222,36 @@ TEST_F(CheckReportFixture, SarifHasRulesResultsAndLocations)
               "German.lng");
 }
 
+// A language file may hold control characters and lone surrogates, which XML cannot carry and
+// strict JSON readers refuse; GitHub reads CR and LF in a message as its end.
+TEST_F(CheckReportFixture, ReportsStayWellFormedForAnyText)
+{
+    folder.write("Odd.lng", "[General]\r\nLangID=1033\r\n[Messages]\r\nName=N\x01"
+                            "a\xED\xA0\x80me%\\nx\r\n");
+    const QStringList odd = {"check", "German.lng", "Odd.lng", "--warnings-as-errors", "--format"};
+    QXmlStreamReader xml(Cli(odd + QStringList{"junit"}).out);
+    QStringList failures;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"failure")
+            failures << xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_FALSE(failures.isEmpty());
+    // Each character XML cannot carry shows as U+FFFD, none goes silently.
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("target: N\uFFFDa\uFFFDme%\nx")))
+        << failures[0].toStdString();
+
+    const CliOutcome sarif = Cli(odd + QStringList{"sarif"});
+    EXPECT_FALSE(sarif.out.contains("\\ud800"));
+    QJsonParseError error{};
+    QJsonDocument::fromJson(sarif.out.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+
+    const CliOutcome github = Cli(odd + QStringList{"github"});
+    for (const QString &line : github.out.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("::error file=Odd.lng,")) << line.toStdString();
+}
+
 // Microsoft's validator, where the install script put it (GLOSSMITH_SARIF_MULTITOOL names
 // another). It exits with 0 whatever it finds: its findings are in the SARIF it writes.
 QString SarifValidator()
