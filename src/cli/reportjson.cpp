@@ -1,13 +1,16 @@
 #include "checkreport.h"
 #include "clijson.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// Each object is written as soon as it is made: one document of every finding would hold
+// them all at once, which costs several times the time and memory of a large report.
 void WriteJsonReport(const CheckReport &report, QTextStream &out)
 {
-    QJsonArray json;
+    // The bytes Qt writes for the whole array: each element indented by four more spaces.
+    out << "[\n";
+    bool first = true;
     for (const ReportedFinding &f : report.findings) {
         QJsonObject object{
             {QStringLiteral("file"), f.file},       {QStringLiteral("lineFile"), f.lineFile},
@@ -19,7 +22,10 @@ void WriteJsonReport(const CheckReport &report, QTextStream &out)
         };
         if (f.column > 0)
             object.insert(QStringLiteral("column"), f.column);
-        json.append(object);
+        QByteArray element = ValidJson(QJsonDocument(object));
+        element.chop(1); // the final line break
+        out << (first ? "    " : ",\n    ") << element.replace("\n", "\n    ");
+        first = false;
     }
-    out << ValidJson(QJsonDocument(json));
+    out << (first ? "]\n" : "\n]\n");
 }

@@ -87,31 +87,32 @@ QString CurrentFolderUri()
 
 } // namespace
 
+// Written piece by piece, each result as soon as it is made (one line each): one document of
+// every result would hold them all at once, several times the time and memory.
 void WriteSarifReport(const CheckReport &report, const CheckEngine &engine, QTextStream &out)
 {
-    const QStringList ids = engine.ids();
-    QJsonArray results;
-    for (const ReportedFinding &f : report.findings)
-        results.append(Result(f, int(ids.indexOf(f.check))));
-    const QString version = QString::fromLatin1(GlossmithVersion);
+    const auto compact = [](const QJsonObject &object) {
+        return ValidJson(QJsonDocument(object), false);
+    };
     const QJsonObject driver{
         {QStringLiteral("name"), QStringLiteral("glossmith-cli")},
-        {QStringLiteral("version"), version},
+        {QStringLiteral("version"), QString::fromLatin1(GlossmithVersion)},
         {QStringLiteral("informationUri"), QStringLiteral("https://glossmith.example.org")},
         {QStringLiteral("rules"), Rules(engine)},
     };
-    const QJsonObject run{
-        {QStringLiteral("tool"), QJsonObject{{QStringLiteral("driver"), driver}}},
-        {QStringLiteral("originalUriBaseIds"),
-         QJsonObject{{SourceRoot, QJsonObject{{QStringLiteral("uri"), CurrentFolderUri()}}}}},
-        {QStringLiteral("columnKind"), QStringLiteral("utf16CodeUnits")},
-        {QStringLiteral("results"), results},
-    };
-    const QJsonObject sarif{
-        {QStringLiteral("$schema"),
-         QStringLiteral("https://json.schemastore.org/sarif-2.1.0.json")},
-        {QStringLiteral("version"), QStringLiteral("2.1.0")},
-        {QStringLiteral("runs"), QJsonArray{run}},
-    };
-    out << ValidJson(QJsonDocument(sarif));
+    const QJsonObject baseIds{
+        {SourceRoot, QJsonObject{{QStringLiteral("uri"), CurrentFolderUri()}}}};
+    out << "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
+           "  \"version\": \"2.1.0\",\n  \"runs\": [\n    {\n"
+        << "      \"tool\": " << compact(QJsonObject{{QStringLiteral("driver"), driver}}) << ",\n"
+        << "      \"originalUriBaseIds\": " << compact(baseIds) << ",\n"
+        << "      \"columnKind\": \"utf16CodeUnits\",\n      \"results\": [";
+    const QStringList ids = engine.ids();
+    bool first = true;
+    for (const ReportedFinding &f : report.findings) {
+        out << (first ? "\n        " : ",\n        ")
+            << compact(Result(f, int(ids.indexOf(f.check))));
+        first = false;
+    }
+    out << (first ? "]\n" : "\n      ]\n") << "    }\n  ]\n}\n";
 }
