@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArrayList keys = store.ReadSection(section);
         const QByteArrayList values = store.ReadSectionValues(section);
         FUZZ_CHECK(keys.size() == values.size());
-        const auto pairs = store.ReadSectionPairs(section);
-        FUZZ_CHECK(pairs.size() == size_t(keys.size()));
+        std::vector<qsizetype> numbers;
+        const auto pairs = store.ReadSectionPairs(section, &numbers);
+        FUZZ_CHECK(pairs.size() == size_t(keys.size()) && numbers.size() == pairs.size());
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const QByteArray &key = keys[i];
             FUZZ_CHECK(!key.isEmpty() && !key.contains('='));
@@ -88,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(pairs[size_t(i)].second == store.ValueView(section, key));
             FUZZ_CHECK(value == "\x01" ? pairs[size_t(i)].second.isEmpty()
                                        : pairs[size_t(i)].second == value);
+            // Line numbers count the lines as split independently; a lookup finds the first
+            // line of a repeated key.
+            const qsizetype number = numbers[size_t(i)];
+            FUZZ_CHECK(number >= 1 && number <= lines.size() &&
+                       (i == 0 || number > numbers[size_t(i) - 1]));
+            FUZZ_CHECK(TIniFile32::GetName(lines[number - 1]) == key);
+            const TIniFile32::KeyLine found = store.FindKey(section, key);
+            FUZZ_CHECK(found.number >= 1 && found.number <= number);
+            FUZZ_CHECK(found.text == lines[found.number - 1]);
             store.ReadInteger(section, key, 7);
             store.ReadBool(section, key, true);
         }
@@ -130,6 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(after == store.Content());
     const TIniFile32 reread = onDisk ? TIniFile32(path) : TIniFile32(path, after);
     FUZZ_CHECK(reread.ReadString(section, key, "\x01") == (value.isEmpty() ? "\x01" : value));
+    // The store counts its lines again after the write.
+    if (const TIniFile32::KeyLine line = store.FindKey(section, key); line.number > 0)
+        FUZZ_CHECK(line.number <= SplitLines(after).size() &&
+                   SplitLines(after)[line.number - 1] == line.text);
 
     // Every other line stays: one line replaced, one inserted, or a new section appended.
     const QByteArrayList newLines = SplitLines(after);

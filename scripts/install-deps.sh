@@ -40,3 +40,23 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Microsoft's SARIF validator, for the test of `glossmith-cli check --format sarif` (it skips
+# without it). Installed from npm into its own folder, not globally; Debian's nodejs and npm
+# only where no npm is there yet. A machine without network goes on without it.
+sarif_dir=/opt/glossmith-sarif
+sarif_version=5.7.0
+if [ ! -x "$sarif_dir/node_modules/.bin/sarif-multitool" ] && [ "$(id -u)" -eq 0 ]; then
+    if ! command -v npm >/dev/null 2>&1; then
+        apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null ||
+            echo "SARIF validator skipped: nodejs and npm could not be installed." >&2
+    fi
+    if command -v npm >/dev/null 2>&1; then
+        mkdir -p "$sarif_dir"
+        # Few retries: offline, npm would otherwise keep trying for over a minute.
+        timeout 300 npm install --prefix "$sarif_dir" --no-audit --no-fund --loglevel=error \
+            --fetch-retries 1 --fetch-retry-mintimeout 2000 --fetch-retry-maxtimeout 5000 \
+            "@microsoft/sarif-multitool@$sarif_version" >/dev/null 2>&1 ||
+            echo "SARIF validator skipped: npm could not install it (no network?)." >&2
+    fi
+fi

@@ -1,19 +1,20 @@
 // glossmith-cli check: the editor's checks over language file pairs, for build pipelines.
 #include "clicommands.h"
 
+#include "checkbaseline.h"
+#include "checkreport.h"
 #include "cliargs.h"
-#include "clijson.h"
 #include "languagefileproblem.h"
 
 #include "core/checks/checkengine.h"
+#include "core/checks/findingfingerprint.h"
 #include "core/checks/problemscan.h"
 #include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
+#include "core/langfiles/phrasecodec.h"
 #include "core/spelling/spellingcheck.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <algorithm>
 
 #include <cmath>
 #include <thread>
@@ -34,11 +35,15 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
         "does, and reports the problems its checks find in the translations. Nothing is\n"
         "written. Untranslated phrases are not reported.");
     syntax.options = {
-        {QStringLiteral("format"), QStringLiteral("text|json"),
-         QStringLiteral("text: one line per finding (the default), FILE:SECTION:KEY: SEVERITY: "
-                        "CHECK: MESSAGE, where SECTION:KEY is the first key of the phrase. json: "
-                        "one JSON array of objects with the fields file, section, key, row, "
-                        "check, severity, message, source and target.")},
+        {QStringLiteral("format"), QStringLiteral("text|json|sarif|junit|github"),
+         QStringLiteral("text: one line per finding (the default), FILE:LINE[:COLUMN]: "
+                        "SEVERITY: [CHECK] MESSAGE, at the line of the first key of the phrase "
+                        "in TARGET (in SOURCE when TARGET lacks that key). json: one JSON array "
+                        "of objects with the fields file, lineFile, line, column (where the "
+                        "finding has a place), section, key, row, check, severity, message, "
+                        "source, target and fingerprint. sarif: SARIF 2.1.0 for code scanning. "
+                        "junit: JUnit XML, a test suite per TARGET and a test case per key. "
+                        "github: GitHub Actions annotations.")},
         {QStringLiteral("checks"), QStringLiteral("ID,..."),
          QStringLiteral("run only these checks (comma-separated).")},
         {QStringLiteral("skip"), QStringLiteral("ID,..."),
@@ -47,14 +52,31 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
          QStringLiteral("the \"length\" check flags a line longer than R times the source's "
                         "longest line (default %1).")
              .arg(CheckOptions().lengthRatio)},
+        {QStringLiteral("fail-on"), QStringLiteral("error|warning"),
+         QStringLiteral("the least severity that fails the run (default error).")},
+        {QStringLiteral("warnings-as-errors"),
+         {},
+         QStringLiteral("report every warning as an error.")},
+        {QStringLiteral("baseline"), QStringLiteral("FILE"),
+         QStringLiteral("leave out the findings FILE holds (written by --write-baseline); only "
+                        "new ones are reported and count for the exit status. A finding stays "
+                        "known while its key's source and target texts stay as they were, "
+                        "wherever its line moves. Run from the same folder as when written.")},
+        {QStringLiteral("write-baseline"), QStringLiteral("FILE"),
+         QStringLiteral("write every finding of this run to FILE (JSON, one finding per line, "
+                        "for version control) and exit with 0 unless a file cannot be read.")},
     };
     syntax.epilogue = QStringLiteral(
+        "A summary goes to the error output: files, findings by severity, and how many are\n"
+        "new against the baseline.\n"
+        "\n"
         "Exit status:\n"
-        "  0  no finding of severity \"error\" (warnings alone do not fail);\n"
-        "  1  at least one error;\n"
+        "  0  no new finding of the --fail-on severity or above (warnings alone do not fail);\n"
+        "  1  at least one such finding;\n"
         "  2  a file is missing, no language file (empty, with a NUL byte as in UTF-16, or\n"
         "     without a [section]) or holds values that cannot be read; a check asked for\n"
-        "     cannot run (spelling without a dictionary); or the command line is wrong.\n"
+        "     cannot run (spelling without a dictionary); the baseline is damaged or from\n"
+        "     another version; or the command line is wrong.\n"
         "\n"
         "Checks (those marked \"off\" run only when named in --checks):\n");
     for (const QString &id : engine.ids()) {
@@ -63,8 +85,14 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
                                .arg(id.leftJustified(18),
                                     check->onByDefault() ? "" : "off: ", check->explanation());
     }
-    syntax.epilogue += QStringLiteral("\nExample:\n  glossmith-cli check German.lng English.lng "
-                                      "French.lng --checks printf,tags,newlines\n");
+    syntax.epilogue += QStringLiteral(
+        "
+Examples:
+  glossmith-cli check German.lng English.lng French.lng --checks "
+        "printf,tags,newlines
+  glossmith-cli check German.lng English.lng --format sarif "
+        "--baseline lng-baseline.json > checks.sarif
+");
     return syntax;
 }
 
@@ -103,9 +131,128 @@ QString ChooseChecks(CheckEngine &engine, const CliArgs &args)
     return {};
 }
 
+const QStringList Formats = {QStringLiteral("text"), QStringLiteral("json"),
+                             QStringLiteral("sarif"), QStringLiteral("junit"),
+                             QStringLiteral("github")};
+
 QString PlainLines(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// The finding's column in the key's target line: where its place in the text as the panes
+// show it lies in the stored value. 0 when it has no place or the value is not the row's text.
+int FindingColumn(const KeyPlace &place, const QString &stored, const QString &shown,
+                  const Finding &f)
+{
+    if (place.targetColumn == 0 || f.length == 0)
+        return 0;
+    const QString before = EncodePhraseText(shown.left(f.start));
+    return stored.startsWith(before) ? place.targetColumn + int(before.size()) : 0;
+}
+
+// Reads the pair and adds its findings to the report. False when it cannot be checked in
+// full; what could be checked is added all the same.
+bool CheckPair(const CheckEngine &engine, const QString &source, const QString &target,
+               bool warningsAsErrors, CheckReport &report, QTextStream &err)
+{
+    bool complete = true;
+    LanguagePair pair;
+    try {
+        for (const QString &path : {source, target}) {
+            if (const QString problem = LanguageFileProblem(path); !problem.isEmpty())
+                throw FileError(problem);
+        }
+        // A newer target is checked all the same.
+        pair = ReadLanguagePair(source, target, true);
+        // Values the load could not read: those keys go unchecked.
+        if (const QString notice =
+                UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
+            !notice.isEmpty()) {
+            err << "glossmith-cli check: " << notice.simplified() << "\n";
+            complete = false;
+        }
+    } catch (const FileError &error) {
+        err << "glossmith-cli check: " << error.message() << "\n";
+        return false;
+    }
+    // Spelling is off unless asked for: asked for, it must not pass for want of a dictionary.
+    const QString spelling = QStringLiteral("spelling");
+    if (engine.isEnabled(spelling)) {
+        if (const QString problem = SpellingUnavailable(*engine.check(spelling), pair.targetLangID);
+            !problem.isEmpty()) {
+            err << "glossmith-cli check: " << target
+                << ": the spelling check cannot run: " << problem << "\n";
+            complete = false;
+        }
+    }
+    report.files << target;
+    // The load's table is not needed beside the scan: hand it over instead of sharing it.
+    PhraseSnapshot snapshot;
+    snapshot.headerKeys = HeaderRiskKeys(pair.index);
+    snapshot.sourceLangId = pair.sourceLangID;
+    snapshot.targetLangId = pair.targetLangID;
+    snapshot.table.swap(pair.table);
+    const std::vector<RowFindings> rows =
+        ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
+                 int(std::max(1u, std::thread::hardware_concurrency())));
+    const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
+    const QString file = ReportPath(target);
+    for (const RowFindings &row : rows) {
+        // Every row comes from a key of the source; the guard keeps a bad index harmless.
+        const int at = firstKey[size_t(row.row)];
+        const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
+        const KeyPlace place = at >= 0 ? pair.keyPlaces[size_t(at)] : KeyPlace{};
+        const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
+        ReportedFinding base;
+        base.file = target;
+        base.lineFile = place.targetLine > 0 ? target : source;
+        base.line = place.targetLine > 0 ? place.targetLine : place.sourceLine;
+        base.section = QString::fromUtf8(key.section);
+        base.key = QString::fromUtf8(key.key);
+        base.row = row.row;
+        base.source = PlainLines(input.source);
+        base.target = PlainLines(input.target);
+        for (const Finding &f : row.findings) {
+            ReportedFinding reported = base;
+            reported.column =
+                place.targetLine > 0
+                    ? FindingColumn(place, snapshot.table.target(row.row), input.target, f)
+                    : 0;
+            reported.check = f.check;
+            reported.error = f.severity == Severity::Error || warningsAsErrors;
+            reported.message = f.message;
+            reported.fingerprint = FindingFingerprint(
+                {file, reported.sectionKey(), f.check, f.message, base.source, base.target});
+            report.findings.push_back(std::move(reported));
+        }
+    }
+    return complete;
+}
+
+// "2 file(s), 3 finding(s): 1 error(s), 2 warning(s)", and what the baseline did.
+QString Summary(const CheckReport &report, const QString &baseline, int known,
+                const QString &written, qsizetype writtenCount)
+{
+    const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
+                                      [](const ReportedFinding &f) { return f.error; });
+    const auto warnings = qsizetype(report.findings.size()) - errors;
+    QString line = QStringLiteral("glossmith-cli check: %1 file(s), %2 finding(s): %3 error(s), "
+                                  "%4 warning(s)")
+                       .arg(report.files.size())
+                       .arg(report.findings.size())
+                       .arg(errors)
+                       .arg(warnings);
+    if (!baseline.isEmpty()) {
+        line += QStringLiteral("; %1 new, %2 known from the baseline \"%3\"")
+                    .arg(report.findings.size())
+                    .arg(known)
+                    .arg(baseline);
+    }
+    if (!written.isEmpty())
+        line +=
+            QStringLiteral("; %1 written to the baseline \"%2\"").arg(writtenCount).arg(written);
+    return line;
 }
 
 } // namespace
@@ -133,89 +280,65 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (args.positional.size() < 2)
         return UsageError(err, command, QStringLiteral("needs a SOURCE and a TARGET file"));
     const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
-    if (format != QLatin1String("text") && format != QLatin1String("json"))
+    if (!Formats.contains(format))
         return UsageError(err, command, QStringLiteral("unknown format \"%1\"").arg(format));
+    const QString failOn = args.options.value(QStringLiteral("--fail-on"), QStringLiteral("error"));
+    if (failOn != QLatin1String("error") && failOn != QLatin1String("warning"))
+        return UsageError(
+            err, command,
+            QStringLiteral("--fail-on takes error or warning, not \"%1\"").arg(failOn));
     if (const QString error = ChooseChecks(engine, args); !error.isEmpty())
         return UsageError(err, command, error);
+    const bool warningsAsErrors = args.flags.contains(QStringLiteral("--warnings-as-errors"));
+    const QString baselinePath = args.options.value(QStringLiteral("--baseline"));
+    const QString writePath = args.options.value(QStringLiteral("--write-baseline"));
+
+    // A baseline that cannot be used fails before any work.
+    CheckBaseline baseline;
+    if (!baselinePath.isEmpty()) {
+        QString error;
+        baseline = CheckBaseline::Read(baselinePath, error);
+        if (!error.isEmpty()) {
+            err << "glossmith-cli check: " << error << "\n";
+            return ExitStatus::Failure;
+        }
+    }
 
     const QString source = args.positional.front();
     bool unreadable = false;
-    bool errors = false;
-    QJsonArray json;
-    for (const QString &target : args.positional.mid(1)) {
-        LanguagePair pair;
-        try {
-            for (const QString &path : {source, target}) {
-                if (const QString problem = LanguageFileProblem(path); !problem.isEmpty())
-                    throw FileError(problem);
-            }
-            // A newer target is checked all the same.
-            pair = ReadLanguagePair(source, target);
-            // Values the load could not read: those keys go unchecked.
-            if (const QString notice =
-                    UnreadableValuesNotice(pair.index, pair.malformedTargetKeys, target);
-                !notice.isEmpty()) {
-                err << "glossmith-cli check: " << notice.simplified() << "\n";
-                unreadable = true;
-            }
-        } catch (const FileError &error) {
-            err << "glossmith-cli check: " << error.message() << "\n";
+    CheckReport report;
+    for (const QString &target : args.positional.mid(1))
+        unreadable =
+            !CheckPair(engine, source, target, warningsAsErrors, report, err) || unreadable;
+
+    const qsizetype found = qsizetype(report.findings.size());
+    if (!writePath.isEmpty()) {
+        if (const QString error = WriteBaseline(writePath, report.findings); !error.isEmpty()) {
+            err << "glossmith-cli check: " << error << "\n";
             unreadable = true;
-            continue;
-        }
-        // Spelling is off unless asked for: asked for, it must not pass for want of a dictionary.
-        const QString spelling = QStringLiteral("spelling");
-        if (engine.isEnabled(spelling)) {
-            if (const QString problem =
-                    SpellingUnavailable(*engine.check(spelling), pair.targetLangID);
-                !problem.isEmpty()) {
-                err << "glossmith-cli check: " << target
-                    << ": the spelling check cannot run: " << problem << "\n";
-                unreadable = true;
-            }
-        }
-        // The load's table is not needed beside the scan: hand it over instead of sharing it.
-        PhraseSnapshot snapshot;
-        snapshot.headerKeys = HeaderRiskKeys(pair.index);
-        snapshot.sourceLangId = pair.sourceLangID;
-        snapshot.targetLangId = pair.targetLangID;
-        snapshot.table.swap(pair.table);
-        const std::vector<RowFindings> rows =
-            ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
-                     int(std::max(1u, std::thread::hardware_concurrency())));
-        const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
-        for (const RowFindings &row : rows) {
-            // Every row comes from a key of the source; the guard keeps a bad index harmless.
-            const int at = firstKey[size_t(row.row)];
-            const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
-            const QString section = QString::fromUtf8(key.section);
-            const QString name = QString::fromUtf8(key.key);
-            for (const Finding &f : row.findings) {
-                errors = errors || f.severity == Severity::Error;
-                if (format == QLatin1String("text")) {
-                    out << target << ':' << section << ':' << name << ": "
-                        << SeverityName(f.severity) << ": " << f.check << ": " << f.message << '\n';
-                    continue;
-                }
-                const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
-                json.append(QJsonObject{
-                    {QStringLiteral("file"), target},
-                    {QStringLiteral("section"), section},
-                    {QStringLiteral("key"), name},
-                    {QStringLiteral("row"), row.row},
-                    {QStringLiteral("check"), f.check},
-                    {QStringLiteral("severity"), QString::fromLatin1(SeverityName(f.severity))},
-                    {QStringLiteral("message"), f.message},
-                    {QStringLiteral("source"), PlainLines(input.source)},
-                    {QStringLiteral("target"), PlainLines(input.target)},
-                });
-            }
         }
     }
-    if (format == QLatin1String("json"))
-        out << ValidJson(QJsonDocument(json));
+    const int known = baselinePath.isEmpty() ? 0 : baseline.leaveOutKnown(report.findings);
+
+    if (format == QLatin1String("text"))
+        WriteTextReport(report, out);
+    else if (format == QLatin1String("json"))
+        WriteJsonReport(report, out);
+    else if (format == QLatin1String("sarif"))
+        WriteSarifReport(report, engine, out);
+    else if (format == QLatin1String("junit"))
+        WriteJUnitReport(report, out);
+    else
+        WriteGithubReport(report, out);
     out.flush();
+    err << Summary(report, baselinePath, known, writePath, found) << "\n";
     if (unreadable)
         return ExitStatus::Failure;
-    return errors ? ExitStatus::Findings : ExitStatus::Clean;
+    if (!writePath.isEmpty())
+        return ExitStatus::Clean; // the findings were just accepted
+    const bool failWarnings = failOn == QLatin1String("warning");
+    const bool fails =
+        std::any_of(report.findings.begin(), report.findings.end(),
+                    [&](const ReportedFinding &f) { return f.error || failWarnings; });
+    return fails ? ExitStatus::Findings : ExitStatus::Clean;
 }

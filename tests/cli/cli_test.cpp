@@ -60,11 +60,11 @@ TEST_F(CliFixture, CheckReportsFindingsAsTextLines)
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{
-                         english + ":Messages:NotFound: error: printf: “%s” is missing",
-                         english + ":Messages:Name: warning: double-space: two spaces in a row",
-                         french + ":Messages:Name: warning: double-space: two spaces in a row",
+                         english + ":10: error: [printf] “%s” is missing",
+                         english + ":11: warning: [double-space] two spaces in a row",
+                         french + ":4: warning: [double-space] two spaces in a row",
                      }));
-    EXPECT_TRUE(run.err.isEmpty());
+    EXPECT_EQ(run.err, "glossmith-cli check: 2 file(s), 3 finding(s): 1 error(s), 2 warning(s)\n");
     // Nothing is written.
     EXPECT_EQ(folder.read("English.lng").count("\r\n"), 11);
 }
@@ -108,8 +108,11 @@ TEST_F(CliFixture, CheckWritesOneJsonArray)
     const QJsonArray findings = doc.array();
     ASSERT_EQ(findings.size(), 2);
     const QJsonObject first = findings[0].toObject();
-    EXPECT_EQ(first.keys(), (QStringList{"check", "file", "key", "message", "row", "section",
-                                         "severity", "source", "target"}));
+    EXPECT_EQ(first.keys(),
+              (QStringList{"check", "file", "fingerprint", "key", "line", "lineFile", "message",
+                           "row", "section", "severity", "source", "target"}));
+    EXPECT_EQ(first["line"].toInt(), 10);
+    EXPECT_EQ(first["lineFile"].toString(), english);
     EXPECT_EQ(first["file"].toString(), english);
     EXPECT_EQ(first["section"].toString(), "Messages");
     EXPECT_EQ(first["key"].toString(), "NotFound");
@@ -223,5 +226,5 @@ TEST_F(CliFixture, SpellingOnlyWhenAsked)
     const Run asked = Cli({"check", source, typo, "--checks", "spelling"});
     EXPECT_EQ(asked.status, 0) << asked.err.toStdString(); // a warning
     EXPECT_EQ(asked.out.split(u'\n', Qt::SkipEmptyParts),
-              QStringList{typo + ":Messages:NotFound: warning: spelling: Unknown word \"mising\""});
+              QStringList{typo + ":4:25: warning: [spelling] Unknown word \"mising\""});
 }

@@ -71,6 +71,19 @@ std::pair<std::unique_ptr<TIniFile32>, DiskSnapshot> readTarget(const QString &p
     return {std::move(store), std::move(snapshot)};
 }
 
+// The key's line in the target and, where its value is the row's text, the value's column.
+void NoteTargetPlace(const TIniFile32 &target, const QByteArray &section, const QByteArray &key,
+                     const QString &translation, const QString &rowText, KeyPlace &place)
+{
+    const TIniFile32::KeyLine line = target.FindKey(section, key);
+    place.targetLine = int(line.number);
+    if (line.number == 0 || translation.isEmpty() || translation != rowText)
+        return;
+    const QByteArrayView value = target.ValueView(section, key);
+    const qsizetype offset = value.data() - line.text.data();
+    place.targetColumn = int(QString::fromUtf8(line.text.first(offset)).size()) + 1;
+}
+
 } // namespace
 
 QByteArray LanguageFiles::sourceVersion() const
@@ -143,6 +156,7 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
     table.reserve(int(sourceLines));
     std::optional<SourceRows> sourceRows(std::in_place, table, sourceLines);
     qint64 linesDone = 0;
+    std::vector<qsizetype> sourceLineNumbers;
     // A section repeated under several headers is one section to every reader: visit each
     // name once, or a file of N repeated headers costs N times its keys.
     QSet<QByteArray> visited;
@@ -157,8 +171,11 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
             pair.sourceLangName = readLangName(source, files.sourcePath);
             continue;
         }
-        const auto pairs = source.ReadSectionPairs(section);
-        for (const auto &[keyName, value] : pairs) {
+        sourceLineNumbers.clear();
+        const auto pairs =
+            source.ReadSectionPairs(section, files.keyPlaces ? &sourceLineNumbers : nullptr);
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            const auto &[keyName, value] = pairs[p];
             const QString text = DecodeUtf8(value);
             if (text.isEmpty())
                 continue;
@@ -187,6 +204,12 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
                     sharedKeyValues.emplace_back(int(index.size()), targetValue.toByteArray());
             }
             index.push_back({section, key, row - 1});
+            if (files.keyPlaces) {
+                KeyPlace place{int(sourceLineNumbers[p]), 0, 0};
+                if (target)
+                    NoteTargetPlace(*target, section, key, translation, table.target(row), place);
+                pair.keyPlaces.push_back(place);
+            }
         }
         linesDone += qint64(pairs.size()) + 1;
         if (merged)
@@ -208,9 +231,11 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
     return pair;
 }
 
-LanguagePair ReadLanguagePair(const QString &sourcePath, const QString &targetPath)
+LanguagePair ReadLanguagePair(const QString &sourcePath, const QString &targetPath, bool keyPlaces)
 {
-    return MergeLanguageFiles(ReadLanguageFiles(sourcePath, targetPath));
+    LanguageFiles files = ReadLanguageFiles(sourcePath, targetPath);
+    files.keyPlaces = keyPlaces;
+    return MergeLanguageFiles(std::move(files));
 }
 
 QString UnreadableValuesNotice(const PhraseKeyIndex &index, const QSet<int> &malformedTargetKeys,

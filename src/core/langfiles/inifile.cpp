@@ -210,6 +210,7 @@ void TIniFile32::Parse(QByteArray data)
 
 void TIniFile32::AppendLine(const QByteArray &line)
 {
+    m_blockFirstLine.clear();
     if (IsSection(line)) {
         m_blocks.emplace_back();
         m_blocks.back().lines.append(line);
@@ -297,6 +298,33 @@ QByteArrayView TIniFile32::ValueView(const QByteArray &section, const QByteArray
     return line < 0 ? QByteArrayView() : valueOfLine(block.lines[line], key);
 }
 
+TIniFile32::KeyLine TIniFile32::FindKey(const QByteArray &section, const QByteArray &key) const
+{
+    if (key.isEmpty())
+        return {};
+    const int b = FindBlock(section);
+    if (b < 0)
+        return {};
+    const Block &block = m_blocks[size_t(b)];
+    const int line = FindKeyLine(block, key);
+    if (line < 0)
+        return {};
+    return {FirstLineOfBlock(b) + line, QByteArrayView(block.lines[line])};
+}
+
+qsizetype TIniFile32::FirstLineOfBlock(int block) const
+{
+    if (m_blockFirstLine.empty()) {
+        m_blockFirstLine.reserve(m_blocks.size());
+        qsizetype next = 1;
+        for (const Block &each : m_blocks) {
+            m_blockFirstLine.push_back(next);
+            next += each.lines.size();
+        }
+    }
+    return m_blockFirstLine[size_t(block)];
+}
+
 QByteArray TIniFile32::ReadString(const QByteArray &section, const QByteArray &key,
                                   const QByteArray &defaultValue) const
 {
@@ -335,13 +363,14 @@ QByteArrayList TIniFile32::ReadSection(const QByteArray &section) const
 }
 
 std::vector<std::pair<QByteArrayView, QByteArrayView>>
-TIniFile32::ReadSectionPairs(const QByteArray &section) const
+TIniFile32::ReadSectionPairs(const QByteArray &section, std::vector<qsizetype> *lineNumbers) const
 {
     std::vector<std::pair<QByteArrayView, QByteArrayView>> pairs;
     const int b = FindBlock(section);
     if (b < 0)
         return pairs;
     const Block &block = m_blocks[size_t(b)];
+    const qsizetype firstLine = lineNumbers ? FirstLineOfBlock(b) : 0;
     pairs.reserve(size_t(block.lines.size()));
     // Where a key repeats, ReadString finds its first line.
     QHash<QByteArrayView, QByteArrayView> firstValue;
@@ -358,6 +387,8 @@ TIniFile32::ReadSectionPairs(const QByteArray &section) const
         if (known == firstValue.cend())
             known = firstValue.insert(name, trimmed(text.sliced(eq + 1)));
         pairs.emplace_back(name, *known);
+        if (lineNumbers)
+            lineNumbers->push_back(firstLine + i);
     }
     return pairs;
 }
@@ -495,6 +526,7 @@ QByteArray TIniFile32::Content() const
 
 void TIniFile32::Changed()
 {
+    m_blockFirstLine.clear();
     if (m_batchDepth > 0 && !m_truncatedAtNul) {
         m_pendingWrite = true;
         return;

@@ -46,8 +46,18 @@ public:
     // The section's keys in file order, each with the value ReadString gives it (a repeated
     // key reads its first line's value), as views into the store's lines: valid until the
     // next write. One pass over the section, without building its key index.
+    // With `lineNumbers`, each pair's 1-based line number in the document goes there too.
     std::vector<std::pair<QByteArrayView, QByteArrayView>>
-    ReadSectionPairs(const QByteArray &section) const;
+    ReadSectionPairs(const QByteArray &section,
+                     std::vector<qsizetype> *lineNumbers = nullptr) const;
+    // The line ReadString reads a key from: its 1-based number in the document (0 when the
+    // key is not there) and its text, a view valid until the next write.
+    struct KeyLine
+    {
+        qsizetype number = 0;
+        QByteArrayView text;
+    };
+    KeyLine FindKey(const QByteArray &section, const QByteArray &key) const;
     // The names of all header lines in file order (repeated headers too).
     QByteArrayList ReadSections() const;
     // key=value for every key line of the section.
@@ -119,6 +129,8 @@ private:
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
     void AppendLine(const QByteArray &line);
     static void IndexKey(const Block &block, int line);
+    // The 1-based number of the block's first line; counted once after each change.
+    qsizetype FirstLineOfBlock(int block) const;
     // True when `line` is exactly key=value.
     static bool IsLine(QByteArrayView line, QByteArrayView key, QByteArrayView value);
 
@@ -126,8 +138,9 @@ private:
     QByteArray m_data; // the text as read; unwritten lines refer into it
     QByteArray m_written;
     std::vector<Block> m_blocks;
-    QHash<QByteArray, int> m_sectionBlock; // lower-cased exact header line -> first block
-    mutable QByteArray m_lastSection;      // the last section looked up, and its block
+    mutable std::vector<qsizetype> m_blockFirstLine; // empty until asked for, again after changes
+    QHash<QByteArray, int> m_sectionBlock;           // lower-cased exact header line -> first block
+    mutable QByteArray m_lastSection;                // the last section looked up, and its block
     mutable int m_lastBlock = -1;
     mutable bool m_lastSectionValid = false;
     bool m_truncatedAtNul = false;

@@ -135,6 +135,42 @@ TEST(IniFileRead, LineEndsNulAndByteOrderMark)
     EXPECT_EQ(bom.ReadString("S", "k", "d"), "d");
 }
 
+// A key's line number counts every line before it: comments, blank lines, repeated headers and
+// the lines of blocks no lookup reaches; it follows the document through writes.
+TEST(IniFileRead, KeyLineNumbers)
+{
+    TIniFile32 ini(QStringLiteral("lines.ini"), Sample + "[Mixed]\rA=1\nB=2\r\nC=3");
+    struct Case
+    {
+        const char *section, *key;
+        qsizetype line;
+    };
+    const Case cases[] = {
+        {"General", "LangID", 3}, {"General", "Twice", 9}, {"General", ";comment", 14},
+        {"Menu", "Save", 18},     {"Menu", "Hidden", 0},   {"General", "Missing", 0},
+        {"Nowhere", "Open", 0},   {"Mixed", "C", 24},
+    };
+    for (const Case &c : cases) {
+        const TIniFile32::KeyLine found = ini.FindKey(c.section, c.key);
+        EXPECT_EQ(found.number, c.line) << c.section << ":" << c.key;
+        if (c.line > 0) {
+            EXPECT_TRUE(found.text.contains(c.key)) << c.key;
+        }
+    }
+    // Each pair its own line, a repeated key's second line too.
+    std::vector<qsizetype> lines;
+    EXPECT_EQ(ini.ReadSectionPairs("General", &lines).size(), 10u);
+    EXPECT_EQ(lines, (std::vector<qsizetype>{3, 4, 5, 6, 7, 8, 9, 10, 11, 14}));
+
+    // Inside a batch that is never committed: nothing reaches the disk.
+    TIniFile32::WriteBatch batch(ini);
+    ini.DeleteKey("General", "Hex");
+    EXPECT_EQ(ini.FindKey("Menu", "Save").number, 17);
+    ini.WriteString("General", "New", "x"); // appended to the block of [General]
+    EXPECT_EQ(ini.FindKey("General", "New").number, 14);
+    EXPECT_EQ(ini.FindKey("Menu", "Save").number, 18);
+}
+
 TEST(IniFileWrite, PlacesLinesByteForByte)
 {
     TestFolder dir;
