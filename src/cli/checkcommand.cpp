@@ -86,13 +86,9 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
                                     check->onByDefault() ? "" : "off: ", check->explanation());
     }
     syntax.epilogue += QStringLiteral(
-        "
-Examples:
-  glossmith-cli check German.lng English.lng French.lng --checks "
-        "printf,tags,newlines
-  glossmith-cli check German.lng English.lng --format sarif "
-        "--baseline lng-baseline.json > checks.sarif
-");
+        "\nExamples:\n  glossmith-cli check German.lng English.lng French.lng --checks "
+        "printf,tags,newlines\n  glossmith-cli check German.lng English.lng --format sarif "
+        "--baseline lng-baseline.json > checks.sarif\n");
     return syntax;
 }
 

@@ -34,7 +34,9 @@ protected:
     }
     static CliOutcome Check(const QStringList &more)
     {
-        return Cli(QStringList{"check", "German.lng", "English.lng"} + more);
+        return Cli(QStringList{"check", "German.lng", "English.lng", "--checks",
+                               "printf,end-punctuation"} +
+                   more);
     }
 
     TestFolder folder;

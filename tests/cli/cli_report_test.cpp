@@ -43,9 +43,9 @@ protected:
 
     static CliOutcome Check(const QString &format, const QStringList &more = {})
     {
-        return Cli(
-            QStringList{"check", "German.lng", "English.lng", "French.lng", "--format", format} +
-            more);
+        return Cli(QStringList{"check", "German.lng", "English.lng", "French.lng", "--checks",
+                               "printf,end-punctuation,double-space", "--format", format} +
+                   more);
     }
 
     TestFolder folder;
@@ -228,7 +228,8 @@ TEST_F(CheckReportFixture, ReportsStayWellFormedForAnyText)
 {
     folder.write("Odd.lng", "[General]\r\nLangID=1033\r\n[Messages]\r\nName=N\x01"
                             "a\xED\xA0\x80me%\\nx\r\n");
-    const QStringList odd = {"check", "German.lng", "Odd.lng", "--warnings-as-errors", "--format"};
+    const QStringList odd = {"check",           "German.lng",           "Odd.lng", "--checks",
+                             "end-punctuation", "--warnings-as-errors", "--format"};
     QXmlStreamReader xml(Cli(odd + QStringList{"junit"}).out);
     QStringList failures;
     while (!xml.atEnd()) {
@@ -320,10 +321,15 @@ TEST_F(CheckReportFixture, FailOnAndWarningsAsErrorsSetTheStatus)
         int status;
     };
     const Case cases[] = {
-        {{"check", "German.lng", "French.lng"}, 0},
-        {{"check", "German.lng", "French.lng", "--fail-on", "warning"}, 1},
-        {{"check", "German.lng", "French.lng", "--fail-on=error"}, 0},
-        {{"check", "German.lng", "French.lng", "--warnings-as-errors"}, 1},
+        {{"check", "German.lng", "French.lng", "--checks", "end-punctuation"}, 0},
+        {{"check", "German.lng", "French.lng", "--checks", "end-punctuation", "--fail-on",
+          "warning"},
+         1},
+        {{"check", "German.lng", "French.lng", "--checks", "end-punctuation", "--fail-on=error"},
+         0},
+        {{"check", "German.lng", "French.lng", "--checks", "end-punctuation",
+          "--warnings-as-errors"},
+         1},
         {{"check", "German.lng", "French.lng", "--fail-on", "note"}, 2},
         {{"check", "German.lng", "English.lng", "--format", "xml"}, 2},
     };

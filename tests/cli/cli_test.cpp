@@ -61,8 +61,8 @@ TEST_F(CliFixture, CheckReportsFindingsAsTextLines)
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{
                          english + ":10: error: [printf] “%s” is missing",
-                         english + ":11: warning: [double-space] two spaces in a row",
-                         french + ":4: warning: [double-space] two spaces in a row",
+                         english + ":11:9: warning: [double-space] two spaces in a row",
+                         french + ":4:8: warning: [double-space] two spaces in a row",
                      }));
     EXPECT_EQ(run.err, "glossmith-cli check: 2 file(s), 3 finding(s): 1 error(s), 2 warning(s)\n");
     // Nothing is written.
