@@ -40,7 +40,9 @@ CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
 CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
 )";
 // Version 2: texts are stored as their UTF-16 units (blobs; older rows stay text and read as
-// before), and short sources are found by their one-deletion variants.
+// before), and short sources are found by their one-deletion variants. Version 3: longer
+// sources are found by their halves too, and entries through indexes that hold the time and
+// the target.
 const char *const VariantSchema = R"(
 CREATE TABLE IF NOT EXISTS source_variants(
     hash INTEGER NOT NULL, source_id INTEGER NOT NULL, PRIMARY KEY(hash, source_id)) WITHOUT ROWID;
@@ -254,6 +256,10 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
             try {
                 SqliteExec(m_db, Schema);
                 SqliteExec(m_db, VariantSchema);
+                // A text kept by thousands of keys (an "OK" in every file) had all its entries
+                // read by each lookup and each import of it; the indexes of the schema find
+                // the newest few and a known translation instead.
+                SqliteExec(m_db, "DROP INDEX IF EXISTS entries_by_source");
                 m_sql = std::make_unique<Statements>(m_db);
                 // An older memory gets the keys of the sources it already holds: one pass
                 // over them, in the same transaction as the change of version.
@@ -266,23 +272,6 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 throw;
             }
         } else {
-            const bool indexed = [&] {
-                SqliteStatement find(m_db, "SELECT count(*) FROM sqlite_master WHERE type = "
-                                           "'index' AND name IN ('entries_by_source_time', "
-                                           "'entries_by_target')");
-                return find.step() && find.integer(0) == 2;
-            }();
-            if (!readOnly && !indexed) {
-                // A text kept by thousands of keys (an "OK" in every file) had all its entries
-                // read by each lookup and by each import of it; the newest few and a known
-                // translation now come straight from indexes. Memories made before get them
-                // once; older builds still read and write them, since only indexes changed.
-                SqliteExec(m_db, "BEGIN IMMEDIATE; CREATE INDEX IF NOT EXISTS "
-                                 "entries_by_source_time ON entries(source_id, target_lang, time); "
-                                 "CREATE INDEX IF NOT EXISTS entries_by_target ON "
-                                 "entries(source_id, target_lang, target); "
-                                 "DROP INDEX IF EXISTS entries_by_source; COMMIT;");
-            }
             m_sql = std::make_unique<Statements>(m_db);
         }
         guard.armed = false;

@@ -293,7 +293,8 @@ TEST_F(MemoryTest, ATextOfManyKeysGivesItsNewestEntriesAndAnOlderMemoryGainsTheI
                                "DROP INDEX entries_by_source_time;"
                                "DROP INDEX entries_by_target;"
                                "CREATE INDEX entries_by_source ON entries(source_id, target_lang);"
-                               "UPDATE entries SET time = (id * 7) % 50;",
+                               "UPDATE entries SET time = (id * 7) % 50;"
+                               "PRAGMA user_version=2;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
