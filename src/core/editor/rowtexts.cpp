@@ -11,8 +11,11 @@ void CountTargetChange(EditingState &state, const QString &before, const QString
     state.UntranslatedCount += int(after.isEmpty()) - int(before.isEmpty());
 }
 
-int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
-                const RowUpdate &update)
+namespace {
+
+// `toolkit` is null where no window shows the table.
+int SetRowTextsIn(EditingState &state, Toolkit *toolkit, const std::vector<RowText> &changes,
+                  const RowUpdate &update)
 {
     RecordedEdit edit(state, update.what);
     int changed = 0;
@@ -27,25 +30,41 @@ int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText
         if (update.fillEmptyOnly) {
             if (change.text.isEmpty() || !old.isEmpty())
                 continue;
-            if (shown && (toolkit.targetPaneModified() || !toolkit.targetPaneText().isEmpty()))
+            if (shown && toolkit &&
+                (toolkit->targetPaneModified() || !toolkit->targetPaneText().isEmpty()))
                 continue; // the translator is writing this one
         }
         SetTargetText(state, change.row, change.text);
         if (!update.keepCounters)
             CountTargetChange(state, old, change.text);
         ++changed;
-        toolkit.rowChanged(change.row);
-        if (shown && !toolkit.targetPaneModified()) {
+        if (!toolkit)
+            continue;
+        toolkit->rowChanged(change.row);
+        if (shown && !toolkit->targetPaneModified()) {
             // The pane shows the row: show the new text, counted as the program's own.
-            toolkit.setTargetPaneText(change.paneText.isNull() ? DecodePhraseText(change.text)
-                                                               : change.paneText);
-            toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
+            toolkit->setTargetPaneText(change.paneText.isNull() ? DecodePhraseText(change.text)
+                                                                : change.paneText);
+            toolkit->setShownTargetLength(int(toolkit->targetPaneText().size()));
         }
     }
     if (changed > 0) {
         state.TargetModified = true;
-        if (!update.keepCounters)
-            toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
+        if (!update.keepCounters && toolkit)
+            toolkit->setStatusText(1, StillToTranslateText(state.UntranslatedCount));
     }
     return changed;
+}
+
+} // namespace
+
+int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+                const RowUpdate &update)
+{
+    return SetRowTextsIn(state, &toolkit, changes, update);
+}
+
+int SetRowTexts(EditingState &state, const std::vector<RowText> &changes, const RowUpdate &update)
+{
+    return SetRowTextsIn(state, nullptr, changes, update);
 }

@@ -39,6 +39,9 @@ struct RowUpdate
 // number of changes that took effect.
 int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
                 const RowUpdate &update = {});
+// The same where no window shows the table (glossmith-cli): the rows and counters only.
+int SetRowTexts(EditingState &state, const std::vector<RowText> &changes,
+                const RowUpdate &update = {});
 
 // The one home of the untranslated count's rule: a row counts while its target is empty.
 void CountTargetChange(EditingState &state, const QString &before, const QString &after);

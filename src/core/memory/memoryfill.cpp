@@ -32,7 +32,19 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
     return fills;
 }
 
+namespace {
+RowUpdate FillUpdate()
+{
+    return {QStringLiteral("Fill from Memory"), true};
+}
+} // namespace
+
 int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
 {
-    return SetRowTexts(state, toolkit, fills, {QStringLiteral("Fill from Memory"), true});
+    return SetRowTexts(state, toolkit, fills, FillUpdate());
+}
+
+int ApplyMemoryFills(EditingState &state, const std::vector<RowText> &fills)
+{
+    return SetRowTexts(state, fills, FillUpdate());
 }

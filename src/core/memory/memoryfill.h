@@ -22,3 +22,5 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
 // and the shown row follow. A row that has a text by now (also the shown row with typing in
 // the pane) is left as it is. One undoable step. Returns the number of rows filled.
 int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills);
+// The same where no window shows the table.
+int ApplyMemoryFills(EditingState &state, const std::vector<RowText> &fills);

@@ -1,10 +1,11 @@
 #include "pretranslate.h"
 
-#include "core/editor/headlesstoolkit.h"
 #include "core/editor/editingstate.h"
-#include "core/langfiles/fileerror.h"
+#include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/editor/savetargetlanguage.h"
+#include "core/editor/targetfile.h"
+#include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/fileerror.h"
 #include "memoryfill.h"
 #include "translationmemory.h"
 
@@ -17,22 +18,26 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
     // part.
     memory.checkIntegrity();
 
-    EditingState state;
     // A target of a newer host version could lose phrases in the save: declined.
-    HeadlessToolkit toolkit(state, MessageBox::No);
-    if (!LoadLanguageFiles(state, toolkit, sourcePath, targetPath)) {
+    LanguageFiles files = ReadLanguageFiles(sourcePath, targetPath);
+    if (files.target && CompareVersions(files.sourceVersion(), files.targetVersion())) {
         throw FileError(QStringLiteral("The target file \"%1\" is of a newer version than the "
                                        "source file; it is left as it is.")
                             .arg(targetPath));
     }
+    EditingState state;
+    TakeLanguagePair(state, MergeLanguageFiles(std::move(files)));
     state.SourceFileName = sourcePath;
     state.TargetFileName = targetPath;
 
     PretranslateResult result;
-    result.notices = toolkit.messages;
+    if (const QString unreadable =
+            UnreadableValuesNotice(state.PhraseKeyIndex, state.MalformedTargetKeys, targetPath);
+        !unreadable.isEmpty())
+        result.notices << unreadable;
     const std::vector<RowText> fills =
         ComputeFills(memory, state.SourceLangID, state.TargetLangID, UntranslatedRows(state));
-    result.phrases = ApplyMemoryFills(state, toolkit, fills);
+    result.phrases = ApplyMemoryFills(state, fills);
     QSet<int> filledRows;
     for (const RowText &fill : fills) {
         if (state.PhraseTable.target(fill.row) == fill.text)
@@ -46,12 +51,17 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
     }
     if (dryRun || result.phrases == 0)
         return result;
-    if (!SaveTargetLanguage(state, toolkit, false)) {
-        throw FileError(toolkit.errors.isEmpty()
-                            ? QStringLiteral("The file \"%1\" was not written.").arg(targetPath)
-                            : toolkit.errors.join(u'\n'));
+    // Another program may have written the target while the memory was asked: its text wins,
+    // and nothing of ours is written over it.
+    DiskSnapshot now;
+    if (CompareWithDisk(state.TargetOnDisk, now, true) != DiskState::Unchanged) {
+        throw FileError(QStringLiteral("The file \"%1\" was changed by another program while "
+                                       "it was filled; it is left as it is.")
+                            .arg(targetPath));
     }
+    const QList<const PhraseKey *> headerLike = WriteTargetFile(state, true);
     result.written = true;
-    result.notices += toolkit.messages.mid(result.notices.size());
+    if (!headerLike.isEmpty())
+        result.notices << HeaderLikeKeysText(targetPath, headerLike);
     return result;
 }
