@@ -12,6 +12,7 @@
 #include "core/memory/memorysettings.h"
 #include "core/memory/referencetranslations.h"
 #include "suggestionsdock.h"
+#include "ui/editor/panereplace.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -39,6 +40,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     ShowSuggestions1 = m_dock->toggleViewAction();
     ShowSuggestions1->setObjectName(QStringLiteral("ShowSuggestions1"));
     ShowSuggestions1->setText(QStringLiteral("Suggestions"));
+    ShowSuggestions1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     Memory1->addAction(ShowSuggestions1);
     Memory1->addSeparator();
     FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder…"), this,
@@ -178,14 +180,8 @@ void MemoryPanel::insertSuggestion(int n)
     const QString text = m_dock->isVisible() ? m_dock->suggestion(n) : QString();
     if (text.isEmpty() || m_shell.state().CurrentRow < 1)
         return;
-    QPlainTextEdit *pane = m_shell.targetPane();
-    pane->setFocus();
-    // As if typed: one edit of the pane, which marks it modified and undoes in one step.
-    QTextCursor cursor = pane->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(DecodePhraseText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    cursor.endEditBlock();
-    pane->setTextCursor(cursor);
+    // The suggestion is the whole translation, in place of what the pane held.
+    ReplacePaneText(m_shell.targetPane(), DecodePhraseText(text));
 }
 
 void MemoryPanel::fillMemoryFromFolder()

@@ -94,6 +94,7 @@ void NavigationController::createMenus()
     Filter1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     Keys1 = m_keysDock->toggleViewAction();
     Keys1->setObjectName(QStringLiteral("Keys1"));
+    Keys1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     View1->addAction(Keys1);
     connect(Keys1, &QAction::triggered, this, &NavigationController::markTouched);
     View1->addSeparator();
@@ -109,6 +110,7 @@ void NavigationController::createMenus()
     Statistics1 = View1->addAction(QStringLiteral("Statistics..."), this,
                                    &NavigationController::showStatistics);
     Statistics1->setObjectName(QStringLiteral("Statistics1"));
+    Statistics1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
 }
 
 void NavigationController::createKeysDock()

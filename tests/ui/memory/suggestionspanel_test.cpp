@@ -70,6 +70,12 @@ TEST_F(SuggestionsTest, PanelListsReferencesThenMatchesAndCtrlDigitTypesOne)
     EXPECT_EQ(window->targetPane()->toPlainText(), QString());             // one step
     QTest::keyClick(window->targetPane(), Qt::Key_9, Qt::ControlModifier); // no such one
     EXPECT_EQ(window->targetPane()->toPlainText(), QString());
+    // A suggestion takes the place of the whole translation; one Ctrl+Z brings it back.
+    type(QStringLiteral("Save now"));
+    QTest::keyClick(window->targetPane(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save as"));
+    QTest::keyClick(window->targetPane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save now"));
 
     QTest::keyClick(window->targetPane(), Qt::Key_1, Qt::ControlModifier);
     moveTo(3);

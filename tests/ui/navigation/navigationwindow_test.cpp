@@ -1,4 +1,5 @@
 #include "ui/editor/gridselectionmodel.h"
+#include "ui/editor/menumnemonics.h"
 #include "core/editor/toolkit.h"
 #include "editorfixture.h"
 #include "ui/navigation/filterbar.h"
@@ -94,7 +95,7 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     // The new menu stands beside the others; the old ones keep their places.
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
-        menus << menu->text();
+        menus << WithoutMnemonic(menu->text());
     EXPECT_EQ(menus,
               (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools", "?"}));
 
