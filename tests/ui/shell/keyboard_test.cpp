@@ -37,19 +37,22 @@ QChar Mnemonic(const QString &caption)
 void CheckMenu(QMenu *menu, QStringList &faults)
 {
     emit menu->aboutToShow();
+    QSet<QChar> used;
+    for (const QAction *action : menu->actions())
+        used.insert(Mnemonic(action->text()));
     QSet<QChar> seen;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator())
             continue;
-        const QChar letter = Mnemonic(action->text());
+        const QString text = action->text();
+        const QChar letter = Mnemonic(text);
         if (letter.isNull())
-            faults << menu->objectName() + QStringLiteral(": no mnemonic in ") + action->text();
-        // A letter twice only when every letter of the caption is taken already.
-        else if (seen.contains(letter) &&
-                 std::any_of(action->text().begin(), action->text().end(), [&](QChar c) {
-                     return c.isLetterOrNumber() && !seen.contains(c.toLower());
+            faults << menu->title() + QStringLiteral(": no mnemonic in ") + text;
+        // A letter twice only when no letter of the caption was left free.
+        else if (seen.contains(letter) && std::any_of(text.begin(), text.end(), [&](QChar c) {
+                     return c.isLetterOrNumber() && !used.contains(c.toLower());
                  }))
-            faults << menu->objectName() + QStringLiteral(": twice ") + letter;
+            faults << menu->title() + QStringLiteral(": twice ") + letter;
         seen.insert(letter);
         if (action->menu())
             CheckMenu(action->menu(), faults);
