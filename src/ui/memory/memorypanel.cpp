@@ -77,6 +77,11 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     });
     connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MemoryPanel::scheduleRefresh);
+    connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // A filled row the translator saw and left is confirmed.
+        m_filled.remove(m_lastShown);
+        m_lastShown = m_shell.state().CurrentRow;
+    });
     connect(&shell.events(), &EditorEvents::targetSaved, this, &MemoryPanel::targetSaved);
     connect(m_references, &ReferenceTranslations::updated, this, &MemoryPanel::scheduleRefresh);
     connect(m_service, &MemoryService::lookedUp, this, &MemoryPanel::showMatches);
@@ -103,6 +108,8 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 m_fillTicket = 0;
                 FillEmptyFromMemory1->setEnabled(m_service->available());
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
+                for (const RowText &fill : fills)
+                    m_filled.insert(fill.row, m_shell.state().PhraseTable.target(fill.row));
                 m_shell.toolkit().showMessage(
                     QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
             });
@@ -110,8 +117,17 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
 
 MemoryPanel::~MemoryPanel() = default;
 
+bool MemoryPanel::filledFromMemory(int row) const
+{
+    const auto it = m_filled.constFind(row);
+    const PhraseTable &table = m_shell.state().PhraseTable;
+    return it != m_filled.cend() && row < table.rowCount() && table.target(row) == *it;
+}
+
 void MemoryPanel::pairLoaded()
 {
+    m_filled.clear();
+    m_lastShown = -1;
     const EditingState &state = m_shell.state();
     m_service->importBatch(PairsOfState(state));
     m_references->setPair(state);

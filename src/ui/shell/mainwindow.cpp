@@ -109,6 +109,8 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     m_navigation->setStatePredicate(PhraseState::WithOwnTranslation, [this](int row) {
         return m_state.OwnTargetValues.rowHasOwnValues(row);
     });
+    m_navigation->setMemoryFillPredicate(
+        [this](int row) { return m_memoryPanel->filledFromMemory(row); });
     m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 

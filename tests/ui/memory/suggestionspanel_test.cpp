@@ -100,4 +100,18 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     EXPECT_EQ(state().PhraseTable.target(4), QStringLiteral("Line one\\nLine two"));
     EXPECT_EQ(state().UntranslatedCount, 0);
     EXPECT_TRUE(state().TargetModified);
+
+    // Filled rows want a review until edited, or shown and left.
+    EXPECT_FALSE(panel().filledFromMemory(1));
+    EXPECT_TRUE(panel().filledFromMemory(2));
+    EXPECT_TRUE(panel().filledFromMemory(4));
+    moveTo(2);
+    moveTo(3);
+    EXPECT_FALSE(panel().filledFromMemory(2));
+    EXPECT_TRUE(panel().filledFromMemory(4));
+    moveTo(4);
+    type(QStringLiteral("!"));
+    EXPECT_TRUE(panel().filledFromMemory(4)); // still in the pane
+    moveTo(5);
+    EXPECT_FALSE(panel().filledFromMemory(4));
 }

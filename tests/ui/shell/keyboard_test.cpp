@@ -78,7 +78,7 @@ TEST(MnemonicTest, MarksAFreeCharacterAndKeepsTheCaption)
         {"Tom & Jerry", "t", "Tom && &Jerry", "Tom & Jerry"}, // a literal "&" stays one
         {"?", "", "&?", "?"},
         {"&Save", "s", "&Save", "Save"}, // already marked
-        {"ab", "ab", "&ab", "ab"},        // all taken: the first letter again
+        {"ab", "ab", "&ab", "ab"},       // all taken: the first letter again
     };
     for (const auto &c : cases) {
         QString taken = QString::fromLatin1(c.taken);
