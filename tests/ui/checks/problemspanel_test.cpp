@@ -129,7 +129,8 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
 TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
 {
     startAndScan();
-    EXPECT_EQ(WithoutMnemonic(panel->findNextAction()->text()), QStringLiteral("Find Next Problem"));
+    EXPECT_EQ(WithoutMnemonic(panel->findNextAction()->text()),
+              QStringLiteral("Find Next Problem"));
     EXPECT_EQ(panel->findNextAction()->shortcut(), QKeySequence(Qt::Key_F8));
     QTest::keyClick(window->targetPane(), Qt::Key_F8);
     EXPECT_EQ(toolkit().gridRow(), 3);
@@ -162,9 +163,9 @@ TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
 TEST_F(ProblemsTest, F8WithNoFindingAtAllSaysSo)
 {
     // Both rows with a finding made good.
-    dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "LangName=English", "",
-                                        "[Menu]", "Open=Open %s file", "Save=Save",
-                                        "Quit=Exit program", "More=Next"}));
+    dir.write("English.lng",
+              CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                         "Open=Open %s file", "Save=Save", "Quit=Exit program", "More=Next"}));
     startAndScan();
     modals.answer(QMessageBox::Ok);
     QTest::keyClick(window->targetPane(), Qt::Key_F8, Qt::ShiftModifier);

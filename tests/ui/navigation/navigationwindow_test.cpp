@@ -378,10 +378,12 @@ TEST_F(NavigationWindow, RowStatesMarkEachStateByShapeAndAreRemembered)
     // Each state alone draws a different picture (shape, not colour alone).
     QSet<QByteArray> pictures;
     for (unsigned mark : {MarkUntranslated, MarkProblems, MarkChanged, MarkFromMemory}) {
-        const QImage image = RowMarksIcon(mark).pixmap(RowMarksIconSize()).toImage().convertToFormat(
-            QImage::Format_Grayscale8);
-        pictures.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                                   image.sizeInBytes()));
+        const QImage image = RowMarksIcon(mark)
+                                 .pixmap(RowMarksIconSize())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_Grayscale8);
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
     }
     EXPECT_EQ(pictures.size(), 4);
 

@@ -288,7 +288,8 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
     }
     EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "File1")->title()), QStringLiteral("File"));
     EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "Search1")->title()), QStringLiteral("Search"));
-    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "Translate1")->title()), QStringLiteral("Translate"));
+    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "Translate1")->title()),
+              QStringLiteral("Translate"));
     EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "N1")->title()), QStringLiteral("?"));
     // Not asked for by the settings file.
     EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
