@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -108,6 +109,17 @@ QString WithoutMnemonic(const QString &caption)
 
 void InstallMnemonics(QMenuBar *bar)
 {
+    // F10 opens the first menu, as on other desktops; the arrow keys go on from there.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
+    f10->setObjectName(QStringLiteral("MenuBarKey"));
+    QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+        for (QAction *action : bar->actions()) {
+            if (action->isVisible() && action->isEnabled()) {
+                bar->setActiveAction(action);
+                return;
+            }
+        }
+    });
     QString taken;
     const QList<QAction *> menus = bar->actions();
     for (const QAction *action : menus) {

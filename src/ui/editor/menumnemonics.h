@@ -20,4 +20,5 @@ QString WithoutMnemonic(const QString &caption);
 
 // Gives the menu bar's titles and every entry of its menus (and their submenus) a mnemonic,
 // again whenever a menu is about to show, so entries added or renamed later get one too.
+// F10 in the bar's window opens the first menu.
 void InstallMnemonics(QMenuBar *bar);

@@ -178,6 +178,7 @@ void TMainForm::addBelowTargetPane(QWidget *widget)
 void TMainForm::showStatus(const QString &text)
 {
     StatusNote->setText(text);
+    StatusNote->setToolTip(text);
 }
 
 bool TMainForm::tableLocked() const

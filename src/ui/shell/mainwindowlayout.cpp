@@ -178,6 +178,8 @@ void TMainForm::CreateControls()
     // Our own notes (a save, a search that went round) beside the three panels.
     StatusNote = new QLabel(bar);
     StatusNote->setObjectName(QStringLiteral("StatusNote"));
+    // A long note is cut at the window's edge rather than widening the window.
+    StatusNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(StatusNote, 1);
     LoadIndicator = new LoadProgress(bar);
 

@@ -114,6 +114,13 @@ TEST_F(EditorTest, AltLetterOpensItsMenuAndNeverTypesIntoThePane)
     search->hide();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // F10 opens the first menu.
+    QTest::keyClick(pane, Qt::Key_F10);
+    auto *file = Child<QMenu>(*window, "File1");
+    EXPECT_TRUE(WaitUntil([&] { return file->isVisible(); }));
+    file->hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     // A letter no menu has types nothing either.
     QTest::keyClick(pane, Qt::Key_Q, Qt::AltModifier, 'q');
     QTest::keyClick(pane, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, 'Q');
