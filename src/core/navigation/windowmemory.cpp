@@ -94,6 +94,7 @@ WindowMemory ReadWindowMemory(const QString &settingsFile)
     memory.filter.section = ini.ReadString(Section, "FilterSection", {});
     memory.showDecodedText = ini.ReadBool(Section, "ShowDecodedText", false);
     memory.monospacedPanes = ini.ReadBool(Section, "MonospacedPanes", false);
+    memory.rowStates = ini.ReadBool(Section, "RowStates", false);
     for (int i = 1; i <= WindowMemory::MaxPairs; ++i) {
         WindowMemory::LastRow entry;
         if (ReadLastRow(ini.ReadString(Section, "LastRow" + QByteArray::number(i), {}), entry))
@@ -119,6 +120,7 @@ void WriteWindowMemory(const QString &settingsFile, const WindowMemory &memory)
     ini.WriteString(Section, "FilterSection", memory.filter.section);
     ini.WriteBool(Section, "ShowDecodedText", memory.showDecodedText);
     ini.WriteBool(Section, "MonospacedPanes", memory.monospacedPanes);
+    ini.WriteBool(Section, "RowStates", memory.rowStates);
     int i = 0;
     for (const WindowMemory::LastRow &entry : memory.lastRows)
         ini.WriteString(Section, "LastRow" + QByteArray::number(++i), WriteLastRow(entry));

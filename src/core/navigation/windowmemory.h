@@ -25,6 +25,7 @@ struct WindowMemory
 
     bool showDecodedText = false;
     bool monospacedPanes = false;
+    bool rowStates = false;
 
     // The last shown row of each pair, the most recent first. The key names the row so it is
     // found again after the source file gained or lost phrases.

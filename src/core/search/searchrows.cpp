@@ -21,11 +21,15 @@ int FirstRowToSearch(const Toolkit &toolkit)
     return std::max(toolkit.gridRow(), 0) + 1;
 }
 
+// Backwards: from the row before the grid's current one down to row 1.
 template <typename Matches>
-bool SelectNextRow(EditingState &state, Toolkit &toolkit, Matches matches, const QString &none)
+bool SelectNextRow(EditingState &state, Toolkit &toolkit, Matches matches, const QString &none,
+                   int step = 1)
 {
     const PhraseTable &table = state.PhraseTable;
-    for (int row = FirstRowToSearch(toolkit); row < table.rowCount(); ++row) {
+    const int first =
+        step > 0 ? FirstRowToSearch(toolkit) : std::min(toolkit.gridRow(), table.rowCount()) - 1;
+    for (int row = first; row >= 1 && row < table.rowCount(); row += step) {
         if (matches(table, row)) {
             toolkit.setGridRow(row);
             return true;
@@ -54,6 +58,26 @@ bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit)
         state, toolkit,
         [](const PhraseTable &table, int row) { return table.target(row).isEmpty(); },
         NoEmptyFieldFoundText());
+}
+
+bool FindPreviousPhrase(EditingState &state, Toolkit &toolkit, const QString &findText,
+                        bool matchCase)
+{
+    const PhraseMatcher matcher(findText, matchCase);
+    return SelectNextRow(
+        state, toolkit,
+        [&](const PhraseTable &table, int row) {
+            return matcher.containedIn(table.source(row)) || matcher.containedIn(table.target(row));
+        },
+        NoMatchFoundText(), -1);
+}
+
+bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit)
+{
+    return SelectNextRow(
+        state, toolkit,
+        [](const PhraseTable &table, int row) { return table.target(row).isEmpty(); },
+        NoEmptyFieldFoundText(), -1);
 }
 
 bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase)

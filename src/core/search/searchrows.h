@@ -34,6 +34,12 @@ bool FindNextPhrase(EditingState &state, Toolkit &toolkit, const QString &findTe
 // "No (more) empty field found.".
 bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit);
 
+// Find Previous and Find Previous Empty: as the two above, over the rows before the grid's
+// current one, nearest first, with the same messages.
+bool FindPreviousPhrase(EditingState &state, Toolkit &toolkit, const QString &findText,
+                        bool matchCase);
+bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit);
+
 // The Replace dialog's Find Next: as FindNextPhrase, over the target texts only.
 bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase);
 

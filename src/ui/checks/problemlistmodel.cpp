@@ -136,3 +136,9 @@ int ProblemListModel::nextRowAfter(int row) const
     const auto it = m_findings.upper_bound(row);
     return it == m_findings.end() ? -1 : it->first;
 }
+
+int ProblemListModel::previousRowBefore(int row) const
+{
+    auto it = m_findings.lower_bound(row);
+    return it == m_findings.begin() ? -1 : (--it)->first;
+}

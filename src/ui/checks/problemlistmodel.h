@@ -37,6 +37,8 @@ public:
     const std::vector<Finding> *findingsOf(int row) const;
     // The first table row after `row` with a finding (of any check), or -1.
     int nextRowAfter(int row) const;
+    // The last table row before `row` with a finding, or -1.
+    int previousRowBefore(int row) const;
 
 private:
     struct Line

@@ -153,24 +153,16 @@ void ProblemsPanel::CreateMenuEntries()
     m_findNext = menu->addAction(QStringLiteral("Find Next Problem"));
     m_findNext->setObjectName(QStringLiteral("FindNextProblem1"));
     m_findNext->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(m_findNext, &QAction::triggered, this, [this] {
-        // The list is current unless a scan runs; then every row is checked on the way.
-        CheckDirtyRows();
-        if (m_scanning) {
-            FindNextProblem(m_shell.state(), m_shell.toolkit(), m_engine, m_headerKeys);
-            return;
-        }
-        Toolkit &toolkit = m_shell.toolkit();
-        const int row = m_model->nextRowAfter(std::max(toolkit.gridRow(), 0));
-        if (row < 0)
-            toolkit.showMessage(NoProblemFoundText());
-        else
-            toolkit.setGridRow(row);
-    });
+    connect(m_findNext, &QAction::triggered, this, [this] { FindProblem(true); });
+    m_findPrevious = menu->addAction(QStringLiteral("Find Previous Problem"));
+    m_findPrevious->setObjectName(QStringLiteral("FindPreviousProblem1"));
+    m_findPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    connect(m_findPrevious, &QAction::triggered, this, [this] { FindProblem(false); });
 
     m_panelAction = menu->addAction(QStringLiteral("Problems"));
     m_panelAction->setObjectName(QStringLiteral("Problems1"));
     m_panelAction->setCheckable(true);
+    m_panelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     connect(m_panelAction, &QAction::triggered, this, [this](bool visible) {
         m_dock->setVisible(visible);
         RememberPanel(visible);
@@ -236,6 +228,37 @@ void ProblemsPanel::SwitchCheck(const QString &id, bool enabled)
     CheckShownRow();
 }
 
+void ProblemsPanel::FindProblem(bool forward)
+{
+    // The list is current unless a scan runs; then every row is checked on the way.
+    CheckDirtyRows();
+    Toolkit &toolkit = m_shell.toolkit();
+    const int current = std::max(toolkit.gridRow(), 0);
+    if (m_scanning) {
+        // The rows the scan has not reached: looked at one by one, downwards only.
+        if (forward)
+            FindNextProblem(m_shell.state(), toolkit, m_engine, m_headerKeys);
+        else
+            m_shell.showStatus(QStringLiteral("Problems are still being checked."));
+        return;
+    }
+    int row = forward ? m_model->nextRowAfter(current) : m_model->previousRowBefore(current);
+    QString note;
+    if (row < 0) {
+        // Past the last finding the search goes round, and says so.
+        row = forward ? m_model->nextRowAfter(0)
+                      : m_model->previousRowBefore(m_shell.state().PhraseTable.rowCount());
+        note = forward ? QStringLiteral("Find Next Problem went on from the first row.")
+                       : QStringLiteral("Find Previous Problem went on from the last row.");
+    }
+    if (row < 0) {
+        toolkit.showMessage(NoProblemFoundText());
+        return;
+    }
+    toolkit.setGridRow(row);
+    m_shell.showStatus(note);
+}
+
 void ProblemsPanel::RememberPanel(bool visible)
 {
     try {
@@ -287,6 +310,9 @@ void ProblemsPanel::ScanDone(quint64 generation, std::vector<RowFindings> rows)
     m_model->setAll(std::move(findings));
     m_scanning = false;
     CheckDirtyRows();
+    // The count said "Checking..." since the scan started; with no rows committed meanwhile
+    // nothing else would replace it.
+    ShowCount();
 }
 
 void ProblemsPanel::RowsChanged(int firstRow, int lastRow)

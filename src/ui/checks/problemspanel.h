@@ -58,6 +58,8 @@ private:
     void CheckShownRow();
     void ShowCount();
     void Activate(int line);
+    // Find Next Problem (F8) and Find Previous Problem (Shift+F8), going round at the ends.
+    void FindProblem(bool forward);
     void RememberPanel(bool visible);
     void SwitchCheck(const QString &id, bool enabled);
 
@@ -73,6 +75,7 @@ private:
     ProblemListModel *m_model = nullptr;
     QLabel *m_rowLine = nullptr; // below the target pane
     QAction *m_findNext = nullptr;
+    QAction *m_findPrevious = nullptr;
     QAction *m_panelAction = nullptr;
     QMenu *m_checksMenu = nullptr;
 

@@ -150,6 +150,8 @@ QVariant FilterProxyModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::ToolTipRole && m_toolTip && index.isValid())
         return m_toolTip(sourceRowOf(index.row()));
+    if (role == Qt::DecorationRole && m_decoration && index.isValid() && index.column() == 0)
+        return m_decoration(sourceRowOf(index.row()));
     const QVariant value = QAbstractProxyModel::data(index, role);
     if (role == Qt::DisplayRole && m_display)
         return m_display(value.toString());

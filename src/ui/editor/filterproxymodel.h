@@ -36,6 +36,11 @@ public:
     {
         m_toolTip = std::move(toolTip);
     }
+    // The decoration of a source row's first cell (the row's marks); none when unset.
+    void setDecoration(std::function<QVariant(int sourceRow)> decoration)
+    {
+        m_decoration = std::move(decoration);
+    }
 
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
@@ -55,5 +60,6 @@ private:
     std::vector<int> m_rows; // shown source rows, ascending, while filtering
     std::function<QString(const QString &)> m_display;
     std::function<QString(int)> m_toolTip;
+    std::function<QVariant(int)> m_decoration;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -12,6 +12,7 @@
 #include "core/memory/memorysettings.h"
 #include "core/memory/referencetranslations.h"
 #include "suggestionsdock.h"
+#include "ui/editor/panereplace.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -39,6 +40,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     ShowSuggestions1 = m_dock->toggleViewAction();
     ShowSuggestions1->setObjectName(QStringLiteral("ShowSuggestions1"));
     ShowSuggestions1->setText(QStringLiteral("Suggestions"));
+    ShowSuggestions1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     Memory1->addAction(ShowSuggestions1);
     Memory1->addSeparator();
     FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder…"), this,
@@ -75,6 +77,11 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     });
     connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MemoryPanel::scheduleRefresh);
+    connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // A filled row the translator saw and left is confirmed.
+        m_filled.remove(m_lastShown);
+        m_lastShown = m_shell.state().CurrentRow;
+    });
     connect(&shell.events(), &EditorEvents::targetSaved, this, &MemoryPanel::targetSaved);
     connect(m_references, &ReferenceTranslations::updated, this, &MemoryPanel::scheduleRefresh);
     connect(m_service, &MemoryService::lookedUp, this, &MemoryPanel::showMatches);
@@ -101,6 +108,8 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 m_fillTicket = 0;
                 FillEmptyFromMemory1->setEnabled(m_service->available());
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
+                for (const RowText &fill : fills)
+                    m_filled.insert(fill.row, m_shell.state().PhraseTable.target(fill.row));
                 m_shell.toolkit().showMessage(
                     QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
             });
@@ -108,8 +117,17 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
 
 MemoryPanel::~MemoryPanel() = default;
 
+bool MemoryPanel::filledFromMemory(int row) const
+{
+    const auto it = m_filled.constFind(row);
+    const PhraseTable &table = m_shell.state().PhraseTable;
+    return it != m_filled.cend() && row < table.rowCount() && table.target(row) == *it;
+}
+
 void MemoryPanel::pairLoaded()
 {
+    m_filled.clear();
+    m_lastShown = -1;
     const EditingState &state = m_shell.state();
     m_service->importBatch(PairsOfState(state));
     m_references->setPair(state);
@@ -178,14 +196,8 @@ void MemoryPanel::insertSuggestion(int n)
     const QString text = m_dock->isVisible() ? m_dock->suggestion(n) : QString();
     if (text.isEmpty() || m_shell.state().CurrentRow < 1)
         return;
-    QPlainTextEdit *pane = m_shell.targetPane();
-    pane->setFocus();
-    // As if typed: one edit of the pane, which marks it modified and undoes in one step.
-    QTextCursor cursor = pane->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(DecodePhraseText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    cursor.endEditBlock();
-    pane->setTextCursor(cursor);
+    // The suggestion is the whole translation, in place of what the pane held.
+    ReplacePaneText(m_shell.targetPane(), DecodePhraseText(text));
 }
 
 void MemoryPanel::fillMemoryFromFolder()

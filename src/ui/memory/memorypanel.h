@@ -2,6 +2,7 @@
 
 #include "core/memory/memorytypes.h"
 
+#include <QHash>
 #include <QObject>
 
 class MemoryService;
@@ -31,6 +32,10 @@ public:
     QAction *FillMemoryFromFolder1 = nullptr;
     QAction *FillEmptyFromMemory1 = nullptr;
 
+    // True while a row filled by "Fill Empty Phrases from Memory" still holds that text and
+    // has not been shown and left since (which confirms it).
+    bool filledFromMemory(int row) const;
+
 private:
     void pairLoaded();
     // The target file was written: its pairs go into the memory.
@@ -53,4 +58,6 @@ private:
     quint64 m_lookup = 0;
     quint64 m_fillCount = 0;
     quint64 m_fillTicket = 0; // the fill being computed; 0 = none (a load drops it)
+    QHash<int, QString> m_filled; // table row -> stored text the fill gave it
+    int m_lastShown = -1;         // the row shown before the current one
 };

@@ -8,6 +8,7 @@
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "rowmarks.h"
 #include "statisticswindow.h"
 
 #include <QAction>
@@ -94,6 +95,7 @@ void NavigationController::createMenus()
     Filter1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     Keys1 = m_keysDock->toggleViewAction();
     Keys1->setObjectName(QStringLiteral("Keys1"));
+    Keys1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     View1->addAction(Keys1);
     connect(Keys1, &QAction::triggered, this, &NavigationController::markTouched);
     View1->addSeparator();
@@ -105,10 +107,18 @@ void NavigationController::createMenus()
     MonospacedPanes1->setObjectName(QStringLiteral("MonospacedPanes1"));
     MonospacedPanes1->setCheckable(true);
     connect(MonospacedPanes1, &QAction::toggled, this, &NavigationController::setMonospacedPanes);
+    RowStates1 = View1->addAction(QStringLiteral("Row States"));
+    RowStates1->setObjectName(QStringLiteral("RowStates1"));
+    RowStates1->setCheckable(true);
+    RowStates1->setToolTip(QStringLiteral("Marks in the grid: ring untranslated, triangle with "
+                                          "problems, square changed in this session, diamond "
+                                          "filled from memory"));
+    connect(RowStates1, &QAction::toggled, this, &NavigationController::setRowStates);
     View1->addSeparator();
     Statistics1 = View1->addAction(QStringLiteral("Statistics..."), this,
                                    &NavigationController::showStatistics);
     Statistics1->setObjectName(QStringLiteral("Statistics1"));
+    Statistics1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
 }
 
 void NavigationController::createKeysDock()
@@ -384,6 +394,32 @@ void NavigationController::setMonospacedPanes(bool on)
     m_p.targetPane->setFont(PaneFont(on));
 }
 
+void NavigationController::setRowStates(bool on)
+{
+    markTouched();
+    if (!on) {
+        m_p.view->setDecoration(nullptr);
+    } else {
+        m_p.grid->setIconSize(RowMarksIconSize());
+        m_p.view->setDecoration([this](int sourceRow) -> QVariant {
+            const int row = sourceRow + 1;
+            const RowPredicate problems = predicateFor(PhraseState::WithProblems);
+            unsigned marks = 0;
+            if (predicateFor(PhraseState::Untranslated)(row))
+                marks |= MarkUntranslated;
+            if (problems && problems(row))
+                marks |= MarkProblems;
+            if (predicateFor(PhraseState::ChangedInSession)(row))
+                marks |= MarkChanged;
+            if (m_memoryFill && m_memoryFill(row))
+                marks |= MarkFromMemory;
+            const QIcon icon = RowMarksIcon(marks);
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        });
+    }
+    m_p.grid->viewport()->update();
+}
+
 // Memory.
 
 void NavigationController::restoreWindow()
@@ -403,6 +439,7 @@ void NavigationController::restoreWindow()
     m_bar->setVisible(m_memory.filterShown);
     ShowDecodedText1->setChecked(m_memory.showDecodedText);
     MonospacedPanes1->setChecked(m_memory.monospacedPanes);
+    RowStates1->setChecked(m_memory.rowStates);
     m_touched = false;
 }
 
@@ -430,6 +467,7 @@ void NavigationController::saveWindow()
     m_memory.filter = m_bar->settings();
     m_memory.showDecodedText = ShowDecodedText1->isChecked();
     m_memory.monospacedPanes = MonospacedPanes1->isChecked();
+    m_memory.rowStates = RowStates1->isChecked();
     if (m_loadPending) {
         // Closed before the window came round to the loaded pair: it is the one in the state.
         m_pairSource = m_p.state->SourceFileName;

@@ -64,6 +64,8 @@ public:
     void setStatePredicate(PhraseState state, RowPredicate predicate);
     // A line of another feature under the keys of the shown row (a key's own translation);
     // empty text shows nothing.
+    // Rows filled from memory that still want a review, for View > Row States.
+    void setMemoryFillPredicate(RowPredicate filled) { m_memoryFill = std::move(filled); }
     void setKeysNote(std::function<QString(int tableRow)> note) { m_keysNote = std::move(note); }
 
     // Hooks of the main window: restoreWindow once its default size and place are set,
@@ -81,6 +83,8 @@ public:
     void showStatistics();
     void setShowDecodedText(bool on);
     void setMonospacedPanes(bool on);
+    // View > Row States: marks in the grid's first column.
+    void setRowStates(bool on);
 
     // Runs a pending filter to its end at once (tests, and before the window closes).
     void finishFilter();
@@ -104,6 +108,7 @@ public:
     QAction *Keys1 = nullptr;
     QAction *ShowDecodedText1 = nullptr;
     QAction *MonospacedPanes1 = nullptr;
+    QAction *RowStates1 = nullptr;
     QAction *Statistics1 = nullptr;
 
     // Rows a filter step looks at before it lets the window handle input again.
@@ -134,6 +139,7 @@ private:
 
     std::array<RowPredicate, PhraseStateCount> m_plugged;
     std::function<QString(int)> m_keysNote;
+    RowPredicate m_memoryFill;
     SessionChanges m_changes;
     DecodedTexts m_decoded;
     std::optional<KeyLookup> m_lookup;

@@ -27,6 +27,20 @@ void NextEmpty1Click(EditingState &state, Toolkit &toolkit)
     FindNextEmptyTarget(state, toolkit);
 }
 
+void SearchPreviousClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
+{
+    if (findForm.findText().isEmpty()) {
+        SearchClick(state, toolkit, findForm);
+        return;
+    }
+    FindPreviousPhrase(state, toolkit, findForm.findText(), findForm.matchCase());
+}
+
+void PreviousEmptyClick(EditingState &state, Toolkit &toolkit)
+{
+    FindPreviousEmptyTarget(state, toolkit);
+}
+
 void ReplaceClick(EditingState &state, Toolkit &toolkit, TReplaceForm &replaceForm)
 {
     replaceForm.showModalFor(state, toolkit);

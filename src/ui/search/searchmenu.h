@@ -14,5 +14,8 @@ void SearchClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm);
 void SearchNextClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm);
 // Find Next Empty (F9).
 void NextEmpty1Click(EditingState &state, Toolkit &toolkit);
+// Find Previous (Shift+F3) and Find Previous Empty (Shift+F9), their counterparts upwards.
+void SearchPreviousClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm);
+void PreviousEmptyClick(EditingState &state, Toolkit &toolkit);
 // Replace... (Ctrl+H): shows the Replace dialog modally over the state and grid.
 void ReplaceClick(EditingState &state, Toolkit &toolkit, TReplaceForm &replaceForm);

@@ -21,6 +21,7 @@
 #include "ui/spelling/spellingwindow.h"
 #include "core/webtranslate/translaterun.h"
 #include "ui/webtranslate/twebdata.h"
+#include "ui/editor/menumnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +109,8 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     m_navigation->setStatePredicate(PhraseState::WithOwnTranslation, [this](int row) {
         return m_state.OwnTargetValues.rowHasOwnValues(row);
     });
+    m_navigation->setMemoryFillPredicate(
+        [this](int row) { return m_memoryPanel->filledFromMemory(row); });
     m_toolkit->setRevealedHandler([this](int row) { m_navigation->rowRevealed(row); });
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 
@@ -116,6 +119,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     InstallSpelling(*this);
+    InstallMnemonics(menuBar());
 
     // The window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -173,7 +177,8 @@ void TMainForm::addBelowTargetPane(QWidget *widget)
 
 void TMainForm::showStatus(const QString &text)
 {
-    StatusPanels[2]->setText(text);
+    StatusNote->setText(text);
+    StatusNote->setToolTip(text);
 }
 
 bool TMainForm::tableLocked() const
@@ -250,6 +255,9 @@ bool TMainForm::SaveTarget(bool saveAs)
         if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
             return false;
         emit m_events.targetSaved(m_state.TargetFileName);
+        showStatus(QStringLiteral("Saved %1 (%2 keys)")
+                       .arg(QFileInfo(m_state.TargetFileName).fileName())
+                       .arg(m_state.PhraseKeyIndex.size()));
         return true;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
@@ -344,11 +352,29 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         m_webData->Stop(); // requests not yet sent are dropped; answers written stay
         return true;
     }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        NoteKeyDown(key);
+        // Alt+letter belongs to the menu bar: one without a menu of its own types nothing.
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+    }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Only the release of a key press counts; a held key does not page on.
-        if (!key->isAutoRepeat() && FormKeyUp(key->key(), key->modifiers()))
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if ((key->key() == Qt::Key_Home && m_ctrlAtHomeDown) ||
+            (key->key() == Qt::Key_End && m_ctrlAtEndDown))
+            modifiers |= Qt::ControlModifier;
+        if (key->key() == Qt::Key_Home)
+            m_ctrlAtHomeDown = false;
+        else if (key->key() == Qt::Key_End)
+            m_ctrlAtEndDown = false;
+        // A held PageDown pages on: each repeated release counts.
+        if (FormKeyUp(key->key(), modifiers))
             return true;
     }
     if (watched == Panel3 && event->type() == QEvent::Resize) {
@@ -357,6 +383,15 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                      border.right());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::NoteKeyDown(const QKeyEvent *key)
+{
+    const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+    if (key->key() == Qt::Key_Home)
+        m_ctrlAtHomeDown = ctrl;
+    else if (key->key() == Qt::Key_End)
+        m_ctrlAtEndDown = ctrl;
 }
 
 bool TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers modifiers)

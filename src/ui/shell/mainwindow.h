@@ -18,6 +18,7 @@ class ProblemsPanel;
 class QAction;
 class QFileDialog;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -95,6 +96,8 @@ private:
     void WideGridEditorSelectCell(int row);
     // The key-release handler; returns true when the key was consumed.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Notes whether Ctrl was held when Home or End went down, for its release.
+    void NoteKeyDown(const QKeyEvent *key);
     void FormResize();
     void Panel3Resize(int panelWidth);
 
@@ -108,6 +111,8 @@ private:
     void SearchNextClick();
     void ReplaceClick();
     void NextEmpty1Click();
+    void SearchPreviousClick();
+    void PreviousEmptyClick();
     void GermanEnglish1Click();
     void GermanFrench1Click();
     void UpdateallLNGfile1Click();
@@ -152,6 +157,7 @@ private:
     QWidget *Panel7 = nullptr;
     QPlainTextEdit *WideMemoLang2 = nullptr;
     std::array<QLabel *, 3> StatusPanels{}; // StatusPanel0..2
+    QLabel *StatusNote = nullptr;           // showStatus()
     LoadProgress *LoadIndicator = nullptr;  // a long load's progress, beside the panels
     QFileDialog *SaveDialog = nullptr;
 
@@ -189,4 +195,8 @@ private:
     std::unique_ptr<TWebData> m_webData; // the page fetcher of machine translation runs
     bool m_closeAfterRun = false;        // the user chose to close during a translation run
     bool m_settingsBesideProgram = true;
+    // Ctrl was held when Home or End went down: their release counts as Ctrl+Home/End,
+    // whichever key is released first.
+    bool m_ctrlAtHomeDown = false;
+    bool m_ctrlAtEndDown = false;
 };

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -110,6 +111,14 @@ void TMainForm::CreateControls()
     WideGridEditor->setCornerButtonEnabled(false);
     WideGridEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WideGridEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The two half-width columns are wider together than the space beside the vertical scroll
+    // bar; showing a target cell would shift the grid left and cut the source texts' first
+    // letters. Without a horizontal scroll bar the grid stays at its left edge.
+    QScrollBar *across = WideGridEditor->horizontalScrollBar();
+    connect(across, &QScrollBar::valueChanged, across, [across](int value) {
+        if (value != 0)
+            across->setValue(0);
+    });
     // Fixed row heights keep a table of any size cheap: no per-row measuring.
     QHeaderView *rows = WideGridEditor->verticalHeader();
     rows->hide();
@@ -159,12 +168,19 @@ void TMainForm::CreateControls()
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(StatusPanelWidths[i]);
+        // At least its width, wider when its text needs it ("26360 phrases changed").
+        panel->setMinimumWidth(StatusPanelWidths[i]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);
         StatusPanels[size_t(i)] = panel;
     }
+    // Our own notes (a save, a search that went round) beside the three panels.
+    StatusNote = new QLabel(bar);
+    StatusNote->setObjectName(QStringLiteral("StatusNote"));
+    // A long note is cut at the window's edge rather than widening the window.
+    StatusNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(StatusNote, 1);
     LoadIndicator = new LoadProgress(bar);
 
     SaveDialog = new QFileDialog(this);

@@ -72,11 +72,15 @@ void TMainForm::CreateMenus()
                      QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::SearchClick);
     SearchNext = AddItem(Search1, "SearchNext", QStringLiteral("Find Next"),
                          QKeySequence(Qt::Key_F3), &TMainForm::SearchNextClick);
+    AddItem(Search1, "SearchPrevious", QStringLiteral("Find Previous"),
+            QKeySequence(Qt::SHIFT | Qt::Key_F3), &TMainForm::SearchPreviousClick);
     Replace = AddItem(Search1, "Replace", QStringLiteral("Replace..."),
                       QKeySequence(Qt::CTRL | Qt::Key_H), &TMainForm::ReplaceClick);
     AddSeparator(Search1, "N4");
     NextEmpty1 = AddItem(Search1, "NextEmpty1", QStringLiteral("Find Next Empty"),
                          QKeySequence(Qt::Key_F9), &TMainForm::NextEmpty1Click);
+    AddItem(Search1, "PreviousEmpty1", QStringLiteral("Find Previous Empty"),
+            QKeySequence(Qt::SHIFT | Qt::Key_F9), &TMainForm::PreviousEmptyClick);
 
     Translate1 = AddMenu(bar, "Translate1", QStringLiteral("Translate"));
     GermanEnglish1 =
@@ -130,6 +134,16 @@ void TMainForm::SearchNextClick()
     ::SearchNextClick(m_state, *m_toolkit, *FindForm);
 }
 
+void TMainForm::SearchPreviousClick()
+{
+    ::SearchPreviousClick(m_state, *m_toolkit, *FindForm);
+}
+
+void TMainForm::PreviousEmptyClick()
+{
+    ::PreviousEmptyClick(m_state, *m_toolkit);
+}
+
 void TMainForm::ReplaceClick()
 {
     ::ReplaceClick(m_state, *m_toolkit, *ReplaceForm);
@@ -156,8 +170,8 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
     if (m_webData->Collecting())
         return;
     // While pages arrive the window handles input; nothing may change the table's shape.
-    QAction *const heldOff[] = {SelectLanguage1, Properties1,       Replace,
-                                GermanEnglish1,  GermanFrench1,     UpdateallLNGfile1};
+    QAction *const heldOff[] = {SelectLanguage1, Properties1,   Replace,
+                                GermanEnglish1,  GermanFrench1, UpdateallLNGfile1};
     bool wasEnabled[std::size(heldOff)];
     for (size_t i = 0; i < std::size(heldOff); ++i) {
         wasEnabled[i] = heldOff[i]->isEnabled();

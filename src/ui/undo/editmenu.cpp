@@ -6,6 +6,8 @@
 #include "ui/editor/phrasegridmodel.h"
 #include "core/editor/ownvalues.h"
 #include "core/undo/undocommands.h"
+#include "core/langfiles/phrasecodec.h"
+#include "ui/editor/panereplace.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -62,11 +64,15 @@ EditMenu::EditMenu(EditorShell &shell) : QObject(shell.mainWindow()), m_shell(sh
     RevertRow1->setText(QStringLiteral("Revert Row"));
     RevertToSaved1 = AddItem(Edit1, "RevertToSaved1", this, &EditMenu::RevertToSavedClick);
     RevertToSaved1->setText(QStringLiteral("Revert to Saved"));
+    Edit1->addSeparator()->setObjectName(QStringLiteral("N7"));
+    CopySource1 = AddItem(Edit1, "CopySource1", this, &EditMenu::CopySourceClick);
+    CopySource1->setText(QStringLiteral("Copy Source to Target"));
+    CopySource1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(Edit1, &QMenu::aboutToShow, this, &EditMenu::UpdateCaptions);
     UpdateCaptions();
     // Nothing changes the table under a translation run: its commands wait, as they were.
     connect(&shell.events(), &EditorEvents::tableLocked, this, [this](bool locked) {
-        QAction *const items[] = {Undo1, Redo1, RevertRow1, RevertToSaved1};
+        QAction *const items[] = {Undo1, Redo1, RevertRow1, RevertToSaved1, CopySource1};
         for (size_t i = 0; i < std::size(items); ++i) {
             if (locked)
                 m_enabledBeforeLock[i] = items[i]->isEnabled();
@@ -120,6 +126,17 @@ void EditMenu::RevertToSavedClick()
     if (available())
         RevertToSaved(m_shell.state(), m_shell.toolkit());
     UpdateCaptions();
+}
+
+void EditMenu::CopySourceClick()
+{
+    const EditingState &state = m_shell.state();
+    if (m_shell.tableLocked() || state.CurrentRow < 1 ||
+        state.CurrentRow >= state.PhraseTable.rowCount())
+        return;
+    // An edit of the pane like typing: the next row change commits it as one step.
+    ReplacePaneText(m_shell.targetPane(),
+                    DecodePhraseText(state.PhraseTable.source(state.CurrentRow)));
 }
 
 bool EditMenu::eventFilter(QObject *watched, QEvent *event)

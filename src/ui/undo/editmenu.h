@@ -22,11 +22,14 @@ public:
     QAction *Redo1 = nullptr;
     QAction *RevertRow1 = nullptr;
     QAction *RevertToSaved1 = nullptr;
+    QAction *CopySource1 = nullptr; // Copy Source to Target (Ctrl+B)
 
     void UndoClick();
     void RedoClick();
     void RevertRowClick();
     void RevertToSavedClick();
+    // Puts the shown row's source text in the target pane, one undo in the pane away.
+    void CopySourceClick();
     // Captions "Undo <what>" and "Redo <what>" as the history stands.
     void UpdateCaptions();
 
@@ -37,5 +40,5 @@ private:
     bool available() const;
 
     EditorShell &m_shell;
-    bool m_enabledBeforeLock[4] = {true, true, true, true};
+    bool m_enabledBeforeLock[5] = {true, true, true, true, true};
 };

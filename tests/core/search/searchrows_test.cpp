@@ -97,6 +97,37 @@ TEST_F(SearchRows, FindNextEmptySelectsTheNextEmptyTarget)
     }
 }
 
+TEST_F(SearchRows, FindPreviousCountsUpwardsToRowOne)
+{
+    const FindCase cases[] = {
+        {7, u"datei", false, 3},  // nearest first
+        {3, u"DATEI", false, 1},  // source column
+        {7, u"Datei", true, 1},   // match case passes over "datei"
+        {1, u"datei", false, 0},  // first row: no wrap-around to later matches
+        {7, u"Letzte", false, 0}, // the current row itself is never reported
+        {-1, u"Datei", true, 0},  // no current row: nothing above it
+    };
+    for (const FindCase &c : cases) {
+        toolkit.row = c.from;
+        toolkit.messages.clear();
+        const QString label = QString::fromUtf16(c.find) + " from " + QString::number(c.from);
+        const bool found =
+            FindPreviousPhrase(state, toolkit, QString::fromUtf16(c.find), c.matchCase);
+        EXPECT_EQ(found, c.expected > 0) << label.toStdString();
+        EXPECT_EQ(toolkit.row, c.expected > 0 ? c.expected : c.from) << label.toStdString();
+        EXPECT_EQ(toolkit.messages,
+                  c.expected > 0 ? QStringList() : QStringList{NoMatchFoundText()})
+            << label.toStdString();
+    }
+    for (auto [from, expected] : {std::pair{7, 6}, std::pair{6, 5}, std::pair{5, 0}}) {
+        toolkit.row = from;
+        toolkit.messages.clear();
+        EXPECT_EQ(FindPreviousEmptyTarget(state, toolkit), expected > 0) << from;
+        EXPECT_EQ(toolkit.row, expected > 0 ? expected : from) << from;
+    }
+    EXPECT_EQ(toolkit.messages, QStringList{NoEmptyFieldFoundText()});
+}
+
 TEST_F(SearchRows, MovingCommitsTheRowLeft)
 {
     moveTo(5);

@@ -1,5 +1,6 @@
 // The checks in the main window, driven as a user would.
 #include "ui/checks/problemlistmodel.h"
+#include "ui/editor/menumnemonics.h"
 #include "ui/checks/problemspanel.h"
 #include "editorfixture.h"
 
@@ -128,17 +129,27 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
 TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
 {
     startAndScan();
-    EXPECT_EQ(panel->findNextAction()->text(), QStringLiteral("Find Next Problem"));
+    EXPECT_EQ(WithoutMnemonic(panel->findNextAction()->text()),
+              QStringLiteral("Find Next Problem"));
     EXPECT_EQ(panel->findNextAction()->shortcut(), QKeySequence(Qt::Key_F8));
     QTest::keyClick(window->targetPane(), Qt::Key_F8);
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
 
-    modals.answer(QMessageBox::Ok);
+    // Past the last one F8 goes round to the first, with a note instead of a box.
     QTest::keyClick(window->targetPane(), Qt::Key_F8);
-    ASSERT_FALSE(modals.seen.empty());
-    EXPECT_EQ(modals.seen.back().text, QStringLiteral("No problem found."));
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(Child<QLabel>(*window, "StatusNote")->text(),
+              QStringLiteral("Find Next Problem went on from the first row."));
+    // Shift+F8 goes back the same way round.
+    QTest::keyClick(window->targetPane(), Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(toolkit().gridRow(), 3);
+    EXPECT_EQ(Child<QLabel>(*window, "StatusNote")->text(),
+              QStringLiteral("Find Previous Problem went on from the last row."));
+    QTest::keyClick(window->targetPane(), Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(Child<QLabel>(*window, "StatusNote")->text(), QString());
+    moveTo(3);
 
     // A problem typed into row 3 and committed by the move is found from row 1.
     window->activateWindow();
@@ -147,6 +158,41 @@ TEST_F(ProblemsTest, F8GoesToTheNextRowWithAFinding)
     moveTo(1);
     QTest::keyClick(window->targetPane(), Qt::Key_F8);
     EXPECT_EQ(toolkit().gridRow(), 3);
+}
+
+TEST_F(ProblemsTest, F8WithNoFindingAtAllSaysSo)
+{
+    // Both rows with a finding made good.
+    dir.write("English.lng",
+              CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                         "Open=Open %s file", "Save=Save", "Quit=Exit program", "More=Next"}));
+    startAndScan();
+    modals.answer(QMessageBox::Ok);
+    QTest::keyClick(window->targetPane(), Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("No problem found."));
+    EXPECT_EQ(toolkit().gridRow(), 1);
+}
+
+TEST_F(ProblemsTest, CountLeavesCheckingOnceAScanEndsOrIsSuperseded)
+{
+    startAndScan();
+    auto *count = Child<QLabel>(*window, "ProblemsCount");
+    EXPECT_EQ(count->text(), QStringLiteral("2 problems in 2 rows"));
+    // Each starts a scan of the whole file with no row committed while it runs.
+    for (const char *name : {"ShowDecodedText1", "Filter1", "ShowDecodedText1"}) {
+        SCOPED_TRACE(name);
+        Action(*window, name)->trigger();
+        ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
+        EXPECT_TRUE(WaitUntil([&] { return count->text() == panel->countText(); }));
+        EXPECT_EQ(count->text(), QStringLiteral("2 problems in 2 rows"));
+    }
+    // Two scans back to back: the first is superseded, the count follows the second.
+    panel->checksChanged();
+    panel->checksChanged();
+    ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
+    EXPECT_TRUE(WaitUntil([&] { return count->text() == panel->countText(); }));
+    EXPECT_EQ(count->text(), QStringLiteral("2 problems in 2 rows"));
 }
 
 TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)

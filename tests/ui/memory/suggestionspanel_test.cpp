@@ -70,6 +70,12 @@ TEST_F(SuggestionsTest, PanelListsReferencesThenMatchesAndCtrlDigitTypesOne)
     EXPECT_EQ(window->targetPane()->toPlainText(), QString());             // one step
     QTest::keyClick(window->targetPane(), Qt::Key_9, Qt::ControlModifier); // no such one
     EXPECT_EQ(window->targetPane()->toPlainText(), QString());
+    // A suggestion takes the place of the whole translation; one Ctrl+Z brings it back.
+    type(QStringLiteral("Save now"));
+    QTest::keyClick(window->targetPane(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save as"));
+    QTest::keyClick(window->targetPane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save now"));
 
     QTest::keyClick(window->targetPane(), Qt::Key_1, Qt::ControlModifier);
     moveTo(3);
@@ -94,4 +100,18 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     EXPECT_EQ(state().PhraseTable.target(4), QStringLiteral("Line one\\nLine two"));
     EXPECT_EQ(state().UntranslatedCount, 0);
     EXPECT_TRUE(state().TargetModified);
+
+    // Filled rows want a review until edited, or shown and left.
+    EXPECT_FALSE(panel().filledFromMemory(1));
+    EXPECT_TRUE(panel().filledFromMemory(2));
+    EXPECT_TRUE(panel().filledFromMemory(4));
+    moveTo(2);
+    moveTo(3);
+    EXPECT_FALSE(panel().filledFromMemory(2));
+    EXPECT_TRUE(panel().filledFromMemory(4));
+    moveTo(4);
+    type(QStringLiteral("!"));
+    EXPECT_TRUE(panel().filledFromMemory(4)); // still in the pane
+    moveTo(5);
+    EXPECT_FALSE(panel().filledFromMemory(4));
 }

@@ -1,10 +1,12 @@
 #include "ui/editor/gridselectionmodel.h"
+#include "ui/editor/menumnemonics.h"
 #include "core/editor/toolkit.h"
 #include "editorfixture.h"
 #include "ui/navigation/filterbar.h"
 #include "ui/editor/filterproxymodel.h"
 #include "ui/navigation/gotokeydialog.h"
 #include "ui/navigation/navigationcontroller.h"
+#include "ui/navigation/rowmarks.h"
 #include "core/navigation/phrasestatistics.h"
 #include "ui/navigation/statisticswindow.h"
 
@@ -25,6 +27,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
+#include <QIcon>
+#include <QImage>
+#include <QSet>
 
 namespace {
 
@@ -94,7 +99,7 @@ TEST_F(NavigationWindow, AFirstStartWithoutOurSectionLooksAsBefore)
     // The new menu stands beside the others; the old ones keep their places.
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
-        menus << menu->text();
+        menus << WithoutMnemonic(menu->text());
     EXPECT_EQ(menus,
               (QStringList{"File", "Edit", "Search", "Translate", "Memory", "View", "Tools", "?"}));
 
@@ -345,6 +350,49 @@ TEST_F(NavigationWindow, ViewOptionsChangeOnlyTheDisplay)
     EXPECT_TRUE(QFontInfo(window->targetPane()->font()).fixedPitch());
     nav().MonospacedPanes1->trigger();
     EXPECT_EQ(window->targetPane()->font().family(), QStringLiteral("Arial"));
+}
+
+TEST_F(NavigationWindow, RowStatesMarkEachStateByShapeAndAreRemembered)
+{
+    open();
+    EXPECT_FALSE(nav().RowStates1->isChecked()); // off with no setting of ours
+    const auto marks = [&](int row) {
+        return grid()->index(row - 1, 0).data(Qt::DecorationRole).value<QIcon>();
+    };
+    EXPECT_TRUE(marks(2).isNull());
+    nav().RowStates1->trigger();
+    // Row 2 untranslated; row 1 changed in this session; row 3 a problem (plugged in here).
+    nav().setStatePredicate(PhraseState::WithProblems, [](int row) { return row == 3; });
+    type(QStringLiteral(" up"));
+    moveTo(2);
+    const struct
+    {
+        int row;
+        unsigned marks;
+    } cases[] = {{1, MarkChanged}, {2, MarkUntranslated}, {3, MarkProblems}, {5, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(marks(c.row).cacheKey(), RowMarksIcon(c.marks).cacheKey());
+        EXPECT_TRUE(grid()->index(c.row - 1, 1).data(Qt::DecorationRole).isNull());
+    }
+    // Each state alone draws a different picture (shape, not colour alone).
+    QSet<QByteArray> pictures;
+    for (unsigned mark : {MarkUntranslated, MarkProblems, MarkChanged, MarkFromMemory}) {
+        const QImage image = RowMarksIcon(mark)
+                                 .pixmap(RowMarksIconSize())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_Grayscale8);
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), 4);
+
+    modals.answer(QMessageBox::No); // the edit is not saved
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dir.read(QStringLiteral("glossmith.ini")).contains("RowStates=1"));
+    window.reset();
+    open();
+    EXPECT_TRUE(nav().RowStates1->isChecked());
 }
 
 TEST_F(NavigationWindow, TheWindowRemembersItsLayoutAndTheLastRowOfTheSamePair)

@@ -1,4 +1,5 @@
 #include "core/editor/toolkit.h"
+#include "ui/editor/menumnemonics.h"
 #include "core/langfiles/phrasecodec.h"
 #include "editorfixture.h"
 #include "ui/shell/helpwindow.h"
@@ -282,13 +283,14 @@ TEST_F(EditorTest, MenusCarryTheirCaptionsShortcutsAndHandlers)
     for (const auto &item : items) {
         auto *action = window->findChild<QAction *>(QLatin1String(item.name));
         ASSERT_TRUE(action) << item.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(WithoutMnemonic(action->text()), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->shortcut(), item.shortcut) << item.name;
     }
-    EXPECT_EQ(Child<QMenu>(*window, "File1")->title(), QStringLiteral("File"));
-    EXPECT_EQ(Child<QMenu>(*window, "Search1")->title(), QStringLiteral("Search"));
-    EXPECT_EQ(Child<QMenu>(*window, "Translate1")->title(), QStringLiteral("Translate"));
-    EXPECT_EQ(Child<QMenu>(*window, "N1")->title(), QStringLiteral("?"));
+    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "File1")->title()), QStringLiteral("File"));
+    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "Search1")->title()), QStringLiteral("Search"));
+    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "Translate1")->title()),
+              QStringLiteral("Translate"));
+    EXPECT_EQ(WithoutMnemonic(Child<QMenu>(*window, "N1")->title()), QStringLiteral("?"));
     // Not asked for by the settings file.
     EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
 

@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "ui/editor/menumnemonics.h"
 #include "ui/spelling/spellhighlighter.h"
 #include "ui/spelling/spellingcontroller.h"
 
@@ -45,7 +46,7 @@ TEST_F(SpellingWindowTest, MenuEntrySwitchesSpellingAndIsRemembered)
     QMenu *tools = window->menuBar()->findChild<QMenu *>(QStringLiteral("Tools1"));
     ASSERT_NE(tools, nullptr);
     ASSERT_TRUE(tools->actions().contains(toggle()));
-    EXPECT_EQ(toggle()->text(), QStringLiteral("Check Spelling"));
+    EXPECT_EQ(WithoutMnemonic(toggle()->text()), QStringLiteral("Check Spelling"));
     // Off until the user asks: the window looks as it always did.
     EXPECT_FALSE(toggle()->isChecked());
     type(QStringLiteral(" fiel"));

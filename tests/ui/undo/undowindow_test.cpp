@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "ui/editor/menumnemonics.h"
 
 #include "ui/undo/editmenu.h"
 #include "core/editor/selectcell.h"
@@ -66,24 +67,24 @@ TEST_F(EditorTest, EditMenuFollowsFileWithCaptionsThatNameTheStep)
     const QList<QAction *> menus = window->menuBar()->actions();
     ASSERT_GE(menus.size(), 2);
     EXPECT_EQ(menus[0], Child<QMenu>(*window, "File1")->menuAction());
-    EXPECT_EQ(menus[1]->text(), "Edit");
+    EXPECT_EQ(WithoutMnemonic(menus[1]->text()), "Edit");
     EditMenu &edit = *Child<EditMenu>(*window, "EditMenu");
-    EXPECT_EQ(edit.Undo1->text(), "Undo");
+    EXPECT_EQ(WithoutMnemonic(edit.Undo1->text()), "Undo");
     EXPECT_EQ(edit.Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(edit.Redo1->shortcuts(),
               QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                    QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    EXPECT_EQ(edit.RevertRow1->text(), "Revert Row");
-    EXPECT_EQ(edit.RevertToSaved1->text(), "Revert to Saved");
+    EXPECT_EQ(WithoutMnemonic(edit.RevertRow1->text()), "Revert Row");
+    EXPECT_EQ(WithoutMnemonic(edit.RevertToSaved1->text()), "Revert to Saved");
 
     moveTo(2);
     type(QStringLiteral("Save"));
     moveTo(1);
     emit edit.Edit1->aboutToShow();
-    EXPECT_EQ(edit.Undo1->text(), "Undo Typing");
+    EXPECT_EQ(WithoutMnemonic(edit.Undo1->text()), "Undo Typing");
     edit.Undo1->trigger();
-    EXPECT_EQ(edit.Undo1->text(), "Undo");
-    EXPECT_EQ(edit.Redo1->text(), "Redo Typing");
+    EXPECT_EQ(WithoutMnemonic(edit.Undo1->text()), "Undo");
+    EXPECT_EQ(WithoutMnemonic(edit.Redo1->text()), "Redo Typing");
 
     // Revert to Saved asks first; No changes nothing.
     edit.Redo1->trigger();

@@ -1,0 +1,78 @@
+#include "rowmarks.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <array>
+
+namespace {
+
+constexpr int Cell = 12; // one shape's square
+constexpr int Shapes = 4;
+
+QPainterPath Shape(int index, const QRectF &box)
+{
+    QPainterPath path;
+    switch (index) {
+    case 0: // untranslated: a ring
+        path.addEllipse(box);
+        path.addEllipse(box.adjusted(3, 3, -3, -3));
+        break;
+    case 1: // problems: a triangle pointing up
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.bottomRight());
+        path.lineTo(box.bottomLeft());
+        path.closeSubpath();
+        break;
+    case 2: // changed: a square
+        path.addRect(box.adjusted(1, 1, -1, -1));
+        break;
+    default: // from memory: a diamond
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.right(), box.center().y());
+        path.lineTo(box.center().x(), box.bottom());
+        path.lineTo(box.left(), box.center().y());
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+QIcon MakeIcon(unsigned marks)
+{
+    static const QColor fills[Shapes] = {QColor(0xe0, 0x40, 0x40), QColor(0xf0, 0xa0, 0x00),
+                                         QColor(0x40, 0x90, 0xf0), QColor(0xb0, 0x70, 0xe0)};
+    QPixmap picture(RowMarksIconSize() * 2);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < Shapes; ++i) {
+        if (!(marks & (1u << i)))
+            continue;
+        const QRectF box(i * Cell + 1.5, 1.5, Cell - 3, Cell - 3);
+        painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+        painter.setBrush(fills[i]);
+        painter.drawPath(Shape(i, box));
+    }
+    return QIcon(picture);
+}
+
+} // namespace
+
+QSize RowMarksIconSize()
+{
+    return {Cell * Shapes, Cell};
+}
+
+QIcon RowMarksIcon(unsigned marks)
+{
+    static std::array<QIcon, 1u << Shapes> icons;
+    marks &= (1u << Shapes) - 1;
+    if (marks == 0)
+        return {};
+    if (icons[marks].isNull())
+        icons[marks] = MakeIcon(marks);
+    return icons[marks];
+}
