@@ -1,4 +1,5 @@
 #include "memorypanel.h"
+#include "core/editor/counted.h"
 
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
@@ -41,7 +42,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     ShowSuggestions1->setText(QStringLiteral("Suggestions"));
     Memory1->addAction(ShowSuggestions1);
     Memory1->addSeparator();
-    FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder…"), this,
+    FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder..."), this,
                                                &MemoryPanel::fillMemoryFromFolder);
     FillMemoryFromFolder1->setObjectName(QStringLiteral("FillMemoryFromFolder1"));
     FillEmptyFromMemory1 = Memory1->addAction(QStringLiteral("Fill Empty Phrases from Memory"),
@@ -83,11 +84,9 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
             [this](const QString &folder, int files, int added, const QStringList &errors,
                    const QString &skipped) {
                 m_shell.showStatus(QString());
-                QString text = QStringLiteral("Memory filled from \"%1\": %2 file(s), %3 new "
-                                              "entries.")
-                                   .arg(folder)
-                                   .arg(files)
-                                   .arg(added);
+                QString text = QStringLiteral("Memory filled from \"%1\": %2, %3.")
+                                   .arg(folder, Counted(files, "file", "files"),
+                                        Counted(added, "new entry", "new entries"));
                 if (!skipped.isEmpty())
                     text += QLatin1Char(' ') + skipped;
                 if (!errors.isEmpty())
@@ -102,7 +101,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 FillEmptyFromMemory1->setEnabled(m_service->available());
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
                 m_shell.toolkit().showMessage(
-                    QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
+                    Counted(filled, "phrase", "phrases") + QStringLiteral(" filled from memory."));
             });
 }
 
@@ -195,7 +194,7 @@ void MemoryPanel::fillMemoryFromFolder()
         m_shell.mainWindow(), QStringLiteral("Fill Memory from Folder"), start);
     if (folder.isEmpty())
         return;
-    m_shell.showStatus(QStringLiteral("Filling memory…"));
+    m_shell.showStatus(QStringLiteral("Filling memory..."));
     m_service->importFolder(folder);
 }
 
