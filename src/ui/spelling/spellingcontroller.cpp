@@ -43,12 +43,11 @@ SpellingController::SpellingController(Setup setup, QObject *parent)
         showNote(error.message());
     }
     m_toggle->setChecked(on);
-    m_dictionaryMenu = new QMenu(QStringLiteral("Spelling Dictionary"));
+    m_dictionaryMenu = new QMenu(QStringLiteral("Spelling Dictionary"), m_setup.pane);
     m_dictionaryMenu->menuAction()->setObjectName(QStringLiteral("SpellingDictionary1"));
     m_dictionaryMenu->setObjectName(QStringLiteral("SpellingDictionary1"));
     // The folders may gain a dictionary while the program runs: listed when opened.
     connect(m_dictionaryMenu, &QMenu::aboutToShow, this, &SpellingController::fillDictionaryMenu);
-    connect(this, &QObject::destroyed, m_dictionaryMenu, &QObject::deleteLater);
     connect(m_toggle, &QAction::triggered, this, [this](bool checked) {
         setOn(checked);
         remember(checked);

@@ -47,7 +47,7 @@ TEST(DictionaryChoice, ListsEachDictionaryOnceAndPicksTheChosenOne)
     QStringList names;
     for (const DictionaryFile &d : ListDictionaries({user.root(), system.root()}))
         names << d.name + (d.path.startsWith(user.root()) ? QStringLiteral("@user") : QString());
-    EXPECT_EQ(names, QStringList({"de_DE", "en_GB@user", "fr"}));
+    EXPECT_EQ(names, QStringList({"de_DE", "en_GB@user", "fr@user"}));
 
     // English (United States) takes en_US unless en_GB was chosen; a chosen dictionary that is
     // gone leaves the language's own.
