@@ -10,8 +10,8 @@ class FunctionCheck : public Check
 public:
     FunctionCheck(QString id, QString name, QString explanation, bool onByDefault,
                   CheckFunction run)
-        : m_id(std::move(id)), m_name(std::move(name)), m_explanation(std::move(explanation)), m_onByDefault(onByDefault),
-          m_run(std::move(run))
+        : m_id(std::move(id)), m_name(std::move(name)), m_explanation(std::move(explanation)),
+          m_onByDefault(onByDefault), m_run(std::move(run))
     {
     }
     QString id() const override { return m_id; }
@@ -37,8 +37,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Check> MakeCheck(const QString &id, const QString &name,
-                                 const QString &explanation, bool onByDefault, CheckFunction run)
+std::unique_ptr<Check> MakeCheck(const QString &id, const QString &name, const QString &explanation,
+                                 bool onByDefault, CheckFunction run)
 {
     return std::make_unique<FunctionCheck>(id, name, explanation, onByDefault, std::move(run));
 }

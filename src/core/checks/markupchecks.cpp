@@ -388,8 +388,9 @@ void AddMarkupChecks(CheckList &checks)
                                               "source; attributes may be translated."),
                                true, CheckTags));
     checks.push_back(
-        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses"), QStringLiteral("Web addresses must be kept unchanged."),
-                  true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses"),
+                  QStringLiteral("Web addresses must be kept unchanged."), true,
+                  [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
                       if (!MayHoldAddress(in.source))
                           return;
                       static const QRegularExpression url(QStringLiteral(
@@ -397,7 +398,8 @@ void AddMarkupChecks(CheckList &checks)
                       CheckKeptVerbatim(in, url, QStringLiteral("address"), out, ExampleAddress);
                   }));
     checks.push_back(MakeCheck(
-        QStringLiteral("emails"), QStringLiteral("E-mail addresses"), QStringLiteral("E-mail addresses must be kept unchanged."), false,
+        QStringLiteral("emails"), QStringLiteral("E-mail addresses"),
+        QStringLiteral("E-mail addresses must be kept unchanged."), false,
         [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
             if (!in.source.contains(u'@'))
                 return;

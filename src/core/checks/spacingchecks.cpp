@@ -93,10 +93,10 @@ void CheckTabs(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     const int t = int(in.target.count(u'\t'));
     if (s != t) {
         const int at = int(in.target.indexOf(u'\t'));
-        out.push_back(
-            MakeFinding(Severity::Warning,
-                        QStringLiteral("has %1, the source %2").arg(Counted(t, "tab", "tabs")).arg(s),
-                        std::max(at, 0), at >= 0 ? 1 : 0));
+        out.push_back(MakeFinding(
+            Severity::Warning,
+            QStringLiteral("has %1, the source %2").arg(Counted(t, "tab", "tabs")).arg(s),
+            std::max(at, 0), at >= 0 ? 1 : 0));
     }
 }
 
@@ -136,10 +136,11 @@ void CheckWhitespaceEnd(const CheckInput &in, const CheckOptions &, std::vector<
     // Scripts without spaces between words need no blank before what follows.
     if (s == t || (t == 0 && WritesWithoutSpaces(in.targetLangId)))
         return;
-    out.push_back(MakeFinding(
-        Severity::Warning,
-        QStringLiteral("ends with %1, the source with %2").arg(Counted(t, "blank", "blanks")).arg(s),
-        int(in.target.size()) - t, t));
+    out.push_back(MakeFinding(Severity::Warning,
+                              QStringLiteral("ends with %1, the source with %2")
+                                  .arg(Counted(t, "blank", "blanks"))
+                                  .arg(s),
+                              int(in.target.size()) - t, t));
 }
 
 // The first run of two or more spaces between words, or -1. With `slipsOnly`, the first that

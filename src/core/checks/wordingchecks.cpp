@@ -289,7 +289,8 @@ void AddWordingChecks(CheckList &checks)
 {
     // Off by default: those whose findings on shipped, reviewed catalogues were mostly
     // deliberate adaptations (bench/README.md, "Precision of the checks").
-    checks.push_back(MakeCheck(QStringLiteral("accelerators"), QStringLiteral("Accelerator keys (&)"),
+    checks.push_back(MakeCheck(QStringLiteral("accelerators"),
+                               QStringLiteral("Accelerator keys (&)"),
                                QStringLiteral("The number of “&” mnemonics must be as in the "
                                               "source; “&&” is a plain ampersand."),
                                false, CheckAccelerators));
@@ -300,11 +301,13 @@ void AddWordingChecks(CheckList &checks)
     checks.push_back(MakeCheck(QStringLiteral("double-words"), QStringLiteral("Repeated words"),
                                QStringLiteral("A word repeated right after itself."), true,
                                CheckDoubleWords));
-    checks.push_back(MakeCheck(QStringLiteral("unchanged"), QStringLiteral("Text left as in the source"),
+    checks.push_back(MakeCheck(QStringLiteral("unchanged"),
+                               QStringLiteral("Text left as in the source"),
                                QStringLiteral("A text of several words left as in the source "
                                               "language."),
                                false, CheckUnchanged));
-    checks.push_back(MakeCheck(QStringLiteral("header-line"), QStringLiteral("Lines read as section headers"),
+    checks.push_back(MakeCheck(QStringLiteral("header-line"),
+                               QStringLiteral("Lines read as section headers"),
                                QStringLiteral("The saved key line would read back as a "
                                               "[section] header and lose the key."),
                                true, CheckHeaderLine));

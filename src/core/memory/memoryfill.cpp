@@ -34,5 +34,6 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
 
 int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
 {
-    return SetRowTexts(state, toolkit, fills, {QStringLiteral("Fill Empty Phrases from Memory"), true});
+    return SetRowTexts(state, toolkit, fills,
+                       {QStringLiteral("Fill Empty Phrases from Memory"), true});
 }

@@ -79,10 +79,11 @@ SpellChecker::SpellChecker(const DictionaryFile &dictionary, const QString &loca
 SpellChecker::~SpellChecker() = default;
 
 std::unique_ptr<SpellChecker> SpellChecker::forLanguage(int langId, const SpellingFolders &folders,
-                                                       const QString &chosenLocale)
+                                                        const QString &chosenLocale)
 {
     QString locale = chosenLocale;
-    auto dictionary = locale.isEmpty() ? std::nullopt : FindDictionary(locale, folders.dictionaries);
+    auto dictionary =
+        locale.isEmpty() ? std::nullopt : FindDictionary(locale, folders.dictionaries);
     if (!dictionary) {
         locale = SpellingLocaleForLangID(langId);
         dictionary = FindDictionary(locale, folders.dictionaries);

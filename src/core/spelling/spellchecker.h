@@ -51,9 +51,8 @@ public:
     // The checker for a language identifier; nullptr when no dictionary fits it. A chosen
     // locale ("en_GB") picks the dictionary instead of the language while one fits it. Throws
     // FileError when a dictionary is there but cannot be read.
-    static std::unique_ptr<SpellChecker> forLanguage(int langId,
-                                                     const SpellingFolders &folders = {},
-                                                     const QString &chosenLocale = {});
+    static std::unique_ptr<SpellChecker>
+    forLanguage(int langId, const SpellingFolders &folders = {}, const QString &chosenLocale = {});
 
     const QString &locale() const { return m_locale; }
     const DictionaryFile &dictionary() const { return m_dictionary; }

@@ -100,8 +100,8 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 m_fillTicket = 0;
                 FillEmptyFromMemory1->setEnabled(m_service->available());
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
-                m_shell.toolkit().showMessage(
-                    Counted(filled, "phrase", "phrases") + QStringLiteral(" filled from memory."));
+                m_shell.toolkit().showMessage(Counted(filled, "phrase", "phrases") +
+                                              QStringLiteral(" filled from memory."));
             });
 }
 

@@ -9,13 +9,20 @@
 
 namespace {
 // The commands the help document describes in its own words.
-const QStringList DocumentedCommands = {
-    QStringLiteral("SelectLanguage1"), QStringLiteral("SaveTargetLanguage1"),
-    QStringLiteral("SaveTargetLanguageas1"), QStringLiteral("Properties1"),
-    QStringLiteral("Quit1"), QStringLiteral("Search"), QStringLiteral("SearchNext"),
-    QStringLiteral("Replace"), QStringLiteral("NextEmpty1"), QStringLiteral("GermanEnglish1"),
-    QStringLiteral("GermanFrench1"), QStringLiteral("UpdateallLNGfile1"), QStringLiteral("Help"),
-    QStringLiteral("About1")};
+const QStringList DocumentedCommands = {QStringLiteral("SelectLanguage1"),
+                                        QStringLiteral("SaveTargetLanguage1"),
+                                        QStringLiteral("SaveTargetLanguageas1"),
+                                        QStringLiteral("Properties1"),
+                                        QStringLiteral("Quit1"),
+                                        QStringLiteral("Search"),
+                                        QStringLiteral("SearchNext"),
+                                        QStringLiteral("Replace"),
+                                        QStringLiteral("NextEmpty1"),
+                                        QStringLiteral("GermanEnglish1"),
+                                        QStringLiteral("GermanFrench1"),
+                                        QStringLiteral("UpdateallLNGfile1"),
+                                        QStringLiteral("Help"),
+                                        QStringLiteral("About1")};
 
 // A caption as read: without the "&" of its mnemonic.
 QString Plain(const QString &caption)

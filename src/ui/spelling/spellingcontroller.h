@@ -83,7 +83,7 @@ private:
     std::shared_ptr<SpellChecker> m_checker;
     int m_langId = -1;    // language of m_checker, or being loaded
     QString m_chosen;     // the dictionary chosen for m_targetFile; empty: the language's
-    QString m_loadedChoice; // the choice m_checker was loaded with
+    QString m_loadedChoice;              // the choice m_checker was loaded with
     std::optional<QString> m_targetFile; // the file m_chosen was read for
     int m_loadTicket = 0; // later loads win over earlier ones
 };

@@ -12,7 +12,8 @@ namespace {
 TEST(DictionaryChoice, IsRememberedPerTargetFileInOurOwnSection)
 {
     TestFolder dir;
-    const QByteArray base = CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng"});
+    const QByteArray base =
+        CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng"});
     dir.write(QStringLiteral("glossmith.ini"), base);
     const QString ini = dir.path(QStringLiteral("glossmith.ini"));
     const QString english = dir.path(QStringLiteral("English.lng"));

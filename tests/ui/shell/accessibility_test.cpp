@@ -36,8 +36,7 @@ QStringList Unnamed(const QWidget &root)
             continue;
         offenders << QStringLiteral("%1 \"%2\" in %3")
                          .arg(QLatin1String(control->metaObject()->className()),
-                              control->objectName(),
-                              control->window()->objectName());
+                              control->objectName(), control->window()->objectName());
     }
     return offenders;
 }
@@ -57,9 +56,8 @@ TEST_F(EditorTest, EveryFocusableControlHasAName)
     DiskChangeDialog disk(QStringLiteral("English.lng"), changes);
 
     QStringList offenders = Unnamed(*window) + Unnamed(disk);
-    EXPECT_TRUE(offenders.isEmpty())
-        << offenders.size() << " unnamed:\n"
-        << offenders.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.size() << " unnamed:\n"
+                                     << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
 // Tab runs top to bottom: the filter bar above the grid, the grid, then the source and the
@@ -70,8 +68,8 @@ TEST_F(EditorTest, TabRunsFromTheFilterBarThroughTheGridToThePanes)
     Action(*window, "Filter1")->trigger();
     QWidget *text = Child<QWidget>(*window, "FilterText");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }));
-    const char *expected[] = {"FilterRegex", "FilterState", "FilterSection", "WideGridEditor",
-                              "WideMemoLang1", "WideMemoLang2"};
+    const char *expected[] = {"FilterRegex",    "FilterState",   "FilterSection",
+                              "WideGridEditor", "WideMemoLang1", "WideMemoLang2"};
     QStringList visited;
     for (size_t i = 0; i < std::size(expected); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
