@@ -18,6 +18,8 @@ packages=(
     desktop-file-utils appstream
     libnuspell-dev
     strace # the test that glossmith-cli starts once
+    # The test that reads the editor's controls as a screen reader does, over AT-SPI.
+    at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
     # Spelling dictionaries: the sample languages and the common ones.
     hunspell-de-de hunspell-en-us hunspell-en-gb hunspell-fr hunspell-es hunspell-it
     hunspell-pt-pt hunspell-pt-br hunspell-nl hunspell-pl

@@ -9,8 +9,8 @@ using CheckFunction =
     std::function<void(const CheckInput &, const CheckOptions &, std::vector<Finding> &)>;
 
 // A check made of a function; the findings it appends get the check's id.
-std::unique_ptr<Check> MakeCheck(const QString &id, const QString &explanation, bool onByDefault,
-                                 CheckFunction run);
+std::unique_ptr<Check> MakeCheck(const QString &id, const QString &name, const QString &explanation,
+                                 bool onByDefault, CheckFunction run);
 
 using CheckList = std::vector<std::unique_ptr<Check>>;
 

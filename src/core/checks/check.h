@@ -48,6 +48,8 @@ class Check
 public:
     virtual ~Check() = default;
     virtual QString id() const = 0;
+    // What menus and lists show: a few words for people; the id is for settings and scripts.
+    virtual QString name() const = 0;
     // One line for the user: what the check looks for.
     virtual QString explanation() const = 0;
     // Checks that need something the user must set up first (a dictionary) start switched off.

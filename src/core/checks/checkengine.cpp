@@ -8,12 +8,14 @@ namespace {
 class FunctionCheck : public Check
 {
 public:
-    FunctionCheck(QString id, QString explanation, bool onByDefault, CheckFunction run)
-        : m_id(std::move(id)), m_explanation(std::move(explanation)), m_onByDefault(onByDefault),
-          m_run(std::move(run))
+    FunctionCheck(QString id, QString name, QString explanation, bool onByDefault,
+                  CheckFunction run)
+        : m_id(std::move(id)), m_name(std::move(name)), m_explanation(std::move(explanation)),
+          m_onByDefault(onByDefault), m_run(std::move(run))
     {
     }
     QString id() const override { return m_id; }
+    QString name() const override { return m_name; }
     QString explanation() const override { return m_explanation; }
     bool onByDefault() const override { return m_onByDefault; }
     void run(const CheckInput &input, const CheckOptions &options,
@@ -27,6 +29,7 @@ public:
 
 private:
     QString m_id;
+    QString m_name;
     QString m_explanation;
     bool m_onByDefault;
     CheckFunction m_run;
@@ -34,10 +37,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Check> MakeCheck(const QString &id, const QString &explanation, bool onByDefault,
-                                 CheckFunction run)
+std::unique_ptr<Check> MakeCheck(const QString &id, const QString &name, const QString &explanation,
+                                 bool onByDefault, CheckFunction run)
 {
-    return std::make_unique<FunctionCheck>(id, explanation, onByDefault, std::move(run));
+    return std::make_unique<FunctionCheck>(id, name, explanation, onByDefault, std::move(run));
 }
 
 CheckEngine::CheckEngine()

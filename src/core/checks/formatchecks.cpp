@@ -116,19 +116,19 @@ void CompareMarkers(const QString &source, const QString &target, const std::vec
 void AddFormatChecks(CheckList &checks)
 {
     checks.push_back(MakeCheck(
-        QStringLiteral("printf"),
+        QStringLiteral("printf"), QStringLiteral("Format directives"),
         QStringLiteral("C format directives (%s, %-10lu, %1$s) must match the source; numbered "
                        "ones may change places."),
         true, CheckPrintf));
     checks.push_back(
-        MakeCheck(QStringLiteral("qt-args"),
+        MakeCheck(QStringLiteral("qt-args"), QStringLiteral("Numbered arguments (%1)"),
                   QStringLiteral("Numbered markers %1 to %99 must be the same as in the source."),
                   true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
                       CompareMarkers(in.source, in.target, QtArguments(in.source),
                                      QtArguments(in.target), out);
                   }));
     checks.push_back(MakeCheck(
-        QStringLiteral("braces"),
+        QStringLiteral("braces"), QStringLiteral("Brace placeholders"),
         QStringLiteral("Placeholders in braces, {0} or {name}, must be the same as in the source."),
         true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
             CompareMarkers(in.source, in.target, BracePlaceholders(in.source),

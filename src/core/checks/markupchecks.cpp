@@ -375,21 +375,22 @@ void AddMarkupChecks(CheckList &checks)
 {
     // Off by default: those whose findings on shipped, reviewed catalogues were mostly
     // deliberate adaptations (bench/README.md, "Precision of the checks").
-    checks.push_back(MakeCheck(QStringLiteral("brackets"),
+    checks.push_back(MakeCheck(QStringLiteral("brackets"), QStringLiteral("Brackets"),
                                QStringLiteral("The counts of ( ) [ ] { } < > must be as in the "
                                               "source."),
                                false, CheckBrackets));
-    checks.push_back(MakeCheck(QStringLiteral("quotes"),
+    checks.push_back(MakeCheck(QStringLiteral("quotes"), QStringLiteral("Quotation marks"),
                                QStringLiteral("A double quotation mark, of any style, left without "
                                               "its partner where the source pairs its own."),
                                true, CheckQuotes));
-    checks.push_back(MakeCheck(QStringLiteral("tags"),
+    checks.push_back(MakeCheck(QStringLiteral("tags"), QStringLiteral("Markup tags"),
                                QStringLiteral("XML and HTML tags must be the same as in the "
                                               "source; attributes may be translated."),
                                true, CheckTags));
     checks.push_back(
-        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses must be kept unchanged."),
-                  true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+        MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses"),
+                  QStringLiteral("Web addresses must be kept unchanged."), true,
+                  [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
                       if (!MayHoldAddress(in.source))
                           return;
                       static const QRegularExpression url(QStringLiteral(
@@ -397,7 +398,8 @@ void AddMarkupChecks(CheckList &checks)
                       CheckKeptVerbatim(in, url, QStringLiteral("address"), out, ExampleAddress);
                   }));
     checks.push_back(MakeCheck(
-        QStringLiteral("emails"), QStringLiteral("E-mail addresses must be kept unchanged."), false,
+        QStringLiteral("emails"), QStringLiteral("E-mail addresses"),
+        QStringLiteral("E-mail addresses must be kept unchanged."), false,
         [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
             if (!in.source.contains(u'@'))
                 return;
@@ -405,7 +407,7 @@ void AddMarkupChecks(CheckList &checks)
                 R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"));
             CheckKeptVerbatim(in, email, QStringLiteral("e-mail address"), out);
         }));
-    checks.push_back(MakeCheck(QStringLiteral("numbers"),
+    checks.push_back(MakeCheck(QStringLiteral("numbers"), QStringLiteral("Numbers"),
                                QStringLiteral("Numbers must be kept; separators may follow the "
                                               "target language."),
                                false, CheckNumbers));

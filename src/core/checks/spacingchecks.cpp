@@ -1,17 +1,13 @@
 // Line breaks and blanks: the program often builds texts from pieces, so a lost break or
 // space shows as run-together words.
 #include "builtinchecks.h"
+#include "core/editor/counted.h"
 #include "placeholders.h"
 #include "textshape.h"
 
 #include <QHash>
 
 namespace {
-
-QString Times(int count, const char *one, const char *many)
-{
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
-}
 
 void CheckNewlines(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
@@ -20,21 +16,21 @@ void CheckNewlines(const CheckInput &in, const CheckOptions &, std::vector<Findi
     if (s.leading != t.leading) {
         out.push_back(MakeFinding(Severity::Error,
                                   QStringLiteral("starts with %1, the source with %2")
-                                      .arg(Times(t.leading, "line break", "line breaks"))
+                                      .arg(Counted(t.leading, "line break", "line breaks"))
                                       .arg(s.leading),
                                   0, t.leadingEnd));
     }
     if (s.trailing != t.trailing) {
         out.push_back(MakeFinding(Severity::Error,
                                   QStringLiteral("ends with %1, the source with %2")
-                                      .arg(Times(t.trailing, "line break", "line breaks"))
+                                      .arg(Counted(t.trailing, "line break", "line breaks"))
                                       .arg(s.trailing),
                                   t.trailingStart, int(in.target.size()) - t.trailingStart));
     }
     if (s.leading == t.leading && s.trailing == t.trailing && s.total != t.total) {
         out.push_back(
             MakeFinding(Severity::Warning, QStringLiteral("has %1, the source %2")
-                                               .arg(Times(t.total, "line break", "line breaks"))
+                                               .arg(Counted(t.total, "line break", "line breaks"))
                                                .arg(s.total)));
     }
 }
@@ -97,10 +93,10 @@ void CheckTabs(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     const int t = int(in.target.count(u'\t'));
     if (s != t) {
         const int at = int(in.target.indexOf(u'\t'));
-        out.push_back(
-            MakeFinding(Severity::Warning,
-                        QStringLiteral("has %1, the source %2").arg(Times(t, "tab", "tabs")).arg(s),
-                        std::max(at, 0), at >= 0 ? 1 : 0));
+        out.push_back(MakeFinding(
+            Severity::Warning,
+            QStringLiteral("has %1, the source %2").arg(Counted(t, "tab", "tabs")).arg(s),
+            std::max(at, 0), at >= 0 ? 1 : 0));
     }
 }
 
@@ -127,7 +123,7 @@ void CheckWhitespaceStart(const CheckInput &in, const CheckOptions &, std::vecto
     if (s != t) {
         out.push_back(MakeFinding(Severity::Warning,
                                   QStringLiteral("starts with %1, the source with %2")
-                                      .arg(Times(t, "blank", "blanks"))
+                                      .arg(Counted(t, "blank", "blanks"))
                                       .arg(s),
                                   0, t));
     }
@@ -140,10 +136,11 @@ void CheckWhitespaceEnd(const CheckInput &in, const CheckOptions &, std::vector<
     // Scripts without spaces between words need no blank before what follows.
     if (s == t || (t == 0 && WritesWithoutSpaces(in.targetLangId)))
         return;
-    out.push_back(MakeFinding(
-        Severity::Warning,
-        QStringLiteral("ends with %1, the source with %2").arg(Times(t, "blank", "blanks")).arg(s),
-        int(in.target.size()) - t, t));
+    out.push_back(MakeFinding(Severity::Warning,
+                              QStringLiteral("ends with %1, the source with %2")
+                                  .arg(Counted(t, "blank", "blanks"))
+                                  .arg(s),
+                              int(in.target.size()) - t, t));
 }
 
 // The first run of two or more spaces between words, or -1. With `slipsOnly`, the first that
@@ -184,25 +181,25 @@ void AddSpacingChecks(CheckList &checks)
 {
     // Off by default: those whose findings on shipped, reviewed catalogues were mostly
     // deliberate adaptations (bench/README.md, "Precision of the checks").
-    checks.push_back(MakeCheck(QStringLiteral("newlines"),
+    checks.push_back(MakeCheck(QStringLiteral("newlines"), QStringLiteral("Line breaks"),
                                QStringLiteral("Leading and trailing line breaks, and their total, "
                                               "must be as in the source."),
                                false, CheckNewlines));
     checks.push_back(MakeCheck(
-        QStringLiteral("escapes"),
+        QStringLiteral("escapes"), QStringLiteral("Escape sequences"),
         QStringLiteral("Backslash sequences such as \\t or \\\" that the source does not have "
                        "will show as typed."),
         true, CheckEscapes));
-    checks.push_back(MakeCheck(QStringLiteral("tabs"),
+    checks.push_back(MakeCheck(QStringLiteral("tabs"), QStringLiteral("Tabs"),
                                QStringLiteral("The number of tabs must be as in the source."),
                                false, CheckTabs));
-    checks.push_back(MakeCheck(QStringLiteral("whitespace-start"),
+    checks.push_back(MakeCheck(QStringLiteral("whitespace-start"), QStringLiteral("Leading blanks"),
                                QStringLiteral("Blanks at the start must be as in the source."),
                                false, CheckWhitespaceStart));
-    checks.push_back(MakeCheck(QStringLiteral("whitespace-end"),
+    checks.push_back(MakeCheck(QStringLiteral("whitespace-end"), QStringLiteral("Trailing blanks"),
                                QStringLiteral("Blanks at the end must be as in the source."), false,
                                CheckWhitespaceEnd));
-    checks.push_back(MakeCheck(QStringLiteral("double-space"),
+    checks.push_back(MakeCheck(QStringLiteral("double-space"), QStringLiteral("Double spaces"),
                                QStringLiteral("Two spaces in a row between words, where the "
                                               "source has none."),
                                true, CheckDoubleSpace));

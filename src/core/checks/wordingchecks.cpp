@@ -290,25 +290,28 @@ void AddWordingChecks(CheckList &checks)
     // Off by default: those whose findings on shipped, reviewed catalogues were mostly
     // deliberate adaptations (bench/README.md, "Precision of the checks").
     checks.push_back(MakeCheck(QStringLiteral("accelerators"),
+                               QStringLiteral("Accelerator keys (&)"),
                                QStringLiteral("The number of “&” mnemonics must be as in the "
                                               "source; “&&” is a plain ampersand."),
                                false, CheckAccelerators));
-    checks.push_back(MakeCheck(QStringLiteral("end-punctuation"),
+    checks.push_back(MakeCheck(QStringLiteral("end-punctuation"), QStringLiteral("End punctuation"),
                                QStringLiteral("The text must end with the same “. : ! ? …” as "
                                               "the source, in the target language's style."),
                                false, CheckEndPunctuation));
-    checks.push_back(MakeCheck(QStringLiteral("double-words"),
+    checks.push_back(MakeCheck(QStringLiteral("double-words"), QStringLiteral("Repeated words"),
                                QStringLiteral("A word repeated right after itself."), true,
                                CheckDoubleWords));
     checks.push_back(MakeCheck(QStringLiteral("unchanged"),
+                               QStringLiteral("Text left as in the source"),
                                QStringLiteral("A text of several words left as in the source "
                                               "language."),
                                false, CheckUnchanged));
     checks.push_back(MakeCheck(QStringLiteral("header-line"),
+                               QStringLiteral("Lines read as section headers"),
                                QStringLiteral("The saved key line would read back as a "
                                               "[section] header and lose the key."),
                                true, CheckHeaderLine));
-    checks.push_back(MakeCheck(QStringLiteral("length"),
+    checks.push_back(MakeCheck(QStringLiteral("length"), QStringLiteral("Line length"),
                                QStringLiteral("A line much longer than the source's longest "
                                               "line; the ratio is a setting."),
                                false, CheckLength));

@@ -78,10 +78,16 @@ SpellChecker::SpellChecker(const DictionaryFile &dictionary, const QString &loca
 
 SpellChecker::~SpellChecker() = default;
 
-std::unique_ptr<SpellChecker> SpellChecker::forLanguage(int langId, const SpellingFolders &folders)
+std::unique_ptr<SpellChecker> SpellChecker::forLanguage(int langId, const SpellingFolders &folders,
+                                                        const QString &chosenLocale)
 {
-    const QString locale = SpellingLocaleForLangID(langId);
-    const auto dictionary = FindDictionary(locale, folders.dictionaries);
+    QString locale = chosenLocale;
+    auto dictionary =
+        locale.isEmpty() ? std::nullopt : FindDictionary(locale, folders.dictionaries);
+    if (!dictionary) {
+        locale = SpellingLocaleForLangID(langId);
+        dictionary = FindDictionary(locale, folders.dictionaries);
+    }
     if (!dictionary)
         return nullptr;
     return std::make_unique<SpellChecker>(*dictionary, locale, folders.personal);

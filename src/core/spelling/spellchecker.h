@@ -48,10 +48,11 @@ public:
     SpellChecker(const SpellChecker &) = delete;
     SpellChecker &operator=(const SpellChecker &) = delete;
 
-    // The checker for a language identifier; nullptr when no dictionary fits it. Throws
+    // The checker for a language identifier; nullptr when no dictionary fits it. A chosen
+    // locale ("en_GB") picks the dictionary instead of the language while one fits it. Throws
     // FileError when a dictionary is there but cannot be read.
-    static std::unique_ptr<SpellChecker> forLanguage(int langId,
-                                                     const SpellingFolders &folders = {});
+    static std::unique_ptr<SpellChecker>
+    forLanguage(int langId, const SpellingFolders &folders = {}, const QString &chosenLocale = {});
 
     const QString &locale() const { return m_locale; }
     const DictionaryFile &dictionary() const { return m_dictionary; }

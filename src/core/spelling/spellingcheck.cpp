@@ -13,6 +13,7 @@ class SpellingCheck : public Check
 {
 public:
     QString id() const override { return QStringLiteral("spelling"); }
+    QString name() const override { return QStringLiteral("Spelling"); }
     QString explanation() const override
     {
         return QStringLiteral("Words that the target language's spelling dictionary does not know");

@@ -1,4 +1,5 @@
 #include "problemspanel.h"
+#include "ui/editor/accessibletext.h"
 
 #include "core/checks/checksettings.h"
 #include "problemlistmodel.h"
@@ -118,6 +119,8 @@ void ProblemsPanel::CreateDock()
     auto *top = new QHBoxLayout;
     m_filter = new QComboBox(body);
     m_filter->setObjectName(QStringLiteral("ProblemsFilter"));
+    SetAccessibleText(m_filter, QStringLiteral("Check to list"),
+                      QStringLiteral("Lists the findings of all checks or of one check"));
     m_count = new QLabel(body);
     m_count->setObjectName(QStringLiteral("ProblemsCount"));
     top->addWidget(m_filter);
@@ -125,6 +128,9 @@ void ProblemsPanel::CreateDock()
     layout->addLayout(top);
     m_list = new QTableView(body);
     m_list->setObjectName(QStringLiteral("ProblemsList"));
+    SetAccessibleText(m_list, QStringLiteral("Problems"),
+                      QStringLiteral("The findings of the checks, one per line; Enter goes to "
+                                     "the phrase"));
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -199,16 +205,19 @@ void ProblemsPanel::checksChanged()
     m_filter->clear();
     m_filter->addItem(QStringLiteral("All checks"));
     for (const QString &id : m_engine.ids()) {
-        QAction *item = m_checksMenu->addAction(id);
+        const Check *check = m_engine.check(id);
+        // People read the name; the tooltip adds the id that the settings and scripts use.
+        const QString tip = QStringLiteral("%1 (%2)").arg(check->explanation(), id);
+        QAction *item = m_checksMenu->addAction(check->name());
         item->setObjectName(QStringLiteral("Check_") + id);
         item->setCheckable(true);
         item->setChecked(m_engine.isEnabled(id));
-        item->setToolTip(m_engine.check(id)->explanation());
+        item->setToolTip(tip);
+        item->setStatusTip(check->explanation());
         connect(item, &QAction::toggled, this,
                 [this, id](bool enabled) { SwitchCheck(id, enabled); });
-        m_filter->addItem(id, id);
-        m_filter->setItemData(m_filter->count() - 1, m_engine.check(id)->explanation(),
-                              Qt::ToolTipRole);
+        m_filter->addItem(check->name(), id);
+        m_filter->setItemData(m_filter->count() - 1, tip, Qt::ToolTipRole);
     }
     m_filter->setCurrentIndex(std::max(0, m_filter->findData(current)));
     m_filter->blockSignals(false);

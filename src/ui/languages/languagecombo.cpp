@@ -42,8 +42,19 @@ void StyleLanguageList(QComboBox &list)
 
 void AddCatalogueItems(QComboBox &list, const LanguageCatalogue &catalogue)
 {
-    for (const CatalogueEntry &entry : catalogue)
+    QList<int> seen;
+    for (const CatalogueEntry &entry : catalogue) {
         list.addItem(entry.text, entry.langId);
+        // The table of languages holds some numbers twice (26 stands for Croatian and for
+        // Serbian, which the locale data both call Croatian): the list keeps both, and says why.
+        if (seen.contains(entry.langId))
+            list.setItemData(list.count() - 1,
+                             QStringLiteral("Listed twice: two languages share the language "
+                                            "number %1; both entries choose the same language.")
+                                 .arg(entry.langId),
+                             Qt::ToolTipRole);
+        seen << entry.langId;
+    }
 }
 
 std::optional<int> SelectedLangID(const QComboBox &list)

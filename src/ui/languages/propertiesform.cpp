@@ -1,4 +1,5 @@
 #include "propertiesform.h"
+#include "ui/editor/accessibletext.h"
 
 #include "core/editor/editingstate.h"
 #include "languagecombo.h"
@@ -24,6 +25,8 @@ TPropertiesForm::TPropertiesForm(EditingState &state, const LocaleProvider &loca
     AllLanguages = new QComboBox(GroupBox1);
     AllLanguages->setObjectName(QStringLiteral("AllLanguages"));
     AllLanguages->setGeometry(12, 21, 300, 22);
+    SetAccessibleText(AllLanguages, QStringLiteral("Target language"),
+                      QStringLiteral("The language the target file is written in"));
     StyleLanguageList(*AllLanguages);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Name showed in menu"), this);
@@ -32,6 +35,8 @@ TPropertiesForm::TPropertiesForm(EditingState &state, const LocaleProvider &loca
     LangNameText = new QLineEdit(GroupBox2);
     LangNameText->setObjectName(QStringLiteral("LangNameText"));
     LangNameText->setGeometry(12, 21, 300, 21);
+    SetAccessibleText(LangNameText, QStringLiteral("Name in menu"),
+                      QStringLiteral("The name the host program shows for this language"));
     TntButton1 = new QPushButton(QStringLiteral("Generate from Target Language"), GroupBox2);
     TntButton1->setObjectName(QStringLiteral("TntButton1"));
     TntButton1->setGeometry(12, 52, 300, 22);

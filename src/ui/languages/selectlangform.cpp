@@ -1,4 +1,5 @@
 #include "selectlangform.h"
+#include "ui/editor/accessibletext.h"
 
 #include "core/editor/toolkit.h"
 #include "core/languages/defaultlanguage.h"
@@ -29,22 +30,30 @@ TSelectLangForm::TSelectLangForm(const EditingState &state, const LocaleProvider
     SourceLanguage = new QComboBox(GroupBox1);
     SourceLanguage->setObjectName(QStringLiteral("SourceLanguage"));
     SourceLanguage->setGeometry(8, 24, 300, 21);
+    SetAccessibleText(SourceLanguage, QStringLiteral("Source language file"),
+                      QStringLiteral("The language file translated from"));
 
     TargetVariants = new QTabWidget(this);
     TargetVariants->setObjectName(QStringLiteral("TargetVariants"));
     TargetVariants->setGeometry(8, 80, 313, 65);
+    SetAccessibleText(TargetVariants, QStringLiteral("Target language"),
+                      QStringLiteral("An existing language file or a new language"));
     ExistingTarget = new QWidget;
     ExistingTarget->setObjectName(QStringLiteral("ExistingTarget"));
     TargetVariants->addTab(ExistingTarget, QStringLiteral("Existing Target Language"));
     TargetLanguage = new QComboBox(ExistingTarget);
     TargetLanguage->setObjectName(QStringLiteral("TargetLanguage"));
     TargetLanguage->setGeometry(4, 8, 300, 21);
+    SetAccessibleText(TargetLanguage, QStringLiteral("Target language file"),
+                      QStringLiteral("The language file translated into"));
     NewTarget = new QWidget;
     NewTarget->setObjectName(QStringLiteral("NewTarget"));
     TargetVariants->addTab(NewTarget, QStringLiteral("New Target Language"));
     AllLanguages = new QComboBox(NewTarget);
     AllLanguages->setObjectName(QStringLiteral("AllLanguages"));
     AllLanguages->setGeometry(4, 8, 300, 22);
+    SetAccessibleText(AllLanguages, QStringLiteral("New target language"),
+                      QStringLiteral("A language that has no file yet"));
     StyleLanguageList(*AllLanguages);
 
     OK = new QPushButton(QStringLiteral("OK"), this);

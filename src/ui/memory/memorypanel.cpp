@@ -1,4 +1,5 @@
 #include "memorypanel.h"
+#include "core/editor/counted.h"
 
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
@@ -43,7 +44,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     ShowSuggestions1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     Memory1->addAction(ShowSuggestions1);
     Memory1->addSeparator();
-    FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder…"), this,
+    FillMemoryFromFolder1 = Memory1->addAction(QStringLiteral("Fill Memory from Folder..."), this,
                                                &MemoryPanel::fillMemoryFromFolder);
     FillMemoryFromFolder1->setObjectName(QStringLiteral("FillMemoryFromFolder1"));
     FillEmptyFromMemory1 = Memory1->addAction(QStringLiteral("Fill Empty Phrases from Memory"),
@@ -90,11 +91,9 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
             [this](const QString &folder, int files, int added, const QStringList &errors,
                    const QString &skipped) {
                 m_shell.showStatus(QString());
-                QString text = QStringLiteral("Memory filled from \"%1\": %2 file(s), %3 new "
-                                              "entries.")
-                                   .arg(folder)
-                                   .arg(files)
-                                   .arg(added);
+                QString text = QStringLiteral("Memory filled from \"%1\": %2, %3.")
+                                   .arg(folder, Counted(files, "file", "files"),
+                                        Counted(added, "new entry", "new entries"));
                 if (!skipped.isEmpty())
                     text += QLatin1Char(' ') + skipped;
                 if (!errors.isEmpty())
@@ -110,8 +109,8 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
                 for (const RowText &fill : fills)
                     m_filled.insert(fill.row, m_shell.state().PhraseTable.target(fill.row));
-                m_shell.toolkit().showMessage(
-                    QStringLiteral("%1 phrase(s) filled from memory.").arg(filled));
+                m_shell.toolkit().showMessage(Counted(filled, "phrase", "phrases") +
+                                              QStringLiteral(" filled from memory."));
             });
 }
 
@@ -207,7 +206,7 @@ void MemoryPanel::fillMemoryFromFolder()
         m_shell.mainWindow(), QStringLiteral("Fill Memory from Folder"), start);
     if (folder.isEmpty())
         return;
-    m_shell.showStatus(QStringLiteral("Filling memory…"));
+    m_shell.showStatus(QStringLiteral("Filling memory..."));
     m_service->importFolder(folder);
 }
 

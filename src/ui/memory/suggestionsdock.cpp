@@ -1,4 +1,5 @@
 #include "suggestionsdock.h"
+#include "ui/editor/accessibletext.h"
 
 #include "core/langfiles/phrasecodec.h"
 #include "core/memory/textdiff.h"
@@ -46,6 +47,10 @@ SuggestionsDock::SuggestionsDock(QWidget *parent)
     setObjectName(QStringLiteral("SuggestionsDock"));
     m_view = new QTextBrowser(this);
     m_view->setObjectName(QStringLiteral("SuggestionsView"));
+    SetAccessibleText(m_view, QStringLiteral("Suggestions"),
+                      QStringLiteral("Translations of this phrase in other language files and "
+                                     "similar phrases from the memory, numbered for Ctrl+1 to "
+                                     "Ctrl+9"));
     m_view->setOpenLinks(false);
     setWidget(m_view);
 }
@@ -80,7 +85,7 @@ void SuggestionsDock::showSuggestions(const QString &shownSource,
     }
     html += QStringLiteral("</table>");
     if (lookingUp)
-        html += QStringLiteral("<p><small>Looking up the memory…</small></p>");
+        html += QStringLiteral("<p><small>Looking up the memory...</small></p>");
     else if (m_texts.empty())
         html += QStringLiteral("<p><small>No suggestions for this phrase.</small></p>");
     m_view->setHtml(html);

@@ -1,4 +1,5 @@
 #include "filterbar.h"
+#include "ui/editor/accessibletext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,14 +33,25 @@ FilterBar::FilterBar(QWidget *parent) : QWidget(parent)
     m_text->setObjectName(QStringLiteral("FilterText"));
     m_text->setPlaceholderText(QStringLiteral("Filter"));
     m_text->setClearButtonEnabled(true);
+    SetAccessibleText(m_text, QStringLiteral("Filter text"),
+                      QStringLiteral("Shows only the phrases whose source or translation "
+                                     "contains this text"));
+    // The clear button is the line edit's only tool button.
+    if (auto *clear = m_text->findChild<QToolButton *>())
+        SetAccessibleText(clear, QStringLiteral("Clear filter text"),
+                          QStringLiteral("Empties the filter text"));
     m_regex = new QCheckBox(QStringLiteral("Regular expression"), this);
     m_regex->setObjectName(QStringLiteral("FilterRegex"));
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("FilterState"));
+    SetAccessibleText(m_state, QStringLiteral("Phrase state"),
+                      QStringLiteral("Shows only the phrases in this state"));
     for (const char *name : StateNames)
         m_state->addItem(QString::fromUtf8(name));
     m_section = new QComboBox(this);
     m_section->setObjectName(QStringLiteral("FilterSection"));
+    SetAccessibleText(m_section, QStringLiteral("Section"),
+                      QStringLiteral("Shows only the phrases of this section"));
     m_section->addItem(QStringLiteral("All sections"));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("FilterCount"));

@@ -1,4 +1,5 @@
 #include "navigationcontroller.h"
+#include "ui/editor/accessibletext.h"
 
 #include "ui/editor/gridselectionmodel.h"
 #include "core/editor/toolkit.h"
@@ -12,6 +13,7 @@
 #include "statisticswindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -52,6 +54,12 @@ NavigationController::NavigationController(const Parts &parts, QObject *parent)
     for (PhraseState state : {PhraseState::WithProblems, PhraseState::WithOwnTranslation})
         m_bar->setStateAvailable(state, false);
     connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
+    // Tab runs as the eye reads: the filter bar above the grid before it, then the panes.
+    if (auto *lastOfBar = m_bar->findChild<QComboBox *>(QStringLiteral("FilterSection"))) {
+        QWidget::setTabOrder(lastOfBar, m_p.grid);
+        QWidget::setTabOrder(m_p.grid, m_p.sourcePane);
+        QWidget::setTabOrder(m_p.sourcePane, m_p.targetPane);
+    }
     connect(m_bar, &FilterBar::hideRequested, this, &NavigationController::hideFilterBar);
 
     m_goTo = new GoToKeyDialog(m_p.window);
@@ -127,6 +135,9 @@ void NavigationController::createKeysDock()
     m_keysDock->setObjectName(QStringLiteral("KeysDock"));
     m_keysList = new QListWidget(m_keysDock);
     m_keysList->setObjectName(QStringLiteral("KeysList"));
+    SetAccessibleText(m_keysList, QStringLiteral("Keys"),
+                      QStringLiteral("The section and key of every place the current phrase "
+                                     "is used"));
     m_keysDock->setWidget(m_keysList);
     m_p.window->addDockWidget(Qt::RightDockWidgetArea, m_keysDock);
     m_keysDock->hide();

@@ -1,4 +1,5 @@
 #include "statisticswindow.h"
+#include "ui/editor/accessibletext.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -79,6 +80,9 @@ StatisticsWindow::StatisticsWindow(QWidget *parent) : QDialog(parent)
     m_summary->setObjectName(QStringLiteral("StatisticsSummary"));
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setObjectName(QStringLiteral("StatisticsTable"));
+    SetAccessibleText(m_table, QStringLiteral("Statistics"),
+                      QStringLiteral("Phrases, words and characters, translated and still to "
+                                     "translate, for the whole file and each section"));
     for (int c = 0; c < ColumnCount; ++c)
         m_table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(Headers[c])));
     m_table->setItemDelegateForColumn(Progress, new BarDelegate(m_table));
@@ -95,7 +99,7 @@ void StatisticsWindow::count(StatisticsInput input, const QString &title)
 {
     m_counting = true;
     const int generation = ++m_generation;
-    m_summary->setText(title + QStringLiteral("\nCounting…"));
+    m_summary->setText(title + QStringLiteral("\nCounting..."));
     m_table->setRowCount(0);
     QPointer<StatisticsWindow> self(this);
     QThread *worker = QThread::create([self, generation, title, input = std::move(input)] {

@@ -1,4 +1,5 @@
 #include "diskchangedialog.h"
+#include "ui/editor/accessibletext.h"
 
 #include "ui/editor/widgettoolkit.h"
 #include "core/editor/diskguard.h"
@@ -101,6 +102,8 @@ DiskChangeDialog::DiskChangeDialog(const QString &fileName, std::vector<KeyChang
             .arg(fileName),
         this));
     m_table = new QTableView(this);
+    SetAccessibleText(m_table, QStringLiteral("Changed keys"),
+                      QStringLiteral("Each key changed on disk or by us, with both texts"));
     m_table->setModel(new ChangeModel(changes, m_table));
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -1,8 +1,29 @@
 #include "helpwindow.h"
+#include "ui/editor/accessibletext.h"
 
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+// Loads the document with the appendix before its end.
+class THelpWindow::Browser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+    std::function<QString()> appendix;
+    QUrl document; // the help document; other resources load as they are
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !appendix || name != document)
+            return loaded;
+        QString html = QString::fromUtf8(loaded.toByteArray());
+        const qsizetype end = html.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
+        html.insert(end < 0 ? html.size() : end, appendix());
+        return html;
+    }
+};
 
 THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 {
@@ -10,8 +31,9 @@ THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     setWindowTitle(QStringLiteral("Glossmith Help"));
     // An open help window must not keep the program running after the main window closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_browser = new QTextBrowser(this);
+    m_browser = new Browser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    SetAccessibleText(m_browser, QStringLiteral("Help"), QStringLiteral("The help document"));
     m_browser->setOpenExternalLinks(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,7 +43,12 @@ THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
 void THelpWindow::showHelp(const QString &path, const QPoint &centre)
 {
-    m_browser->setSource(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    m_browser->document = url;
+    if (m_browser->source() == url)
+        m_browser->reload(); // the shortcuts may have changed since
+    else
+        m_browser->setSource(url);
     m_browser->home();
     // Opened over the main window, not at the screen's corner; an open one stays where it is.
     if (!isVisible())
@@ -29,4 +56,14 @@ void THelpWindow::showHelp(const QString &path, const QPoint &centre)
     show();
     raise();
     activateWindow();
+}
+
+void THelpWindow::setAppendix(std::function<QString()> appendix)
+{
+    m_browser->appendix = std::move(appendix);
+}
+
+QTextBrowser *THelpWindow::browser() const
+{
+    return m_browser;
 }

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+
 class QTextBrowser;
 
 // The help document in a window of its own.
@@ -16,8 +18,12 @@ public:
     // Opens the document at its start and brings the window to the front.
     // Shows the help document, centred on `centre` when the window opens.
     void showHelp(const QString &path, const QPoint &centre);
-    QTextBrowser *browser() const { return m_browser; }
+    QTextBrowser *browser() const;
+    // Sections added at the end of the document each time it is shown (the window's own
+    // menus and panels, with their shortcuts as they are then).
+    void setAppendix(std::function<QString()> appendix);
 
 private:
-    QTextBrowser *m_browser;
+    class Browser;
+    Browser *m_browser;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "commandshelp.h"
 #include "helpwindow.h"
 #include "hinttime.h"
 #include "infoform.h"
@@ -125,6 +126,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     qApp->installEventFilter(this);
 
     m_helpWindow = new THelpWindow(this);
+    m_helpWindow->setAppendix([this] { return CommandsHelp(*this); });
     m_helpFile = JoinPath(m_state.ProgramFolder, HelpFileName);
     // Installed where it cannot write: the language files are where the last pair was.
     if (!m_settingsBesideProgram)

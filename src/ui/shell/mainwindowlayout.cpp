@@ -1,11 +1,13 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
 #include "ui/editor/gridselectionmodel.h"
+#include "ui/editor/accessibletext.h"
 #include "ui/editor/loadprogress.h"
 #include "mainwindow.h"
 #include "ui/editor/phrasegridmodel.h"
 #include "ui/editor/filterproxymodel.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -89,6 +91,9 @@ void TMainForm::CreateControls()
     WideGridEditor = new QTableView(Panel3);
     WideGridEditor->setObjectName(QStringLiteral("WideGridEditor"));
     WideGridEditor->setFont(PixelFont(QStringLiteral("Arial"), 13));
+    SetAccessibleText(WideGridEditor, QStringLiteral("Phrases"),
+                      QStringLiteral("Each source text once, beside its translation; the current "
+                                     "row is shown in the panes on the right"));
     m_gridModel = new PhraseGridModel(m_state.PhraseTable, this);
     m_gridView = new FilterProxyModel(this);
     m_gridView->setSourceModel(m_gridModel);
@@ -145,12 +150,17 @@ void TMainForm::CreateControls()
     Lang1GroupBox->layout()->addWidget(Panel6);
     WideMemoLang1 = Pane("WideMemoLang1", Panel6);
     WideMemoLang1->setReadOnly(true);
+    SetAccessibleText(WideMemoLang1, QStringLiteral("Source text"),
+                      QStringLiteral("The current phrase in the source language, read-only"));
     Lang2Panel = Panel("Lang2Panel", PanelBorder, LangPanel);
     Lang2GroupBox = Frame("Lang2GroupBox", QString(), Lang2Panel);
     Panel7 = Panel("Panel7", PanelBorder, Lang2GroupBox);
     Lang2GroupBox->layout()->addWidget(Panel7);
     WideMemoLang2 = Pane("WideMemoLang2", Panel7);
     WideMemoLang2->setProperty("Tag", 0);
+    SetAccessibleText(WideMemoLang2, QStringLiteral("Translation"),
+                      QStringLiteral("The current phrase in the target language; PageUp or "
+                                     "PageDown confirms it and moves on"));
 
     MainSplitter->addWidget(MainPanel);
     MainSplitter->addWidget(LangPanel);
@@ -192,4 +202,10 @@ void TMainForm::CreateControls()
     SaveDialog->setNameFilters(
         {QStringLiteral("Language File (*.lng)"), QStringLiteral("All Files (*)")});
     SaveDialog->setDefaultSuffix(QString());
+    // The dialog's own combo boxes read their current value; name them by what they choose.
+    if (auto *folder = SaveDialog->findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        SetAccessibleText(folder, QStringLiteral("Look in"), QStringLiteral("The folder shown"));
+    if (auto *types = SaveDialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        SetAccessibleText(types, QStringLiteral("Files of type"),
+                          QStringLiteral("Which files the folder shows"));
 }

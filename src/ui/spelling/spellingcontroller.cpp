@@ -2,11 +2,14 @@
 
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
+#include "core/spelling/dictionarychoice.h"
 #include "spellhighlighter.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,6 +43,11 @@ SpellingController::SpellingController(Setup setup, QObject *parent)
         showNote(error.message());
     }
     m_toggle->setChecked(on);
+    m_dictionaryMenu = new QMenu(QStringLiteral("Spelling Dictionary"), m_setup.pane);
+    m_dictionaryMenu->menuAction()->setObjectName(QStringLiteral("SpellingDictionary1"));
+    m_dictionaryMenu->setObjectName(QStringLiteral("SpellingDictionary1"));
+    // The folders may gain a dictionary while the program runs: listed when opened.
+    connect(m_dictionaryMenu, &QMenu::aboutToShow, this, &SpellingController::fillDictionaryMenu);
     connect(m_toggle, &QAction::triggered, this, [this](bool checked) {
         setOn(checked);
         remember(checked);
@@ -47,6 +55,7 @@ SpellingController::SpellingController(Setup setup, QObject *parent)
     // A new row (or a new pair) fills the pane: the language may have changed with it.
     connect(m_setup.pane, &QPlainTextEdit::textChanged, this, &SpellingController::followLanguage);
     m_setup.pane->viewport()->installEventFilter(this);
+    m_setup.pane->installEventFilter(this);
     if (m_setup.note)
         m_setup.note->hide();
     followLanguage();
@@ -88,9 +97,11 @@ void SpellingController::followLanguage()
         return;
     }
     const int langId = m_setup.languageId ? m_setup.languageId() : 0;
-    if (langId == m_langId)
+    readChoice();
+    if (langId == m_langId && m_chosen == m_loadedChoice)
         return;
     m_langId = langId;
+    m_loadedChoice = m_chosen;
     m_checker.reset();
     m_highlighter->setChecker(nullptr);
     const int ticket = ++m_loadTicket;
@@ -101,10 +112,10 @@ void SpellingController::followLanguage()
         if (ticket == m_loadTicket)
             loaded(langId, watcher->result().checker, watcher->result().error);
     });
-    watcher->setFuture(QtConcurrent::run([langId, folders = m_setup.folders] {
+    watcher->setFuture(QtConcurrent::run([langId, folders = m_setup.folders, chosen = m_chosen] {
         Loaded result;
         try {
-            result.checker = SpellChecker::forLanguage(langId, folders);
+            result.checker = SpellChecker::forLanguage(langId, folders, chosen);
         } catch (const FileError &error) {
             result.error = error.message();
         }
@@ -140,11 +151,17 @@ void SpellingController::showNote(const QString &text)
 
 QMenu *SpellingController::contextMenu(const QPoint &viewportPos)
 {
+    return contextMenuAt(m_setup.pane->cursorForPosition(viewportPos).position());
+}
+
+QMenu *SpellingController::contextMenuAt(int position)
+{
     QPlainTextEdit *pane = m_setup.pane;
     QMenu *menu = pane->createStandardContextMenu();
     if (!m_checker)
         return menu;
-    const QTextCursor at = pane->cursorForPosition(viewportPos);
+    QTextCursor at(pane->document());
+    at.setPosition(position);
     const QTextBlock block = at.block();
     const int inBlock = at.position() - block.position();
     std::optional<Misspelling> hit;
@@ -204,8 +221,78 @@ QMenu *SpellingController::contextMenu(const QPoint &viewportPos)
     return menu;
 }
 
+void SpellingController::showMenuAtCursor()
+{
+    QPlainTextEdit *pane = m_setup.pane;
+    pane->ensureCursorVisible();
+    QMenu *menu = contextMenuAt(pane->textCursor().position());
+    menu->setObjectName(QStringLiteral("PaneMenu"));
+    menu->exec(pane->viewport()->mapToGlobal(pane->cursorRect().bottomLeft()));
+    delete menu;
+}
+
+void SpellingController::readChoice()
+{
+    // Read once per target file, not at every keystroke that fills the pane.
+    const QString targetFile = m_setup.targetFile ? m_setup.targetFile() : QString();
+    if (m_targetFile == targetFile)
+        return;
+    m_targetFile = targetFile;
+    try {
+        m_chosen = ChosenDictionary(m_setup.settingsFile, targetFile);
+    } catch (const FileError &error) {
+        m_chosen.clear();
+        showNote(error.message());
+    }
+}
+
+void SpellingController::fillDictionaryMenu()
+{
+    readChoice();
+    m_dictionaryMenu->clear();
+    auto *group = new QActionGroup(m_dictionaryMenu);
+    // Remembered per target file: a new target language has none yet.
+    const bool savable = m_setup.targetFile && !m_setup.targetFile().isEmpty();
+    const auto add = [&](const QString &text, const QString &locale, const QString &name) {
+        QAction *item = m_dictionaryMenu->addAction(text);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(locale == m_chosen);
+        item->setEnabled(savable);
+        item->setActionGroup(group);
+        connect(item, &QAction::triggered, this, [this, locale] { chooseDictionary(locale); });
+    };
+    add(QStringLiteral("By Target Language"), QString(), QStringLiteral("DictionaryByLanguage"));
+    m_dictionaryMenu->addSeparator();
+    for (const DictionaryFile &dictionary : ListDictionaries(m_setup.folders.dictionaries))
+        add(dictionary.name, dictionary.name, QStringLiteral("Dictionary_") + dictionary.name);
+}
+
+void SpellingController::chooseDictionary(const QString &locale)
+{
+    const QString targetFile = m_setup.targetFile ? m_setup.targetFile() : QString();
+    try {
+        SetChosenDictionary(m_setup.settingsFile, targetFile, locale);
+    } catch (const FileError &error) {
+        showNote(error.message());
+    }
+    m_targetFile = targetFile;
+    m_chosen = locale;
+    followLanguage();
+}
+
 bool SpellingController::eventFilter(QObject *watched, QEvent *event)
 {
+    // The menu key and Shift+F10 open the menu of the word at the cursor, suggestions
+    // included, as a right click does at the mouse.
+    if (event->type() == QEvent::KeyPress && watched == m_setup.pane && m_checker) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            showMenuAtCursor();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ContextMenu && watched == m_setup.pane->viewport() && m_checker) {
         auto *request = static_cast<QContextMenuEvent *>(event);
         QMenu *menu = contextMenu(request->pos());

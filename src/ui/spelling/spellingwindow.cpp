@@ -27,10 +27,12 @@ SpellingController *InstallSpelling(EditorShell &shell)
         const QString english = EnglishLanguageName(SystemLocaleProvider(), langId);
         return english.isEmpty() ? shell.state().TargetLangName : english;
     };
+    setup.targetFile = [&shell] { return shell.state().TargetFileName; };
     auto *spelling = new SpellingController(std::move(setup), shell.mainWindow());
     spelling->setObjectName(QStringLiteral("Spelling"));
     // The "Tools" menu, shared with other commands that may have made it already.
-    shell.addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"))
-        ->addAction(spelling->toggleAction());
+    QMenu *tools = shell.addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
+    tools->addAction(spelling->toggleAction());
+    tools->addMenu(spelling->dictionaryMenu());
     return spelling;
 }

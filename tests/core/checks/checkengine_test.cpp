@@ -65,6 +65,22 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
     }
 }
 
+// Menus show the names: each is words for people (not the id again) and tells one check from
+// another.
+TEST(CheckEngine, EveryCheckHasItsOwnHumanName)
+{
+    CheckEngine engine;
+    QStringList names;
+    for (const QString &id : engine.ids()) {
+        const QString name = engine.check(id)->name();
+        EXPECT_NE(name, id);
+        EXPECT_TRUE(!name.isEmpty() && name.at(0).isUpper()) << id.toStdString();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
+    }
+    EXPECT_EQ(engine.check(QStringLiteral("printf"))->name(), QStringLiteral("Format directives"));
+}
+
 TEST(CheckEngine, ReportsEachProblemWithItsPlaceAndSeverity)
 {
     CheckEngine engine;
@@ -98,7 +114,7 @@ TEST(CheckEngine, TakesAnExtraCheckThatStartsSwitchedOff)
 {
     CheckEngine engine;
     engine.addCheck(
-        MakeCheck("spelling", "Words the dictionary does not know.", false,
+        MakeCheck("spelling", "Spelling", "Words the dictionary does not know.", false,
                   [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
                       if (in.target.contains(QStringLiteral("Dtaei")))
                           out.push_back(MakeFinding(Severity::Warning, "unknown word", 0, 5));
@@ -155,7 +171,7 @@ TEST(CheckSettings, ToleratesAMissingFileAndBadValues)
 
     // A check added later reads its switch as well, once it is registered.
     engine.addCheck(
-        MakeCheck("spelling", "Unknown words.", false,
+        MakeCheck("spelling", "Spelling", "Unknown words.", false,
                   [](const CheckInput &, const CheckOptions &, std::vector<Finding> &) {}));
     ReadCheckSettings(file, engine);
     EXPECT_TRUE(engine.isEnabled("spelling"));

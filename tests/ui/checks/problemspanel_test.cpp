@@ -201,6 +201,9 @@ TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
     auto *item = window->findChild<QAction *>("Check_double-space");
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isChecked());
+    // The menu reads the human name; the id is in the tooltip.
+    EXPECT_EQ(item->text(), QStringLiteral("Double spaces"));
+    EXPECT_TRUE(item->toolTip().endsWith(QStringLiteral("(double-space)")));
     item->trigger();
     ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
     EXPECT_EQ(listed(), QStringList{"Menu:Open printf"});

@@ -86,6 +86,10 @@ TEST_F(PropertiesFormTest, Layout)
     ASSERT_EQ(form.AllLanguages->count(), 5);
     EXPECT_EQ(form.AllLanguages->itemText(0), "Croatian [hrvatski]");
     EXPECT_EQ(form.AllLanguages->itemData(4).toInt(), 1050);
+    // The repeat is kept, as the catalogue has it, and explained where it stands.
+    EXPECT_EQ(form.AllLanguages->itemText(4), form.AllLanguages->itemText(0));
+    EXPECT_TRUE(form.AllLanguages->itemData(0, Qt::ToolTipRole).isNull());
+    EXPECT_TRUE(form.AllLanguages->itemData(4, Qt::ToolTipRole).toString().contains("1050"));
 
     QList<QWidget *> order;
     const QList<QWidget *> named{form.AllLanguages, form.LangNameText, form.TntButton1, form.OK,

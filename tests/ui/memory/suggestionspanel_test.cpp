@@ -94,7 +94,7 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     panel().FillEmptyFromMemory1->trigger();
     ASSERT_TRUE(WaitUntil([&] { return modals.done(); }, 10000));
     ASSERT_FALSE(modals.seen.empty());
-    EXPECT_EQ(modals.seen.back().text, QStringLiteral("2 phrase(s) filled from memory."));
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("2 phrases filled from memory."));
     EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
     EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
     EXPECT_EQ(state().PhraseTable.target(4), QStringLiteral("Line one\\nLine two"));

@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -69,6 +71,43 @@ TEST_F(SpellingWindowTest, MenuEntrySwitchesSpellingAndIsRemembered)
     type(QStringLiteral(" fiel"));
     EXPECT_TRUE(Underlined(window->targetPane()).isEmpty());
     EXPECT_TRUE(dir.read(QStringLiteral("glossmith.ini")).contains("Spelling=0"));
+}
+
+// English takes en_US by its language; a choice for the target file wins, is remembered for
+// that file only, and the next start uses it.
+TEST_F(SpellingWindowTest, DictionaryChosenForTheTargetFileIsRemembered)
+{
+    start();
+    toggle()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return spelling()->checker() != nullptr; }));
+    EXPECT_EQ(spelling()->checker()->dictionary().name, QStringLiteral("en_US"));
+
+    QMenu *menu = window->findChild<QMenu *>(QStringLiteral("SpellingDictionary1"));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_TRUE(Action(*menu, QStringLiteral("DictionaryByLanguage"))->isChecked());
+    Action(*menu, QStringLiteral("Dictionary_en_GB"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] {
+        return spelling()->checker() && spelling()->checker()->dictionary().name == "en_GB";
+    }));
+    type(QStringLiteral(" colour"));
+    EXPECT_TRUE(Underlined(window->targetPane()).isEmpty());
+    EXPECT_TRUE(dir.read(QStringLiteral("glossmith.ini")).contains("Dictionary.English.lng=en_GB"));
+
+    modals.answer(QMessageBox::No); // "Save Target Language?"
+    window->close();
+    window.reset();
+    start();
+    ASSERT_TRUE(WaitUntil([&] { return spelling()->checker() != nullptr; }));
+    EXPECT_EQ(spelling()->checker()->dictionary().name, QStringLiteral("en_GB"));
+    menu = window->findChild<QMenu *>(QStringLiteral("SpellingDictionary1"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_TRUE(Action(*menu, QStringLiteral("Dictionary_en_GB"))->isChecked());
+    Action(*menu, QStringLiteral("DictionaryByLanguage"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] {
+        return spelling()->checker() && spelling()->checker()->dictionary().name == "en_US";
+    }));
+    EXPECT_FALSE(dir.read(QStringLiteral("glossmith.ini")).contains("Dictionary."));
 }
 
 // The controller on a bare pane, with dictionaries from a chosen folder.
@@ -158,6 +197,48 @@ TEST_F(SpellingPaneTest, ContextMenuSuggestsAddsAndIgnores)
     action(*menu, QStringLiteral("Ignore All"))->trigger();
     EXPECT_TRUE(Underlined(&pane).isEmpty());
     EXPECT_EQ(folder.read(QStringLiteral("fr_FR.txt")), "glosmith\n");
+}
+
+// Without a mouse: the menu key or Shift+F10 opens the menu of the word at the text cursor,
+// and a correct word gets the standard entries only; neither key types into the pane.
+TEST_F(SpellingPaneTest, MenuKeyAndShiftF10OpenTheMenuAtTheCursor)
+{
+    SpellingController &spelling = controller(DefaultDictionaryFolders(), 1036);
+    ASSERT_TRUE(WaitUntil([&] { return spelling.checker() != nullptr; }));
+    const QString text = QStringLiteral("Ouvrir le fichierr");
+    pane.setPlainText(text);
+    pane.resize(400, 100);
+    pane.show();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int cursor;
+        bool suggests;
+    } cases[] = {{Qt::Key_Menu, Qt::NoModifier, 15, true},
+                 {Qt::Key_F10, Qt::ShiftModifier, 18, true}, // just after the word
+                 {Qt::Key_Menu, Qt::NoModifier, 3, false}};
+    for (const auto &c : cases) {
+        QTextCursor cursor = pane.textCursor();
+        cursor.setPosition(c.cursor);
+        pane.setTextCursor(cursor);
+        QStringList shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                poll.stop();
+                for (QAction *a : menu->actions())
+                    shown << a->text();
+                menu->close();
+            }
+        });
+        poll.start(10);
+        QTest::keyClick(&pane, c.key, c.modifiers);
+        EXPECT_FALSE(shown.isEmpty()) << c.cursor;
+        EXPECT_EQ(shown.value(0) == QStringLiteral("fichier"), c.suggests) << c.cursor;
+        EXPECT_EQ(shown.contains(QStringLiteral("Add to Dictionary")), c.suggests) << c.cursor;
+        EXPECT_EQ(pane.toPlainText(), text);
+    }
 }
 
 TEST_F(SpellingPaneTest, LongParagraphIsUnderlinedFromAWorkerThread)

@@ -1,0 +1,65 @@
+// Draws the README's picture of the editor: the window on the sample pair, all its menus in the
+// menu bar and one of them open. Run through scripts/screenshot.sh, which lays out the program
+// folder; it runs on the offscreen platform, so it needs no display.
+//
+//   screenshot <program folder> <output.png> [menu object name]
+#include "ui/shell/editorwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTableView>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screenshot <program folder> <output.png> [menu]\n");
+        return 64;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const QString menuName = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Edit1");
+
+    auto window = CreateEditorWindow(QDir(folder).filePath(QStringLiteral("glossmith")));
+    window->resize(900, 560);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) ||
+        !QTest::qWaitFor([&] { return window->formShowDone(); }, 10000) ||
+        window->endedAtStartup()) {
+        std::fprintf(stderr, "the editor did not open the sample pair in %s\n", argv[1]);
+        return 1;
+    }
+    window->grid()->selectRow(3);
+    QTest::qWait(200);
+
+    QImage shot = window->grab().toImage();
+    QMenu *menu = window->menuBar()->findChild<QMenu *>(menuName);
+    if (!menu) {
+        std::fprintf(stderr, "the window has no menu %s\n", qPrintable(menuName));
+        return 1;
+    }
+    // The open menu is a window of its own: drawn where it would drop down.
+    const QRect title = window->menuBar()->actionGeometry(menu->menuAction());
+    const QPoint at = window->menuBar()->mapTo(window.get(), title.bottomLeft());
+    menu->popup(window->mapToGlobal(at));
+    QTest::qWait(200);
+    QPainter painter(&shot);
+    painter.drawImage(at, menu->grab().toImage());
+    painter.end();
+    menu->hide();
+
+    if (!shot.save(output)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: %dx%d\n", argv[2], shot.width(), shot.height());
+    return 0;
+}
