@@ -202,7 +202,7 @@ TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isChecked());
     // The menu reads the human name; the id is in the tooltip.
-    EXPECT_EQ(item->text(), QStringLiteral("Double spaces"));
+    EXPECT_EQ(WithoutMnemonic(item->text()), QStringLiteral("Double spaces"));
     EXPECT_TRUE(item->toolTip().endsWith(QStringLiteral("(double-space)")));
     item->trigger();
     ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
