@@ -1,6 +1,6 @@
 // The translation memory: fuzzed texts (any UTF-16 units, lone surrogates and U+FFFF
 // included) are imported into a memory in RAM and looked up again. Every stored text comes
-// back unit for unit with a score of 100 and its own translation, a short text one edit away
+// back unit for unit with a score of 100 and its own translation, a text one edit away
 // still finds it, and no lookup fails.
 #include "fuzzsupport.h"
 
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(matches.front().similarity == 100);
         FUZZ_CHECK(matches.front().source == text && matches.front().target == target);
 
-        // One unit substituted in a short text whose case folding keeps its length.
-        if (text.size() < 3 || text.size() > MaxVariantLength ||
-            text.toLower().size() != text.size())
+        // One unit substituted in a text whose case folding keeps its length: a short one is
+        // found by a deletion variant, a longer one by a half.
+        if (text.size() < 3 || text.toLower().size() != text.size())
             continue;
         QString changed = text;
         const qsizetype at = qsizetype(size) % text.size();
