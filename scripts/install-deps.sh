@@ -17,6 +17,8 @@ packages=(
     gettext translate-toolkit
     desktop-file-utils appstream
     libnuspell-dev
+    libgit2-dev # stale translations from the files' version history
+    libstemmer-dev # glossary terms in their inflected forms (Snowball)
     strace # the test that glossmith-cli starts once
     # The test that reads the editor's controls as a screen reader does, over AT-SPI.
     at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
