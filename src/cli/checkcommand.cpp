@@ -189,37 +189,44 @@ bool CheckPair(const CheckEngine &engine, const QString &source, const QString &
     snapshot.sourceLangId = pair.sourceLangID;
     snapshot.targetLangId = pair.targetLangID;
     snapshot.table.swap(pair.table);
+    snapshot.keys = pair.index;
+    // Right after a load every own value holds.
+    for (auto it = pair.ownValues.valueOfKey.cbegin(); it != pair.ownValues.valueOfKey.cend(); ++it)
+        snapshot.ownTargets.insert(it.key(), DecodePhraseText(QString::fromUtf8(it.value())));
     const std::vector<RowFindings> rows =
         ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
                  int(std::max(1u, std::thread::hardware_concurrency())));
     const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
     const QString file = ReportPath(target);
     for (const RowFindings &row : rows) {
-        // Every row comes from a key of the source; the guard keeps a bad index harmless.
-        const int at = firstKey[size_t(row.row)];
-        const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
-        const KeyPlace place = at >= 0 ? pair.keyPlaces[size_t(at)] : KeyPlace{};
         const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
-        ReportedFinding base;
-        base.file = target;
-        base.lineFile = place.targetLine > 0 ? target : source;
-        base.line = place.targetLine > 0 ? place.targetLine : place.sourceLine;
-        base.section = QString::fromUtf8(key.section);
-        base.key = QString::fromUtf8(key.key);
-        base.row = row.row;
-        base.source = PlainLines(input.source);
-        base.target = PlainLines(input.target);
         for (const Finding &f : row.findings) {
-            ReportedFinding reported = base;
+            // A finding about one key is reported at that key, the others at the row's first.
+            // Every row comes from a key of the source; the guard keeps a bad index harmless.
+            const int at =
+                f.key >= 0 && size_t(f.key) < pair.index.size() ? f.key : firstKey[size_t(row.row)];
+            const PhraseKey key = at >= 0 ? pair.index[size_t(at)] : PhraseKey{};
+            const KeyPlace place = at >= 0 ? pair.keyPlaces[size_t(at)] : KeyPlace{};
+            const bool ownText = f.key >= 0 && snapshot.ownTargets.contains(f.key);
+            ReportedFinding reported;
+            reported.file = target;
+            reported.lineFile = place.targetLine > 0 ? target : source;
+            reported.line = place.targetLine > 0 ? place.targetLine : place.sourceLine;
+            reported.section = QString::fromUtf8(key.section);
+            reported.key = QString::fromUtf8(key.key);
+            reported.row = row.row;
+            reported.source = PlainLines(input.source);
+            reported.target = PlainLines(ownText ? snapshot.ownTargets.value(f.key) : input.target);
             reported.column =
-                place.targetLine > 0
+                place.targetLine > 0 && !ownText
                     ? FindingColumn(place, snapshot.table.target(row.row), input.target, f)
                     : 0;
             reported.check = f.check;
             reported.error = f.severity == Severity::Error || warningsAsErrors;
             reported.message = f.message;
-            reported.fingerprint = FindingFingerprint(
-                {file, reported.sectionKey(), f.check, f.message, base.source, base.target});
+            reported.fingerprint =
+                FindingFingerprint({file, reported.sectionKey(), f.check, f.message,
+                                    reported.source, reported.target});
             report.findings.push_back(std::move(reported));
         }
     }

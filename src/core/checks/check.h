@@ -21,6 +21,10 @@ struct Finding
     QString message;
     int start = 0;
     int length = 0;
+    // The key the finding is about, as a position in the key index, when it concerns one key
+    // of the row only (a key's own translation, a key whose source changed); -1 = the row and
+    // all its keys.
+    int key = -1;
 };
 
 // What a check looks at: one phrase row, decoded as the panes show it (line breaks as CR LF).

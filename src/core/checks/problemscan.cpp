@@ -1,9 +1,10 @@
 #include "problemscan.h"
 
 #include "checkengine.h"
+#include "paircheck.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/toolkit.h"
 #include "core/langfiles/phrasecodec.h"
 
 #include <algorithm>
@@ -48,10 +49,23 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
     return input;
 }
 
+QHash<int, QString> DecodedOwnTargets(const EditingState &state)
+{
+    QHash<int, QString> texts;
+    for (auto it = state.OwnTargetValues.valueOfKey.cbegin();
+         it != state.OwnTargetValues.valueOfKey.cend(); ++it) {
+        if (const QByteArray *value = KeptOwnValue(state, it.key()))
+            texts.insert(it.key(), DecodePhraseText(QString::fromUtf8(*value)));
+    }
+    return texts;
+}
+
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
 {
     PhraseSnapshot snapshot;
     snapshot.table = state.PhraseTable;
+    snapshot.keys = state.PhraseKeyIndex;
+    snapshot.ownTargets = DecodedOwnTargets(state);
     snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
     snapshot.sourceLangId = state.SourceLangID;
     snapshot.targetLangId = state.TargetLangID;
@@ -108,7 +122,54 @@ std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
     std::vector<RowFindings> rows = std::move(parts[0]);
     for (size_t t = 1; t < parts.size(); ++t)
         std::move(parts[t].begin(), parts[t].end(), std::back_inserter(rows));
+    if (!(cancel && cancel->load()))
+        MergeRowFindings(rows, RunPairChecks(snapshot, checks, options));
     return rows;
+}
+
+std::vector<const PairCheck *> PairChecks(const std::vector<const Check *> &checks)
+{
+    std::vector<const PairCheck *> pairChecks;
+    for (const Check *check : checks) {
+        if (const auto *pairCheck = dynamic_cast<const PairCheck *>(check))
+            pairChecks.push_back(pairCheck);
+    }
+    return pairChecks;
+}
+
+std::vector<RowFindings> RunPairChecks(const PhraseSnapshot &snapshot,
+                                       const std::vector<const Check *> &checks,
+                                       const CheckOptions &options)
+{
+    std::vector<RowFindings> rows;
+    for (const PairCheck *check : PairChecks(checks)) {
+        std::vector<RowFindings> found;
+        check->runPair(snapshot, options, found);
+        MergeRowFindings(rows, std::move(found));
+    }
+    return rows;
+}
+
+void MergeRowFindings(std::vector<RowFindings> &rows, std::vector<RowFindings> more)
+{
+    if (more.empty())
+        return;
+    std::vector<RowFindings> merged;
+    merged.reserve(rows.size() + more.size());
+    auto a = rows.begin();
+    auto b = more.begin();
+    while (a != rows.end() || b != more.end()) {
+        if (b == more.end() || (a != rows.end() && a->row < b->row)) {
+            merged.push_back(std::move(*a++));
+        } else if (a == rows.end() || b->row < a->row) {
+            merged.push_back(std::move(*b++));
+        } else {
+            std::move(b->findings.begin(), b->findings.end(), std::back_inserter(a->findings));
+            ++b;
+            merged.push_back(std::move(*a++));
+        }
+    }
+    rows = std::move(merged);
 }
 
 QString NoProblemFoundText()
@@ -124,7 +185,22 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
     int found = -1;
     {
         BusyCursor busy(toolkit);
-        for (int row = std::max(toolkit.gridRow(), 0) + 1; row < table.rowCount(); ++row) {
+        const int current = std::max(toolkit.gridRow(), 0);
+        // The pair checks look at the whole pair at once; their first row after the current
+        // one bounds the search of the rows.
+        int pairRow = -1;
+        if (!PairChecks(checks).empty()) {
+            for (const RowFindings &row :
+                 RunPairChecks(TakePhraseSnapshot(state), checks, engine.options)) {
+                if (row.row > current) {
+                    pairRow = row.row;
+                    break;
+                }
+            }
+        }
+        const int end = pairRow > 0 ? pairRow : table.rowCount();
+        found = pairRow;
+        for (int row = current + 1; row < end; ++row) {
             if (table.target(row).isEmpty())
                 continue;
             const CheckInput input =

@@ -28,6 +28,11 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
 struct PhraseSnapshot
 {
     PhraseTable table;
+    // The key index beside the rows, and the keys whose own translation differs from their
+    // row's text (key position -> that translation, decoded): what checks over the whole pair
+    // look at.
+    PhraseKeyIndex keys;
+    QHash<int, QString> ownTargets;
     QHash<int, QByteArrayList> headerKeys;
     int sourceLangId = 0;
     int targetLangId = 0;
@@ -40,13 +45,20 @@ struct RowFindings
     std::vector<Finding> findings;
 };
 
-// Every row of the snapshot with at least one finding, in row order. Stops early, with what
-// it has, when `cancel` becomes true. With `threads` above 1 a large file is shared out
-// among that many threads; the checks are const, so they may run side by side.
+// The decoded own translations of the keys whose own value still holds.
+QHash<int, QString> DecodedOwnTargets(const EditingState &state);
+
+// Every row of the snapshot with at least one finding, in row order. Checks over the whole
+// pair (PairCheck) run once after the rows, and their findings join their rows. Stops early, with
+// what it has, when `cancel` becomes true. With `threads` above 1 a large file is shared out among
+// that many threads; the checks are const, so they may run side by side.
 std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
                                   const std::vector<const Check *> &checks,
                                   const CheckOptions &options,
                                   const std::atomic_bool *cancel = nullptr, int threads = 1);
+
+// Adds `more` to `rows`; both in row order, and so is the result.
+void MergeRowFindings(std::vector<RowFindings> &rows, std::vector<RowFindings> more);
 
 // "Find Next Problem": moves the grid, through the normal row change, to the first row after
 // the current one with a finding of an enabled check. Shows "No problem found." when there

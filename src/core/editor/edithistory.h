@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reviewstate.h"
+
 #include <QHash>
 #include <QString>
 
@@ -27,6 +29,8 @@ struct EditStep
     int langIdAfter = 0;
     QString langNameBefore;
     QString langNameAfter;
+    // Keys confirmed (or unconfirmed) by the step.
+    std::vector<ReviewChange> reviews;
 
     bool changesLanguage() const
     {
@@ -34,7 +38,8 @@ struct EditStep
     }
     bool changesAnything() const
     {
-        return !rows.empty() || changesLanguage() || untranslatedBefore != untranslatedAfter;
+        return !rows.empty() || !reviews.empty() || changesLanguage() ||
+               untranslatedBefore != untranslatedAfter;
     }
     // The smallest row it changed, or -1.
     int firstRow() const;

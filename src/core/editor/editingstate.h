@@ -2,9 +2,10 @@
 
 #include "core/editor/ownvalues.h"
 #include "core/editor/version.h"
-#include "core/langfiles/phrasetable.h"
 #include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/phrasetable.h"
 #include "edithistory.h"
+#include "reviewstate.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -44,4 +45,7 @@ struct EditingState
 
     // The undo history since the load.
     EditHistory History;
+
+    // Which keys' sources changed since they were translated, and the record that says so.
+    ReviewState Review;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the review record says about the target's keys, and which keys are stale now: their
+// source changed after their translation was written or confirmed. Key ids are
+// section + '\n' + key, as in the file.
+//
+// The record itself is a file of our own beside the language files (never a *.lng file);
+// see src/core/review for reading, writing and judging it.
+
+// A finding kept quiet for one key until its source or target text changes.
+struct IgnoredFinding
+{
+    QString check;         // check id
+    quint64 textsHash = 0; // ReviewTextsHash(source, target) when it was ignored
+};
+
+struct ReviewRecord
+{
+    // Key id -> SourceTextHash of the source text its translation was written or confirmed
+    // against.
+    QHash<QByteArray, quint64> confirmed;
+    // Key id -> its ignored findings.
+    QHash<QByteArray, std::vector<IgnoredFinding>> ignored;
+};
+
+struct ReviewState
+{
+    // Tracking is on when the user turned it on or the record's folder exists.
+    bool tracking = false;
+    QString recordPath; // where the record of the target lives; empty without a target file
+    ReviewRecord record;
+    // Per key position of the key index: whether the key is stale now.
+    std::vector<bool> staleKey;
+    int staleKeys = 0;
+    // Key position -> the source text (decoded) its translation was made for, where known
+    // (from the version history or the translation memory).
+    QHash<int, QString> oldSource;
+    // What the version history said, once (shallow clone, file not committed...).
+    QString notice;
+    // The record changed since it was read or written.
+    bool recordModified = false;
+};
+
+// One key's confirmation before and after an undoable step.
+struct ReviewChange
+{
+    QByteArray keyId;
+    std::optional<quint64> before;
+    std::optional<quint64> after;
+};
