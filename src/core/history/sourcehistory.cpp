@@ -417,6 +417,7 @@ void Run(SourceHistory &result, const QString &masterPath, const QString &target
             } else if (end == LineEnd::Graft) {
                 cutAt = git::OidText(line[at].commit);
             } else {
+                cutAt = cached->cutAt; // what the cache left out, a shallow clone still lacks
                 for (const OpenKey &key : open) {
                     const QByteArray id = KeyId(key.section, key.key);
                     const auto it = cached->masterValueThen.constFind(id);

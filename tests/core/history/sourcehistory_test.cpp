@@ -144,8 +144,12 @@ TEST(SourceHistoryTest, ShallowCloneLeavesOutWhatLiesBeyondItsGraft)
     expected.remove("S\nA");
     expected.remove("S\nW");
     EXPECT_EQ(result.masterValueThen, expected);
-    // Served from the cache, the notice stays.
+    // Served from the cache, the notice stays; also for a new commit walked on top of it.
     EXPECT_EQ(history.read(cache.path()).notice, result.notice);
+    history.repo.commit("c5");
+    const SourceHistory onTop = history.read(cache.path());
+    EXPECT_EQ(onTop.notice, result.notice);
+    EXPECT_EQ(onTop.masterValueThen, expected);
 
     // Once the whole history is there, the cache of the shallow clone no longer holds.
     ASSERT_TRUE(QFile::remove(history.repo.path(".git/shallow")));
