@@ -228,26 +228,35 @@ int main(int argc, char **argv)
     QDir(cache).removeRecursively();
     git_libgit2_init();
 
-    QElapsedTimer timer;
-    timer.start();
     {
         Generator generator(folder, keys);
-        for (int c = 0; c < commits; ++c) {
-            if (c == commits - 1)
-                generator.writeFilesFromNowOn();
-            generator.commit(c, changes);
-        }
-        std::printf("generated %d keys, %d commits (%d changes per file and commit) in %lld ms\n",
-                    keys, commits, changes, timer.elapsed());
+        const Timing made = Measure([&] {
+            for (int c = 0; c < commits; ++c) {
+                if (c == commits - 1)
+                    generator.writeFilesFromNowOn();
+                generator.commit(c, changes);
+            }
+        });
+        std::printf("generated %d keys, %d commits (%d changes per file and commit): wall %lld "
+                    "ms, cpu %lld ms\n",
+                    keys, commits, changes, made.wall, made.cpu);
 
         git_repository *repo = nullptr;
         Check(git_repository_open(&repo, QFile::encodeName(folder).constData()), "open");
         int blobs = 0;
         qint64 bytes = 0;
-        const Timing raw = Measure([&] { ReadAllBlobs(repo, blobs, bytes); });
+        const Timing verified = Measure([&] { ReadAllBlobs(repo, blobs, bytes); });
         git_repository_free(repo);
         std::printf("baseline: raw read of %d blobs, %.0f MB\n", blobs, double(bytes) / 1e6);
+        // The walk reads without checking each object's id, as here.
+        git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+        Check(git_repository_open(&repo, QFile::encodeName(folder).constData()), "open");
+        blobs = 0;
+        bytes = 0;
+        const Timing raw = Measure([&] { ReadAllBlobs(repo, blobs, bytes); });
+        git_repository_free(repo);
         Print("baseline", raw, raw);
+        Print("  with id checks", verified, raw);
 
         SourceHistory result;
         Print("first run", Measure([&] { Run(folder, cache, result); }), raw);

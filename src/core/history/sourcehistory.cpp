@@ -470,6 +470,9 @@ SourceHistory ReadSourceHistory(const QString &masterPath, const QString &target
                                 const std::atomic_bool *cancel)
 {
     const git::Library library;
+    // Checking each object's id against its bytes (SHA-1 with collision detection) costs
+    // more than the rest of reading a file version; a damaged object still fails in zlib.
+    git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
     SourceHistory result;
     try {
         Run(result, masterPath, targetPath, cacheFolder, progress, cancel);
