@@ -192,7 +192,7 @@ QString PathInWorkTree(const QString &workdir, const QString &file)
 // The commits a shallow clone has no parents for, and the list's bytes as its signature.
 QSet<QByteArray> ReadGrafts(git_repository *repo, QByteArray &signature)
 {
-    QFile file(QDir(QString::fromUtf8(git_repository_path(repo))).filePath("shallow"));
+    QFile file(QDir(QFile::decodeName(git_repository_commondir(repo))).filePath("shallow"));
     QSet<QByteArray> grafts;
     if (!file.open(QIODevice::ReadOnly))
         return grafts;
