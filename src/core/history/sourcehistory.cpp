@@ -275,22 +275,24 @@ void Run(SourceHistory &result, const QString &masterPath, const QString &target
     const QByteArray masterRelBytes = masterRel.toUtf8();
     HistoryWalk walk(repo.get(), QDir::toNativeSeparators(workdir), cancel);
 
-    // The work tree's target, against which uncommitted edits show.
-    std::unique_ptr<TIniFile32> workTarget;
-    if (QFileInfo(targetPath).isFile()) {
+    // The work tree's target, against which uncommitted edits show; read only when needed.
+    const bool targetInWorkTree = QFileInfo(targetPath).isFile();
+    const auto readWorkTarget = [&]() -> std::unique_ptr<TIniFile32> {
+        if (!targetInWorkTree)
+            return {};
         try {
-            workTarget = std::make_unique<TIniFile32>(targetPath);
+            return std::make_unique<TIniFile32>(targetPath);
         } catch (const FileError &error) {
             throw Failure{error.message()};
         }
-    }
+    };
 
     const QString notCommitted =
         QStringLiteral("The file \"%1\" is not yet committed, so the history of its keys is "
                        "unknown.");
     if (git_repository_head_unborn(repo.get()) == 1) {
         AddNotice(result, notCommitted.arg(QDir::toNativeSeparators(targetPath)));
-        result.writtenNow = WrittenNow(nullptr, workTarget.get());
+        result.writtenNow = WrittenNow(nullptr, readWorkTarget().get());
         return;
     }
     git_oid headId;
@@ -307,7 +309,7 @@ void Run(SourceHistory &result, const QString &masterPath, const QString &target
         AddNotice(result, notCommitted.arg(QDir::toNativeSeparators(masterPath)));
     if (!head.hasTarget) {
         AddNotice(result, notCommitted.arg(QDir::toNativeSeparators(targetPath)));
-        result.writtenNow = WrittenNow(nullptr, workTarget.get());
+        result.writtenNow = WrittenNow(nullptr, readWorkTarget().get());
         return;
     }
 
@@ -317,15 +319,14 @@ void Run(SourceHistory &result, const QString &masterPath, const QString &target
     const auto readHeadTarget = [&] { walk.Read(headTarget, head.target, targetPath); };
     git_oid workId;
     const bool unchanged =
-        workTarget &&
+        targetInWorkTree &&
         git_repository_hashfile(&workId, repo.get(), targetRelBytes.constData(), GIT_OBJECT_BLOB,
                                 targetRelBytes.constData()) == 0 &&
         git_oid_equal(&workId, &head.target);
     if (!unchanged) {
         readHeadTarget();
-        result.writtenNow = WrittenNow(headTarget.store.get(), workTarget.get());
+        result.writtenNow = WrittenNow(headTarget.store.get(), readWorkTarget().get());
     }
-    workTarget.reset();
 
     QByteArray graftsSignature;
     const QSet<QByteArray> grafts = ReadGrafts(repo.get(), graftsSignature);
