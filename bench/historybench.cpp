@@ -5,6 +5,7 @@
 // libgit2, not parsed).
 //
 //   historybench DIR [KEYS] [COMMITS]
+//   historybench --walk DIR    one run without cache over a pair made before (for perf)
 #include "core/history/sourcehistory.h"
 
 #include <git2.h>
@@ -214,6 +215,12 @@ int main(int argc, char **argv)
     if (argc < 2) {
         std::fprintf(stderr, "usage: historybench DIR [KEYS] [COMMITS]\n");
         return 2;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--walk") {
+        SourceHistory result;
+        const QString existing = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        Print("walk", Measure([&] { Run(existing, QString(), result); }), {});
+        return 0;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int keys = argc > 2 ? std::atoi(argv[2]) : 200000;

@@ -434,20 +434,23 @@ void Run(SourceHistory &result, const QString &masterPath, const QString &target
             continue;
         // The target changed in line[at]: keys whose value differs in its parent changed there.
         std::vector<OpenKey> changed;
-        std::vector<OpenKey> still;
         if (next.hasTarget) {
             walk.Read(older, next.target, targetPath);
+            // Keys still open stay in place, in order; the few that changed move out.
+            size_t kept = 0;
             for (OpenKey &key : open) {
-                if (older.store->ValueView(key.section, key.key) == QByteArrayView(key.value))
-                    still.push_back(std::move(key));
-                else
+                if (older.store->ValueView(key.section, key.key) == QByteArrayView(key.value)) {
+                    if (&open[kept] != &key)
+                        open[kept] = std::move(key);
+                    ++kept;
+                } else
                     changed.push_back(std::move(key));
             }
+            open.resize(kept);
         } else {
             changed.swap(open);
         }
         changedIn(at, changed);
-        open.swap(still);
     }
     if (progress)
         progress(total, total);
