@@ -256,6 +256,16 @@ TEST(SourceHistoryTest, CacheServesTheSameHeadAndWalksOnlyNewCommits)
     // The master's A changed in c5 with no new translation: still the old text.
     EXPECT_EQ(third.masterValueThen.value("S\nA"), "Eins");
 
+    // Another pair in the same cache folder has its own answers (here the roles swapped).
+    SourceHistory swapped;
+    const Work swappedWork = Measure([&] {
+        swapped =
+            ReadSourceHistory(history.repo.path(Target), history.repo.path(Master), cache.path());
+    });
+    EXPECT_EQ(swappedWork.commits, 4);
+    EXPECT_EQ(swapped.masterValueThen.value("S\nA"), "One");
+    EXPECT_EQ(Measure([&] { history.read(cache.path()); }).commits, 0);
+
     // Back to an older HEAD that is not on the cached line: a full walk, right answers.
     history.repo.detachHeadAt(history.c2);
     const SourceHistory older = history.read(cache.path());
