@@ -3,6 +3,7 @@
 // the editor runs it while the user types.
 #include "core/editor/headlesstoolkit.h"
 #include "core/checks/checkengine.h"
+#include "core/checks/consistencycheck.h"
 #include "core/checks/problemscan.h"
 #include "core/langfiles/fileerror.h"
 #include "core/spelling/spellingcheck.h"
@@ -141,5 +142,14 @@ int main(int argc, char *argv[])
     for (const auto &[ms, id] : perCheck)
         std::printf(" %s %.0f", qPrintable(id), ms);
     std::printf("\n");
+
+    // The consistency check, over the whole pair at once, switched on or not (wall clock).
+    const auto consistency = MakeConsistencyCheck();
+    std::vector<RowFindings> inconsistent;
+    timer.restart();
+    consistency->runPair(snapshot, engine.options, inconsistent);
+    const qint64 pairNs = timer.nsecsElapsed();
+    std::printf("inconsistent over the pair: %.1f ms (%.0f %% of load), %zu rows with findings\n",
+                Ms(pairNs), 100.0 * double(pairNs) / double(loadNs), inconsistent.size());
     return 0;
 }
