@@ -74,9 +74,8 @@ TEST(CliJson, EveryCommandGivesTextsDecoded)
                                             "Open=Open file\\nnow \\~ yes \\\\ no", "Quit=Quit"}));
     const QString memory = dir.path("memory.sqlite");
     ASSERT_EQ(Cli({"memory", "import", english, "--memory", memory}).status, 0);
-    dir.write("empty/German.lng", dir.read("German.lng"));
-    const QString empty = dir.write("empty/English.lng",
-                                    CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Quit"}));
+    const QString empty =
+        dir.write("Empty.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Quit"}));
 
     struct Case
     {
@@ -95,8 +94,7 @@ TEST(CliJson, EveryCommandGivesTextsDecoded)
          {"memory", "search", "öffnen = ja", "--format", "json", "--memory", memory},
          first},
         {"pretranslate",
-         {"pretranslate", dir.path("empty/German.lng"), empty, "--dry-run", "--format", "json",
-          "--memory", memory},
+         {"pretranslate", german, empty, "--dry-run", "--format", "json", "--memory", memory},
          [](const QJsonDocument &doc) {
              return doc.object().value("keys").toArray().at(0).toObject();
          }},

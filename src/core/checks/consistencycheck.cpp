@@ -56,6 +56,9 @@ public:
     {
         return QStringLiteral("the same source text is translated differently elsewhere");
     }
+    // On shipped catalogues most findings were different originals one master text stands
+    // for (bench/README.md): off until switched on.
+    bool onByDefault() const override { return false; }
 
     void runPair(const PhraseSnapshot &snapshot, const CheckOptions &,
                  std::vector<RowFindings> &out) const override
