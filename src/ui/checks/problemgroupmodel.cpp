@@ -16,14 +16,19 @@ constexpr quintptr GroupLevel = 0;
 ProblemGroupModel::ProblemGroupModel(ProblemListModel *lines, CheckName checkName, QObject *parent)
     : QAbstractItemModel(parent), m_lines(lines), m_checkName(std::move(checkName))
 {
-    const auto rebuild = [this] {
-        beginResetModel();
+    // The reset begins before the list changes, so that whoever reads the groups at its start
+    // (the panel keeping the selection) still finds them matching the list.
+    const auto begin = [this] { beginResetModel(); };
+    const auto end = [this] {
         Rebuild();
         endResetModel();
     };
-    connect(lines, &QAbstractItemModel::modelReset, this, rebuild);
-    connect(lines, &QAbstractItemModel::rowsInserted, this, rebuild);
-    connect(lines, &QAbstractItemModel::rowsRemoved, this, rebuild);
+    connect(lines, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(lines, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(lines, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(lines, &QAbstractItemModel::modelReset, this, end);
+    connect(lines, &QAbstractItemModel::rowsInserted, this, end);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, end);
     Rebuild();
 }
 

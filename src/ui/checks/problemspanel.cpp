@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTreeView>
 #include <QVBoxLayout>

@@ -151,8 +151,9 @@ TEST_F(SuggestionsTest, SearchMemoryListsThePhraseFromMemoryAndReferenceLanguage
     }
     rows.sort();
     // Whole words: "Speicherplatz" is not "Speichern".
-    EXPECT_EQ(rows, (QStringList{"Speichern | Enregistrer | Français",
-                                 "Speichern unter | Save as | 1033", "Speichern! | Save! | 1033"}));
+    EXPECT_EQ(rows,
+              (QStringList{"Speichern unter | Save as | 1033", "Speichern | Enregistrer | Français",
+                           "Speichern! | Save! | 1033"}));
 
     // Double-clicking copies the target.
     emit dock->results()->itemDoubleClicked(dock->results()->topLevelItem(0), 0);
