@@ -64,41 +64,70 @@ public:
                  std::vector<RowFindings> &out) const override
     {
         const PhraseTable &table = snapshot.table;
-        // One pass over the rows: the group of each row's source and the variant of its text.
+        // One pass over the sources: the group of each row, and how many translations each
+        // group holds (rows with a text, own translations of keys). Most groups hold one and
+        // need no look at their translation.
         QHash<QString, int> groupOf;
-        std::vector<Group> groups;
+        groupOf.reserve(table.rowCount());
         std::vector<int> rowGroup(size_t(table.rowCount()), -1);
-        std::vector<int> rowVariant(size_t(table.rowCount()), -1);
+        std::vector<int> members;
         for (int row = 1; row < table.rowCount(); ++row) {
             const QString source = ConsistencyForm(Decoded(table.source(row)));
             if (source.isEmpty())
                 continue;
             auto it = groupOf.find(source);
             if (it == groupOf.end()) {
-                it = groupOf.insert(source, int(groups.size()));
+                it = groupOf.insert(source, int(members.size()));
+                members.push_back(0);
+            }
+            rowGroup[size_t(row)] = *it;
+            if (!table.target(row).isEmpty())
+                ++members[size_t(*it)];
+        }
+        for (auto own = snapshot.ownTargets.cbegin(); own != snapshot.ownTargets.cend(); ++own) {
+            const size_t key = size_t(own.key());
+            const int row = key < snapshot.keys.size() ? snapshot.keys[key].phrase + 1 : -1;
+            if (row >= 1 && row < table.rowCount() && rowGroup[size_t(row)] >= 0 && !own->isEmpty())
+                ++members[size_t(rowGroup[size_t(row)])];
+        }
+        // The translations of the groups that hold several.
+        std::vector<int> slot(members.size(), -1);
+        std::vector<Group> groups;
+        std::vector<int> rowVariant(size_t(table.rowCount()), -1);
+        const auto groupOfRow = [&](int row) -> Group * {
+            const int group = rowGroup[size_t(row)];
+            if (group < 0 || members[size_t(group)] < 2)
+                return nullptr;
+            if (slot[size_t(group)] < 0) {
+                slot[size_t(group)] = int(groups.size());
                 groups.emplace_back();
             }
-            rowGroup[size_t(row)] = it.value();
-            const QString target = Decoded(table.target(row));
-            if (!target.isEmpty())
-                rowVariant[size_t(row)] = groups[size_t(*it)].add(ConsistencyForm(target), target);
+            return &groups[size_t(slot[size_t(group)])];
+        };
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (table.target(row).isEmpty())
+                continue;
+            if (Group *group = groupOfRow(row)) {
+                const QString target = Decoded(table.target(row));
+                rowVariant[size_t(row)] = group->add(ConsistencyForm(target), target);
+            }
         }
-        // Then each key: its row's variant, or that of its own translation.
+        // Then each key of those groups: its row's variant, or that of its own translation.
         std::vector<KeyVariant> keys;
-        keys.reserve(snapshot.keys.size());
         for (size_t key = 0; key < snapshot.keys.size(); ++key) {
             const int row = snapshot.keys[key].phrase + 1;
-            if (row < 1 || row >= table.rowCount() || rowGroup[size_t(row)] < 0)
+            if (row < 1 || row >= table.rowCount())
                 continue;
-            const int group = rowGroup[size_t(row)];
+            Group *group = groupOfRow(row);
+            if (!group)
+                continue;
             int variant = rowVariant[size_t(row)];
             if (const auto own = snapshot.ownTargets.constFind(int(key));
-                own != snapshot.ownTargets.cend()) {
-                variant =
-                    own->isEmpty() ? -1 : groups[size_t(group)].add(ConsistencyForm(*own), *own);
-            }
+                own != snapshot.ownTargets.cend())
+                variant = own->isEmpty() ? -1 : group->add(ConsistencyForm(*own), *own);
             if (variant >= 0)
-                keys.push_back(KeyVariant{int(key), row, group, variant});
+                keys.push_back(
+                    KeyVariant{int(key), row, slot[size_t(rowGroup[size_t(row)])], variant});
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const KeyVariant &a, const KeyVariant &b) { return a.row < b.row; });
@@ -129,6 +158,13 @@ public:
 
 QString ConsistencyForm(const QString &text)
 {
+    // Most texts have no accelerator and no blank or mark to drop at either end.
+    const auto trailing = [](QChar c) {
+        return c.isSpace() || c == u'.' || c == u':' || c == QChar(0x2026) || c == QChar(0xFF1A);
+    };
+    if (text.isEmpty() ||
+        (!text.contains(u'&') && !trailing(text.back()) && !text.front().isSpace()))
+        return text.toCaseFolded();
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
