@@ -1,13 +1,14 @@
 // checkbench SOURCE TARGET: times the checks of translations on a loaded pair against the load
 // itself: the whole file on one thread and on all cores, and the live check of single rows as
 // the editor runs it while the user types.
-#include "core/editor/headlesstoolkit.h"
 #include "core/checks/checkengine.h"
+#include "core/checks/consistencycheck.h"
 #include "core/checks/problemscan.h"
-#include "core/langfiles/fileerror.h"
-#include "core/spelling/spellingcheck.h"
+#include "core/editor/headlesstoolkit.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/spelling/spellingcheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -141,5 +142,18 @@ int main(int argc, char *argv[])
     for (const auto &[ms, id] : perCheck)
         std::printf(" %s %.0f", qPrintable(id), ms);
     std::printf("\n");
+
+    // The consistency check, over the whole pair at once, switched on or not (wall clock).
+    const auto consistency = MakeConsistencyCheck();
+    std::vector<RowFindings> inconsistent;
+    timer.restart();
+    const std::clock_t pairStart = std::clock();
+    consistency->runPair(snapshot, engine.options, inconsistent);
+    const double pairCpuMs = 1000.0 * double(std::clock() - pairStart) / CLOCKS_PER_SEC;
+    const qint64 pairNs = timer.nsecsElapsed();
+    std::printf("inconsistent over the pair: %.1f ms (%.0f %% of load), CPU %.0f ms, %zu rows "
+                "with findings\n",
+                Ms(pairNs), 100.0 * double(pairNs) / double(loadNs), pairCpuMs,
+                inconsistent.size());
     return 0;
 }

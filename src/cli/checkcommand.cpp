@@ -4,6 +4,7 @@
 #include "checkbaseline.h"
 #include "checkreport.h"
 #include "cliargs.h"
+#include "clijson.h"
 #include "languagefileproblem.h"
 
 #include "core/checks/checkengine.h"
@@ -131,11 +132,6 @@ const QStringList Formats = {QStringLiteral("text"), QStringLiteral("json"),
                              QStringLiteral("sarif"), QStringLiteral("junit"),
                              QStringLiteral("github")};
 
-QString PlainLines(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 // The finding's column in the key's target line: where its place in the text as the panes
 // show it lies in the stored value. 0 when it has no place or the value is not the row's text.
 int FindingColumn(const KeyPlace &place, const QString &stored, const QString &shown,
@@ -215,8 +211,9 @@ bool CheckPair(const CheckEngine &engine, const QString &source, const QString &
             reported.section = QString::fromUtf8(key.section);
             reported.key = QString::fromUtf8(key.key);
             reported.row = row.row;
-            reported.source = PlainLines(input.source);
-            reported.target = PlainLines(ownText ? snapshot.ownTargets.value(f.key) : input.target);
+            reported.source = PlainLineBreaks(input.source);
+            reported.target =
+                PlainLineBreaks(ownText ? snapshot.ownTargets.value(f.key) : input.target);
             reported.column =
                 place.targetLine > 0 && !ownText
                     ? FindingColumn(place, snapshot.table.target(row.row), input.target, f)

@@ -1,5 +1,7 @@
 #include "clijson.h"
 
+#include "core/langfiles/phrasecodec.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -63,4 +65,14 @@ QByteArray ValidJson(const QJsonDocument &document, bool indented)
     // U+FEFF goes out as an escape: readers (Qt's among them) drop one that starts a string as
     // a byte order mark. Its three bytes stand for nothing else in UTF-8.
     return json.replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
+QString PlainLineBreaks(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString JsonText(const QString &storedText)
+{
+    return PlainLineBreaks(DecodePhraseText(storedText));
 }

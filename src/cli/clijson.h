@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QJsonDocument;
 
@@ -12,3 +13,9 @@ QByteArray ValidJson(const QJsonDocument &document, bool indented = true);
 
 // The same repair on JSON text Qt wrote.
 QByteArray ReplaceLoneSurrogateEscapes(const QByteArray &json);
+
+// Texts in JSON are texts, as the panes show them, never in the file's escaped form: a stored
+// text goes through the phrase codec, and line breaks are plain "\n".
+QString JsonText(const QString &storedText);
+// A decoded text's CR LF line breaks as plain "\n".
+QString PlainLineBreaks(QString text);

@@ -37,12 +37,6 @@ std::optional<int> langId(const QString &text)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-// A stored text as a reader sees it, with plain line breaks.
-QString PaneLines(const QString &stored)
-{
-    return DecodePhraseText(stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 // The memory the editor beside this program uses: --memory, else $GLOSSMITH_MEMORY, else the
 // editor's settings, else memory.sqlite in the shared data folder.
 QString memoryPath(const Args &args)
@@ -103,8 +97,8 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
     if (format == QLatin1String("json")) {
         QJsonArray array;
         for (const MemoryMatch &m : matches) {
-            array.append(QJsonObject{{QStringLiteral("source"), m.source},
-                                     {QStringLiteral("target"), m.target},
+            array.append(QJsonObject{{QStringLiteral("source"), JsonText(m.source)},
+                                     {QStringLiteral("target"), JsonText(m.target)},
                                      {QStringLiteral("similarity"), m.similarity},
                                      {QStringLiteral("file"), m.file},
                                      {QStringLiteral("key"), m.key}});
@@ -115,6 +109,35 @@ int lookupCommand(const Args &args, QTextStream &out, QTextStream &err)
     for (const MemoryMatch &m : matches) {
         out << m.similarity << "%\t" << m.source << "\t" << m.target << "\t"
             << QDir::toNativeSeparators(m.file) << "\t" << m.key << "\n";
+    }
+    return Success;
+}
+
+int searchCommand(const Args &args, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("memory search");
+    if (args.positional.size() != 1)
+        return UsageError(err, command, QStringLiteral("give exactly one TEXT"));
+    const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(err, command, QStringLiteral("--format is text or json"));
+    TranslationMemory memory(memoryPath(args), TranslationMemory::Access::ReadOnly);
+    const auto hits = memory.concordance(args.positional.front());
+    if (format == QLatin1String("json")) {
+        QJsonArray array;
+        for (const ConcordanceHit &hit : hits) {
+            array.append(QJsonObject{{QStringLiteral("source"), PlainLineBreaks(hit.source)},
+                                     {QStringLiteral("target"), PlainLineBreaks(hit.target)},
+                                     {QStringLiteral("targetLang"), hit.language.toInt()},
+                                     {QStringLiteral("origin"), hit.origin}});
+        }
+        out << ValidJson(QJsonDocument(array));
+        return Success;
+    }
+    for (const ConcordanceHit &hit : hits) {
+        out << PlainLineBreaks(hit.source).replace(u'\n', u' ') << "\t"
+            << PlainLineBreaks(hit.target).replace(u'\n', u' ') << "\t" << hit.language << "\t"
+            << hit.origin << "\n";
     }
     return Success;
 }
@@ -133,11 +156,12 @@ CliSyntax MemoryCommandSyntax()
 {
     CliSyntax syntax;
     syntax.command = QStringLiteral("memory");
-    syntax.arguments = QStringLiteral("import FILE_OR_DIR... | lookup TEXT");
+    syntax.arguments = QStringLiteral("import FILE_OR_DIR... | lookup TEXT | search TEXT");
     syntax.summary = QStringLiteral(
         "import: adds the translated phrases of language files (a folder: every *.lng against "
         "its master) to the translation memory. lookup: shows the memory's best matches (60 % "
-        "to 100 % alike) for TEXT.");
+        "to 100 % alike) for TEXT. search: the pairs whose source or target holds TEXT as "
+        "whole words.");
     syntax.description = QStringLiteral(
         "memory import FILE_OR_DIR...\n"
         "    Adds the translations of each language file (against the master file\n"
@@ -146,7 +170,11 @@ CliSyntax MemoryCommandSyntax()
         "memory lookup --source-lang ID --target-lang ID TEXT\n"
         "    The memory's best matches (60 to 100 %) for TEXT, best first. IDs are\n"
         "    language identifiers (1031 German, 1033 English). json: an array of\n"
-        "    {\"source\", \"target\", \"similarity\", \"file\", \"key\"}.");
+        "    {\"source\", \"target\", \"similarity\", \"file\", \"key\"}.\n"
+        "memory search TEXT\n"
+        "    The pairs, any language, whose source or target holds TEXT as whole words\n"
+        "    (any case), sources first. json: an array of {\"source\", \"target\",\n"
+        "    \"targetLang\", \"origin\"} (origin: the file and key).");
     syntax.options = {
         MemoryOption,
         {QStringLiteral("source-lang"), QStringLiteral("ID"),
@@ -202,7 +230,8 @@ int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (!args.error.isEmpty())
         return UsageError(err, QStringLiteral("memory"), args.error);
     if (args.positional.isEmpty())
-        return UsageError(err, QStringLiteral("memory"), QStringLiteral("import or lookup?"));
+        return UsageError(err, QStringLiteral("memory"),
+                          QStringLiteral("search, import or lookup?"));
     Args rest = args;
     const QString action = rest.positional.takeFirst();
     try {
@@ -210,12 +239,15 @@ int MemoryCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             return importCommand(rest, out, err);
         if (action == QLatin1String("lookup"))
             return lookupCommand(rest, out, err);
+        if (action == QLatin1String("search"))
+            return searchCommand(rest, out, err);
     } catch (const MemoryError &error) {
         err << error.message() << "\n";
         return Failure;
     }
-    return UsageError(err, QStringLiteral("memory"),
-                      QStringLiteral("unknown action \"%1\" (import or lookup)").arg(action));
+    return UsageError(
+        err, QStringLiteral("memory"),
+        QStringLiteral("unknown action \"%1\" (search, import or lookup)").arg(action));
 }
 
 int PretranslateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
@@ -256,8 +288,8 @@ int PretranslateCommand(const QStringList &words, QTextStream &out, QTextStream 
             for (const PretranslatedKey &key : result.keys) {
                 keys.append(QJsonObject{{QStringLiteral("section"), QString::fromUtf8(key.section)},
                                         {QStringLiteral("key"), QString::fromUtf8(key.key)},
-                                        {QStringLiteral("source"), PaneLines(key.source)},
-                                        {QStringLiteral("target"), PaneLines(key.target)}});
+                                        {QStringLiteral("source"), JsonText(key.source)},
+                                        {QStringLiteral("target"), JsonText(key.target)}});
             }
             out << ValidJson(QJsonDocument(QJsonObject{{QStringLiteral("file"), target},
                                                        {QStringLiteral("phrases"), result.phrases},

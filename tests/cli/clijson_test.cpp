@@ -1,4 +1,6 @@
 #include "clijson.h"
+#include "clirun.h"
+#include "testfiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,6 +8,8 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Qt writes a lone surrogate as an escape that strict readers reject; the output must carry a
 // replacement character instead, and leave every other escape and text alone.
@@ -52,5 +56,55 @@ TEST(CliJson, AZeroWidthNoBreakSpaceComesBackWhereverItStands)
         const QByteArray json = ValidJson(QJsonDocument(QJsonObject{{text, text}}), false);
         const QJsonObject back = QJsonDocument::fromJson(json).object();
         EXPECT_EQ(back.value(text).toString(), text) << json.constData();
+    }
+}
+
+// Every command's JSON gives texts as the panes show them: a stored "\n" is a line break, a
+// stored "\~" an "=", a stored "\\" one backslash; never the file's escapes.
+TEST(CliJson, EveryCommandGivesTextsDecoded)
+{
+    TestFolder dir;
+    const QString germanText = QStringLiteral("Datei %s\nöffnen = ja \\ nein");
+    const QString englishText = QStringLiteral("Open file\nnow = yes \\ no");
+    const QString german = dir.write(
+        "German.lng", CrLfLines({"[General]", "LangID=1031", "[Menu]",
+                                 "Open=Datei %s\\nöffnen \\~ ja \\\\ nein", "Quit=Ende"}));
+    const QString english =
+        dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]",
+                                            "Open=Open file\\nnow \\~ yes \\\\ no", "Quit=Quit"}));
+    const QString memory = dir.path("memory.sqlite");
+    ASSERT_EQ(Cli({"memory", "import", english, "--memory", memory}).status, 0);
+    const QString empty =
+        dir.write("Empty.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Quit"}));
+
+    struct Case
+    {
+        const char *name;
+        QStringList args;
+        std::function<QJsonObject(const QJsonDocument &)> entry;
+    };
+    const auto first = [](const QJsonDocument &doc) { return doc.array().at(0).toObject(); };
+    const Case cases[] = {
+        {"check", {"check", german, english, "--format", "json", "--checks", "printf"}, first},
+        {"memory lookup",
+         {"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
+          "Datei %s\\nöffnen \\~ ja \\\\ nein", "--format", "json", "--memory", memory},
+         first},
+        {"memory search",
+         {"memory", "search", "öffnen = ja", "--format", "json", "--memory", memory},
+         first},
+        {"pretranslate",
+         {"pretranslate", german, empty, "--dry-run", "--format", "json", "--memory", memory},
+         [](const QJsonDocument &doc) {
+             return doc.object().value("keys").toArray().at(0).toObject();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliOutcome run = Cli(c.args);
+        EXPECT_LE(run.status, 1) << run.err.toStdString();
+        const QJsonObject entry = c.entry(QJsonDocument::fromJson(run.out.toUtf8()));
+        EXPECT_EQ(entry.value("source").toString(), germanText) << run.out.toStdString();
+        EXPECT_EQ(entry.value("target").toString(), englishText) << run.out.toStdString();
     }
 }

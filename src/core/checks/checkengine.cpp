@@ -2,6 +2,7 @@
 
 
 #include "builtinchecks.h"
+#include "consistencycheck.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ CheckEngine::CheckEngine()
     AddSpacingChecks(m_checks);
     AddMarkupChecks(m_checks);
     AddWordingChecks(m_checks);
+    m_checks.push_back(MakeConsistencyCheck());
     // Checks of other subsystems (spelling) join through addCheck(), after the built-in ones.
 }
 

@@ -126,6 +126,14 @@ quint64 MemoryService::lookup(int sourceLang, int targetLang, const QString &sou
     return ticket;
 }
 
+void MemoryService::searchConcordance(quint64 ticket, const QString &phrase, int limit)
+{
+    post(m_reader, [this, ticket, phrase, limit](TranslationMemory &memory) {
+        auto hits = memory.concordance(phrase, limit);
+        report([this, ticket, hits = std::move(hits)] { emit concordanceFound(ticket, hits); });
+    });
+}
+
 void MemoryService::computeFills(quint64 ticket, int sourceLang, int targetLang,
                                  std::vector<RowText> untranslated)
 {

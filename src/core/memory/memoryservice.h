@@ -1,5 +1,6 @@
 #pragma once
 
+#include "concordance.h"
 #include "memoryfill.h"
 #include "memorytypes.h"
 
@@ -37,6 +38,9 @@ public:
     // one is skipped, stopped or its answer dropped. Closing the service stops a running one.
     quint64 lookup(int sourceLang, int targetLang, const QString &source);
     quint64 latestLookup() const { return m_latestLookup->load(); }
+    // Concordance (TranslationMemory::concordance) on the lookups' thread; the answer comes as
+    // concordanceFound with the same ticket.
+    void searchConcordance(quint64 ticket, const QString &phrase, int limit);
     void computeFills(quint64 ticket, int sourceLang, int targetLang,
                       std::vector<RowText> untranslated);
     // Returns once every job asked for so far has run (tests, closing).
@@ -49,6 +53,7 @@ signals:
                         const QString &skipped);
     void lookedUp(quint64 ticket, const std::vector<MemoryMatch> &matches);
     void fillsComputed(quint64 ticket, const std::vector<RowText> &fills);
+    void concordanceFound(quint64 ticket, const std::vector<ConcordanceHit> &hits);
 
 private:
     class Worker;

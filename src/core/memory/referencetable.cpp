@@ -1,8 +1,8 @@
 #include "referencetable.h"
 
+#include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
-#include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/utf8.h"
 
 #include <QFileInfo>
@@ -106,4 +106,21 @@ std::vector<ReferenceText> ReferenceTable::forRow(int row) const
         }
     }
     return result;
+}
+
+void ReferenceTable::forEachText(
+    const std::function<bool(int row, const QString &language, const QString &key,
+                             const QString &text)> &visit) const
+{
+    for (const auto &file : m_files) {
+        for (size_t phrase = 0; phrase + 1 < m_rowStart.size(); ++phrase) {
+            for (int k = m_rowStart[phrase]; k < m_rowStart[phrase + 1]; ++k) {
+                const int key = m_rowKeys[size_t(k)];
+                const QString text = textOf(*file, key);
+                if (!text.isEmpty() &&
+                    !visit(int(phrase) + 1, file->language, m_keyNames[size_t(key)], text))
+                    return;
+            }
+        }
+    }
 }

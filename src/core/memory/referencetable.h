@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     std::vector<ReferenceText> forRow(int row) const;
 
     size_t fileCount() const { return m_files.size(); }
+    // Each file's stored text of each key with one: (row, language, "section:key", text).
+    // Stops when `visit` returns false.
+    void forEachText(const std::function<bool(int row, const QString &language, const QString &key,
+                                              const QString &text)> &visit) const;
 
 private:
     std::vector<std::shared_ptr<const FileTexts>> m_files;

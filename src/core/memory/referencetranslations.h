@@ -29,6 +29,9 @@ public:
     void setPair(const EditingState &state);
 
     std::vector<ReferenceText> forRow(int row) const;
+    // The table now in place (null before the first reading); immutable, so another thread
+    // may read it.
+    std::shared_ptr<const ReferenceTable> table() const { return m_table; }
     bool reading() const { return m_thread != nullptr; }
 
 signals:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "concordance.h"
 #include "memorytypes.h"
 
 #include <QHash>
@@ -53,6 +54,13 @@ public:
     std::vector<MemoryMatch> lookup(int sourceLang, int targetLang, const QString &source,
                                     int limit = 10, int minimum = 60,
                                     const std::atomic<bool> *cancel = nullptr);
+
+    // Concordance: the pairs whose source or target holds `phrase` as whole words (see
+    // HoldsPhrase), any language, sources first. Sources are found through the trigram index;
+    // targets, which have none, are read one by one. At most `limit` hits; once `cancel` is
+    // set it returns what it has.
+    std::vector<ConcordanceHit> concordance(const QString &phrase, int limit = 200,
+                                            const std::atomic<bool> *cancel = nullptr);
 
     // Throws MemoryError when SQLite finds the database damaged (PRAGMA quick_check).
     void checkIntegrity();

@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <iterator>
 
 ProblemListModel::ProblemListModel(KeyText keyText, QObject *parent)
     : QAbstractTableModel(parent), m_keyText(std::move(keyText))
@@ -31,7 +32,7 @@ QVariant ProblemListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return m_keyText(line.row);
+            return m_keyText(line.row, f.key);
         case 1:
             return f.check;
         default:
@@ -123,6 +124,28 @@ void ProblemListModel::setRow(int row, std::vector<Finding> findings)
     beginInsertRows({}, at, at + int(lines.size()) - 1);
     m_lines.insert(m_lines.begin() + at, lines.begin(), lines.end());
     endInsertRows();
+}
+
+const Finding &ProblemListModel::finding(int line) const
+{
+    const Line &at = m_lines[size_t(line)];
+    return m_findings.at(at.row)[size_t(at.index)];
+}
+
+void ProblemListModel::replaceChecks(const QSet<QString> &checks,
+                                     std::map<int, std::vector<Finding>> findings)
+{
+    beginResetModel();
+    for (auto it = m_findings.begin(); it != m_findings.end();) {
+        std::erase_if(it->second, [&](const Finding &f) { return checks.contains(f.check); });
+        it = it->second.empty() ? m_findings.erase(it) : std::next(it);
+    }
+    for (auto &[row, more] : findings) {
+        std::vector<Finding> &into = m_findings[row];
+        std::move(more.begin(), more.end(), std::back_inserter(into));
+    }
+    Rebuild();
+    endResetModel();
 }
 
 const std::vector<Finding> *ProblemListModel::findingsOf(int row) const

@@ -3,6 +3,7 @@
 #include "core/checks/check.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -15,7 +16,8 @@ class ProblemListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    using KeyText = std::function<QString(int row)>;
+    // The key a finding names: its own (key >= 0) or its row's first.
+    using KeyText = std::function<QString(int row, int key)>;
     explicit ProblemListModel(KeyText keyText, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -27,11 +29,15 @@ public:
     void setAll(std::map<int, std::vector<Finding>> findings);
     // The findings of one table row; none removes it.
     void setRow(int row, std::vector<Finding> findings);
+    // Replaces the findings of `checks` in every row by `findings` (keyed by table row); the
+    // other checks' findings stay.
+    void replaceChecks(const QSet<QString> &checks, std::map<int, std::vector<Finding>> findings);
     // Shows only the findings of `check`; empty shows all.
     void setFilter(const QString &check);
 
     // The table row of a list line.
     int tableRow(int line) const { return m_lines[size_t(line)].row; }
+    const Finding &finding(int line) const;
     int findingCount() const { return m_total; }
     int rowsWithFindings() const { return int(m_findings.size()); }
     const std::vector<Finding> *findingsOf(int row) const;

@@ -2,15 +2,17 @@
 #include "ui/editor/accessibletext.h"
 
 #include "core/checks/checksettings.h"
+#include "core/checks/paircheck.h"
+#include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
-#include "core/spelling/spellingcheck.h"
-#include "ui/editor/editorshell.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/spelling/spellingcheck.h"
+#include "ui/editor/editorshell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +35,9 @@ const QByteArray PanelKey = QByteArrayLiteral("ProblemsPanel");
 // Beyond this many changed rows at once (Replace All) the whole file is checked again on the
 // other thread.
 constexpr int RowsCheckedAtOnce = 2000;
+
+// Up to this many findings, the groups of a new scan open by themselves.
+constexpr int OpenGroupsUpTo = 100;
 
 // Keeps the panel's switch in step when the dock's own close button hides it.
 class CloseWatcher : public QObject
@@ -65,13 +71,21 @@ ProblemsPanel::ProblemsPanel(EditorShell &shell) : QObject(shell.mainWindow()), 
         // The window reports an unreadable settings file itself.
     }
     m_model = new ProblemListModel(
-        [this](int row) {
+        [this](int row, int key) {
             const size_t at = size_t(row);
             const EditingState &state = m_shell.state();
-            if (at >= m_firstKey.size() || m_firstKey[at] < 0 ||
-                size_t(m_firstKey[at]) >= state.PhraseKeyIndex.size())
+            if (key < 0 && at < m_firstKey.size())
+                key = m_firstKey[at];
+            if (key < 0 || size_t(key) >= state.PhraseKeyIndex.size())
                 return QString();
-            return QString::fromUtf8(state.PhraseKeyIndex[size_t(m_firstKey[at])].text());
+            return QString::fromUtf8(state.PhraseKeyIndex[size_t(key)].text());
+        },
+        this);
+    m_groups = new ProblemGroupModel(
+        m_model,
+        [this](const QString &id) {
+            const Check *check = m_engine.check(id);
+            return check ? check->name() : id;
         },
         this);
     CreateDock();
@@ -126,26 +140,49 @@ void ProblemsPanel::CreateDock()
     top->addWidget(m_filter);
     top->addWidget(m_count, 1);
     layout->addLayout(top);
-    m_list = new QTableView(body);
+    m_list = new QTreeView(body);
     m_list->setObjectName(QStringLiteral("ProblemsList"));
     SetAccessibleText(m_list, QStringLiteral("Problems"),
-                      QStringLiteral("The findings of the checks, one per line; Enter goes to "
-                                     "the phrase"));
-    m_list->setModel(m_model);
+                      QStringLiteral("The findings of the checks, grouped by check, one per "
+                                     "line; Enter goes to the phrase"));
+    m_list->setModel(m_groups);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setUniformRowHeights(true);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list);
+    // The list is built again on each change: open groups and the selected finding stay.
+    connect(m_list, &QTreeView::expanded, this,
+            [this](const QModelIndex &group) { m_openGroups.insert(m_groups->check(group)); });
+    connect(m_list, &QTreeView::collapsed, this,
+            [this](const QModelIndex &group) { m_openGroups.remove(m_groups->check(group)); });
+    connect(m_groups, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (SelectedFinding selected = selectedFinding(); selected.row >= 0)
+            m_keepSelected = selected;
+    });
+    connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        const QSet<QString> open = m_openGroups;
+        for (const QString &check : open)
+            m_list->expand(m_groups->groupOf(check));
+        if (m_keepSelected.row < 0)
+            return;
+        for (int line = 0; line < m_model->rowCount(); ++line) {
+            const Finding &f = m_model->finding(line);
+            if (m_model->tableRow(line) == m_keepSelected.row && f.check == m_keepSelected.check &&
+                f.message == m_keepSelected.message) {
+                m_list->setCurrentIndex(m_groups->indexOfLine(line));
+                break;
+            }
+        }
+    });
     m_dock->setWidget(body);
     m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
 
-    connect(m_list, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &index) { Activate(index.row()); });
+    connect(m_list, &QAbstractItemView::activated, this, &ProblemsPanel::Activate);
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
     });
@@ -298,8 +335,8 @@ void ProblemsPanel::StartScan()
     m_model->setAll({});
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
-                  snapshot = TakePhraseSnapshot(m_shell.state()),
-                  checks = m_engine.enabledChecks(), options = m_engine.options] {
+                  snapshot = TakePhraseSnapshot(m_shell.state()), checks = m_engine.enabledChecks(),
+                  options = m_engine.options] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
         if (*cancel)
             return;
@@ -317,6 +354,10 @@ void ProblemsPanel::ScanDone(quint64 generation, std::vector<RowFindings> rows)
     for (RowFindings &row : rows)
         findings.emplace(row.row, std::move(row.findings));
     m_model->setAll(std::move(findings));
+    if (m_model->findingCount() <= OpenGroupsUpTo) {
+        for (int group = 0; group < m_groups->rowCount(); ++group)
+            m_list->expand(m_groups->index(group, 0));
+    }
     m_scanning = false;
     CheckDirtyRows();
     // The count said "Checking..." since the scan started; with no rows committed meanwhile
@@ -347,13 +388,62 @@ void ProblemsPanel::CheckDirtyRows()
         return;
     const EditingState &state = m_shell.state();
     const PhraseTable &table = state.PhraseTable;
+    // The pair checks' findings stay until their own run over the whole pair replaces them.
+    const QSet<QString> pairIds = PairCheckIds();
     for (const int row : std::as_const(m_dirty)) {
         if (row < 1 || row >= table.rowCount())
             continue;
-        m_model->setRow(row, m_engine.run(RowCheckInput(table, row, state.SourceLangID,
-                                                        state.TargetLangID, m_headerKeys)));
+        std::vector<Finding> findings = m_engine.run(
+            RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, m_headerKeys));
+        if (const std::vector<Finding> *before = m_model->findingsOf(row)) {
+            for (const Finding &f : *before) {
+                if (pairIds.contains(f.check))
+                    findings.push_back(f);
+            }
+        }
+        m_model->setRow(row, std::move(findings));
     }
     m_dirty.clear();
+    ShowCount();
+    StartPairRun();
+}
+
+QSet<QString> ProblemsPanel::PairCheckIds() const
+{
+    QSet<QString> ids;
+    for (const QString &id : m_engine.ids()) {
+        if (dynamic_cast<const PairCheck *>(m_engine.check(id)))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+void ProblemsPanel::StartPairRun()
+{
+    std::vector<const Check *> checks = m_engine.enabledChecks();
+    if (PairChecks(checks).empty())
+        return;
+    const quint64 run = ++m_pairRun;
+    m_pool.start([this, generation = m_generation, run,
+                  snapshot = TakePhraseSnapshot(m_shell.state()), checks = std::move(checks),
+                  options = m_engine.options] {
+        std::vector<RowFindings> rows = RunPairChecks(snapshot, checks, options);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, run, rows = std::move(rows)] { PairRunDone(generation, run, rows); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ProblemsPanel::PairRunDone(quint64 generation, quint64 run, std::vector<RowFindings> rows)
+{
+    // A scan of the whole file, or a later run, supersedes this one.
+    if (generation != m_generation || run != m_pairRun || m_scanning)
+        return;
+    std::map<int, std::vector<Finding>> findings;
+    for (RowFindings &row : rows)
+        findings.emplace(row.row, std::move(row.findings));
+    m_model->replaceChecks(PairCheckIds(), std::move(findings));
     ShowCount();
 }
 
@@ -376,11 +466,33 @@ void ProblemsPanel::ShowCount()
     m_panelAction->setStatusTip(countText());
 }
 
-void ProblemsPanel::Activate(int line)
+void ProblemsPanel::Activate(const QModelIndex &index)
 {
+    const int line = index.model() == m_model ? index.row() : m_groups->line(index);
     if (line < 0 || line >= m_model->rowCount())
         return;
     m_shell.toolkit().setGridRow(m_model->tableRow(line));
+}
+
+QAbstractItemView *ProblemsPanel::listView() const
+{
+    return m_list;
+}
+
+ProblemsPanel::SelectedFinding ProblemsPanel::selectedFinding() const
+{
+    const int line = m_groups->line(m_list->currentIndex());
+    if (line < 0 || line >= m_model->rowCount())
+        return {};
+    const Finding &f = m_model->finding(line);
+    SelectedFinding selected;
+    selected.row = m_model->tableRow(line);
+    selected.key = f.key;
+    if (selected.key < 0 && size_t(selected.row) < m_firstKey.size())
+        selected.key = m_firstKey[size_t(selected.row)];
+    selected.check = f.check;
+    selected.message = f.message;
+    return selected;
 }
 
 void ProblemsPanel::CheckShownRow()

@@ -16,7 +16,9 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QTableView;
+class QAbstractItemView;
+class QTreeView;
+class ProblemGroupModel;
 class ProblemListModel;
 class EditorShell;
 
@@ -47,6 +49,19 @@ public:
     // "N problems in M rows".
     QString countText() const;
 
+    // The list as the panel shows it, grouped by check. Its context menu shows the view's
+    // actions: another part adds one with listView()->addAction() and reads selectedFinding().
+    QAbstractItemView *listView() const;
+    ProblemGroupModel *groupModel() const { return m_groups; }
+    struct SelectedFinding
+    {
+        int row = -1; // table row; -1 when no finding is selected
+        int key = -1; // position in the key index: the finding's key, else its row's first
+        QString check;
+        QString message;
+    };
+    SelectedFinding selectedFinding() const;
+
 private:
     void CreateDock();
     void CreateMenuEntries();
@@ -57,7 +72,11 @@ private:
     void CheckDirtyRows();
     void CheckShownRow();
     void ShowCount();
-    void Activate(int line);
+    void Activate(const QModelIndex &index);
+    // Checks over the whole pair, again after rows changed, on the pool.
+    void StartPairRun();
+    void PairRunDone(quint64 generation, quint64 run, std::vector<RowFindings> rows);
+    QSet<QString> PairCheckIds() const;
     // Find Next Problem (F8) and Find Previous Problem (Shift+F8), going round at the ends.
     void FindProblem(bool forward);
     void RememberPanel(bool visible);
@@ -71,8 +90,11 @@ private:
     QDockWidget *m_dock = nullptr;
     QComboBox *m_filter = nullptr;
     QLabel *m_count = nullptr;
-    QTableView *m_list = nullptr;
+    QTreeView *m_list = nullptr;
     ProblemListModel *m_model = nullptr;
+    ProblemGroupModel *m_groups = nullptr;
+    QSet<QString> m_openGroups; // by check id, kept across the list's rebuilds
+    SelectedFinding m_keepSelected;
     QLabel *m_rowLine = nullptr; // below the target pane
     QAction *m_findNext = nullptr;
     QAction *m_findPrevious = nullptr;
@@ -82,6 +104,7 @@ private:
     QThreadPool m_pool;
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0;
+    quint64 m_pairRun = 0;
     bool m_scanning = false;
     QSet<int> m_dirty;   // committed while a scan ran, or waiting for the timer
     QTimer m_dirtyTimer; // gathers the commits of one command (Replace All)

@@ -1,10 +1,10 @@
 #include "memorypanel.h"
 #include "core/editor/counted.h"
 
+#include "concordancedock.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
-#include "ui/editor/editorshell.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/memory/memoryfill.h"
@@ -13,11 +13,13 @@
 #include "core/memory/memorysettings.h"
 #include "core/memory/referencetranslations.h"
 #include "suggestionsdock.h"
+#include "ui/editor/editorshell.h"
 #include "ui/editor/panereplace.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -50,6 +52,13 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     FillEmptyFromMemory1 = Memory1->addAction(QStringLiteral("Fill Empty Phrases from Memory"),
                                               this, &MemoryPanel::fillEmptyPhrases);
     FillEmptyFromMemory1->setObjectName(QStringLiteral("FillEmptyFromMemory1"));
+    m_concordance = new ConcordanceDock(shell, *m_service, *m_references, &window);
+    window.addDockWidget(Qt::BottomDockWidgetArea, m_concordance);
+    m_concordance->hide();
+    Memory1->addSeparator();
+    SearchMemory1 =
+        Memory1->addAction(QStringLiteral("Search Memory…"), this, &MemoryPanel::searchMemory);
+    SearchMemory1->setObjectName(QStringLiteral("SearchMemory1"));
 
     connect(ShowSuggestions1, &QAction::triggered, this, [this](bool visible) {
         try {
@@ -228,5 +237,23 @@ void MemoryPanel::memoryFailed(const QString &message)
     m_fillTicket = 0;
     scheduleRefresh();
     m_shell.toolkit().showError(message + QStringLiteral("\n\nGlossmith goes on without "
-                                                          "the translation memory."));
+                                                         "the translation memory."));
+}
+
+void MemoryPanel::searchMemory()
+{
+    // The source pane is the window's own; its selection is found by its object name.
+    QString seed = m_shell.targetPane()->textCursor().selectedText().simplified();
+    if (auto *source =
+            m_shell.mainWindow()->findChild<QPlainTextEdit *>(QStringLiteral("WideMemoLang1"));
+        seed.isEmpty() && source)
+        seed = source->textCursor().selectedText().simplified();
+    m_concordance->show();
+    m_concordance->raise();
+    auto *text = m_concordance->findChild<QLineEdit *>(QStringLiteral("ConcordanceText"));
+    text->setFocus();
+    if (!seed.isEmpty())
+        m_concordance->search(seed);
+    else
+        text->selectAll();
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 
+class ConcordanceDock;
 class MemoryService;
 class QAction;
 class QMenu;
@@ -31,6 +32,8 @@ public:
     QAction *ShowSuggestions1 = nullptr;
     QAction *FillMemoryFromFolder1 = nullptr;
     QAction *FillEmptyFromMemory1 = nullptr;
+    QAction *SearchMemory1 = nullptr;
+    ConcordanceDock *concordance() const { return m_concordance; }
 
     // True while a row filled by "Fill Empty Phrases from Memory" still holds that text and
     // has not been shown and left since (which confirms it).
@@ -46,18 +49,21 @@ private:
     void insertSuggestion(int n);
     void fillMemoryFromFolder();
     void fillEmptyPhrases();
+    // Shows "Search Memory", seeded with the text selected in a pane.
+    void searchMemory();
     void memoryFailed(const QString &message);
 
     EditorShell &m_shell;
     QString m_settingsFile;
     SuggestionsDock *m_dock = nullptr;
+    ConcordanceDock *m_concordance = nullptr;
     MemoryService *m_service = nullptr;
     ReferenceTranslations *m_references = nullptr;
     bool m_refreshQueued = false;
     int m_shownRow = -1;
     quint64 m_lookup = 0;
     quint64 m_fillCount = 0;
-    quint64 m_fillTicket = 0; // the fill being computed; 0 = none (a load drops it)
+    quint64 m_fillTicket = 0;     // the fill being computed; 0 = none (a load drops it)
     QHash<int, QString> m_filled; // table row -> stored text the fill gave it
     int m_lastShown = -1;         // the row shown before the current one
 };

@@ -52,13 +52,15 @@ TEST(CheckEngine, HasEveryCheckWithAnExplanation)
                                   "unchanged",
                                   "header-line",
                                   "length",
+                                  "inconsistent",
                                   "spelling"};
     EXPECT_EQ(engine.ids(), expected);
     // Spelling waits for a dictionary; the others that start off mostly flagged deliberate
     // adaptations in shipped, reviewed catalogues.
     const QStringList off = {"newlines",        "tabs",      "whitespace-start", "whitespace-end",
                              "brackets",        "emails",    "numbers",          "accelerators",
-                             "end-punctuation", "unchanged", "length",           "spelling"};
+                             "end-punctuation", "unchanged", "length",           "spelling",
+                             "inconsistent"};
     for (const QString &id : engine.ids()) {
         EXPECT_EQ(engine.isEnabled(id), !off.contains(id)) << id.toStdString();
         EXPECT_FALSE(engine.check(id)->explanation().contains(u'\n'));

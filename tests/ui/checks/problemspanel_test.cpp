@@ -1,8 +1,9 @@
 // The checks in the main window, driven as a user would.
-#include "ui/checks/problemlistmodel.h"
-#include "ui/editor/menumnemonics.h"
-#include "ui/checks/problemspanel.h"
 #include "editorfixture.h"
+#include "ui/checks/problemgroupmodel.h"
+#include "ui/checks/problemlistmodel.h"
+#include "ui/checks/problemspanel.h"
+#include "ui/editor/menumnemonics.h"
 
 #include "core/editor/toolkit.h"
 
@@ -11,8 +12,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
 
     // Activating the entry moves the grid; the row being left is committed on the way.
     type(" now");
-    auto *list = window->findChild<QTableView *>("ProblemsList");
+    auto *list = window->findChild<QAbstractItemView *>("ProblemsList");
     emit list->activated(panel->model()->index(0, 0));
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
@@ -209,6 +210,106 @@ TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
     EXPECT_EQ(listed(), QStringList{"Menu:Open printf"});
     EXPECT_TRUE(dir.read("glossmith.ini").contains("double-space=0"));
     EXPECT_TRUE(dir.read("glossmith.ini").startsWith("[General]\r\nSourceFile=German.lng"));
+}
+
+// Row 1 loses its "%s" (an error); rows 3, 4 and 5 hold double spaces; rows 6 and 7 translate
+// one source ("Save", "&Save...") in two ways.
+class ProblemGroupsTest : public ProblemsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProblemsTest::SetUp();
+        dir.write("German.lng",
+                  CrLfLines({"[General]", "Tellora=2.4", "LangID=1031", "LangName=Deutsch", "",
+                             "[Menu]", "Open=Datei %s öffnen", "Close=Schließen",
+                             "Quit=Programm beenden", "More=Weiter", "Less=Zurück",
+                             "Save=Speichern", "SaveAs=&Speichern...", "Stop=Halt"}));
+        dir.write(
+            "English.lng",
+            CrLfLines({"[General]", "LangID=1033", "LangName=English", "", "[Menu]",
+                       "Open=Open file", "Close=Close", "Quit=Exit  program", "More=Next  page",
+                       "Less=Go  back", "Save=Save", "SaveAs=&Keep...", "Stop=Stop"}));
+        dir.write("glossmith.ini", dir.read("glossmith.ini") + "[Checks]\r\ninconsistent=1\r\n");
+    }
+
+    // The groups' captions, and under each the key of every finding.
+    QStringList groups() const
+    {
+        QStringList lines;
+        const ProblemGroupModel *model = panel->groupModel();
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex group = model->index(g, 0);
+            QStringList keys;
+            for (int i = 0; i < model->rowCount(group); ++i)
+                keys << model->index(i, 0, group).data().toString();
+            lines << group.data().toString() + ": " + keys.join(' ');
+        }
+        return lines;
+    }
+    QModelIndex findingOf(const QString &check, int place) const
+    {
+        const ProblemGroupModel *model = panel->groupModel();
+        return model->index(place, 0, model->groupOf(check));
+    }
+};
+
+TEST_F(ProblemGroupsTest, GroupsByCheckWithCountsErrorsFirstThenLargest)
+{
+    startAndScan();
+    EXPECT_EQ(groups(), (QStringList{"Format directives (1): Menu:Open",
+                                     "Double spaces (3): Menu:Quit Menu:More Menu:Less",
+                                     "Inconsistent translations (2): Menu:Save Menu:SaveAs"}));
+    // The flat list F8 and the count read is unchanged.
+    EXPECT_EQ(panel->countText(), QStringLiteral("6 problems in 6 rows"));
+    auto *list = window->findChild<QTreeView *>("ProblemsList");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isExpanded(panel->groupModel()->index(0, 0))); // a short list opens
+
+    // Activating a finding of a group goes to its row; a group's own line goes nowhere.
+    emit list->activated(panel->groupModel()->index(1, 0));
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    emit list->activated(findingOf("double-space", 2));
+    EXPECT_EQ(toolkit().gridRow(), 5);
+    EXPECT_EQ(state().CurrentRow, 5);
+
+    // The selection names the finding's row, key and check for the list's context menu.
+    list->setCurrentIndex(findingOf("inconsistent", 1));
+    const ProblemsPanel::SelectedFinding selected = panel->selectedFinding();
+    EXPECT_EQ(selected.row, 7);
+    EXPECT_EQ(state().PhraseKeyIndex[size_t(selected.key)].text(), QByteArray("Menu:SaveAs"));
+    EXPECT_EQ(selected.check, QStringLiteral("inconsistent"));
+    EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
+
+TEST_F(ProblemGroupsTest, PairFindingsSurviveTheRecheckOfEditedRowsAndFollowTheEdit)
+{
+    startAndScan();
+    auto *list = window->findChild<QTreeView *>("ProblemsList");
+    list->collapse(panel->groupModel()->groupOf("printf"));
+    list->setCurrentIndex(findingOf("inconsistent", 1));
+
+    // Another row mended: its double space goes, the pair findings stay, groups stay as set.
+    moveTo(3);
+    eraseTarget();
+    type("Exit program");
+    moveTo(2);
+    ASSERT_TRUE(WaitUntil(
+        [this] { return groups().size() == 3 && groups()[1].startsWith("Double spaces (2)"); }));
+    EXPECT_EQ(groups()[2], QStringLiteral("Inconsistent translations (2): Menu:Save Menu:SaveAs"));
+    EXPECT_FALSE(list->isExpanded(panel->groupModel()->groupOf("printf")));
+    EXPECT_TRUE(list->isExpanded(panel->groupModel()->groupOf("double-space")));
+    EXPECT_EQ(panel->selectedFinding().row, 7);
+
+    // One of the pair made to agree: the run over the whole pair drops both findings.
+    moveTo(7);
+    eraseTarget();
+    type("&Save...");
+    moveTo(2);
+    ASSERT_TRUE(WaitUntil([this] { return groups().size() == 2; }))
+        << groups().join('\n').toStdString();
+    EXPECT_EQ(groups().back(), QStringLiteral("Double spaces (2): Menu:More Menu:Less"));
+    EXPECT_EQ(panel->countText(), QStringLiteral("3 problems in 3 rows"));
 }
 
 } // namespace

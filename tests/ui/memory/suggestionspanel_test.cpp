@@ -1,14 +1,20 @@
 // The Suggestions panel, Ctrl+1..9 and the fill command through the main window.
-#include "editorfixture.h"
 #include "core/editor/toolkit.h"
+#include "core/memory/referencetranslations.h"
+#include "core/memory/translationmemory.h"
+#include "editorfixture.h"
+#include "ui/editor/menumnemonics.h"
+#include "ui/memory/concordancedock.h"
 #include "ui/memory/memorypanel.h"
 #include "ui/memory/suggestionsdock.h"
-#include "core/memory/translationmemory.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 namespace {
 
@@ -114,4 +120,42 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     EXPECT_TRUE(panel().filledFromMemory(4)); // still in the pane
     moveTo(5);
     EXPECT_FALSE(panel().filledFromMemory(4));
+}
+
+TEST_F(SuggestionsTest, SearchMemoryListsThePhraseFromMemoryAndReferenceLanguages)
+{
+    remember({{"Speichern!", "Save!", "Menu:Store"},
+              {"Speichern unter", "Save as", "Menu:As"},
+              {"Speicherplatz", "Storage", "Menu:Room"}});
+    dir.write("French.lng", CrLfLines({"[General]", "LangID=1036", "LangName=Français", "[Menu]",
+                                       "Save=Enregistrer"}));
+    start();
+    auto *dock = panel().concordance();
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isHidden()); // hidden at first
+    ASSERT_TRUE(
+        WaitUntil([&] { return !panel().references().reading() && panel().references().table(); }));
+
+    // Seeded with the selected source text.
+    moveTo(2);
+    auto *source = window->findChild<QPlainTextEdit *>("WideMemoLang1");
+    source->selectAll();
+    EXPECT_EQ(WithoutMnemonic(panel().SearchMemory1->text()), QStringLiteral("Search Memory…"));
+    panel().SearchMemory1->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !dock->searching(); }, 10000));
+    QStringList rows;
+    for (int i = 0; i < dock->results()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = dock->results()->topLevelItem(i);
+        rows << item->text(0) + " | " + item->text(1) + " | " + item->text(2);
+    }
+    rows.sort();
+    // Whole words: "Speicherplatz" is not "Speichern".
+    EXPECT_EQ(rows,
+              (QStringList{"Speichern unter | Save as | 1033", "Speichern | Enregistrer | Français",
+                           "Speichern! | Save! | 1033"}));
+
+    // Double-clicking copies the target.
+    emit dock->results()->itemDoubleClicked(dock->results()->topLevelItem(0), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), dock->results()->topLevelItem(0)->text(1));
 }
