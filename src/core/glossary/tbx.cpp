@@ -1,5 +1,6 @@
 #include "tbx.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
