@@ -47,6 +47,27 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
+// Scripts written without spaces between words: each character is a word of its own, so a
+// term matches as a sequence of characters wherever it stands.
+bool IsOwnWord(char32_t c)
+{
+    if (c < 0x0E00)
+        return false;
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+    case QChar::Script_Tibetan:
+        return true;
+    default:
+        return false;
+    }
+}
+
 char32_t Lower(char32_t c)
 {
     if (c < 0x80)
@@ -83,6 +104,8 @@ void SplitTermWords(QStringView text, const char *stemmer, TermWords &out)
             }
         }
         if (IsWordPart(c)) {
+            if (word && IsOwnWord(c))
+                word = nullptr; // ends the run before it
             if (!word) {
                 if (size_t(out.count) == out.words.size())
                     out.words.emplace_back();
@@ -92,6 +115,8 @@ void SplitTermWords(QStringView text, const char *stemmer, TermWords &out)
             }
             AppendUtf8(word->key, Lower(c));
             word->length = int(i + units) - word->start;
+            if (IsOwnWord(c))
+                word = nullptr;
         } else {
             word = nullptr;
         }

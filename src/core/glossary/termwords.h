@@ -23,6 +23,7 @@ struct TermWords
 };
 
 // Splits `text` into words: runs of letters, digits and combining marks. An "&" inside or
-// before a word is an accelerator and does not split it ("&Datei", "Da&tei"). Each key is the
+// before a word is an accelerator and does not split it ("&Datei", "Da&tei"). In scripts
+// written without spaces (Han, Kana, Thai, ...) each character is a word. Each key is the
 // word in lower case as UTF-8; `stemmer` (a Snowball algorithm, or empty) then stems it.
 void SplitTermWords(QStringView text, const char *stemmer, TermWords &out);

@@ -20,6 +20,7 @@ std::shared_ptr<const Glossary> Terms()
         {"printer", {{"de", "Drucker"}, {"en-US", "printer"}, {"fr-FR", "imprimante"}}},
         {"save-as", {{"en", "Save As"}, {"de", "Speichern unter"}, {"fr", "Enregistrer sous"}}},
         {"preview", {{"en", "print preview"}, {"de", "Seitenansicht"}, {"de", "Druckvorschau"}}},
+        {"folder", {{"de", "Ordner"}, {"ja", "フォルダー"}}},
     });
 }
 
@@ -65,6 +66,9 @@ TEST(GlossaryCheck, FlagsATermWithoutItsAgreedTranslation)
         // No agreed translation for the language, or a language the glossary lacks.
         {German, Spanish, u"Datei", u"Documento", false},
         {German, Japanese, u"Datei", u"ドキュメント", false},
+        // Scripts without spaces: the term anywhere in the run of characters.
+        {German, Japanese, u"Ordner öffnen", u"フォルダーを開く", false},
+        {German, Japanese, u"Ordner öffnen", u"ディレクトリを開く", true},
         {0, English, u"Datei", u"Document", false},
     };
     const GlossaryCheck check(Terms());
