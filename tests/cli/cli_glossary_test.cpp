@@ -3,6 +3,8 @@
 #include "clirun.h"
 #include "testfiles.h"
 
+#include "core/glossary/glossaryfile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +99,40 @@ TEST_F(CliGlossary, HelpNamesTheOptionAndTheCheck)
     EXPECT_TRUE(help.out.contains("--glossary <FILE>")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("glossary.tbx in the folder of SOURCE"));
     EXPECT_TRUE(help.out.contains(QRegularExpression("\n  glossary +A term of the glossary")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliGlossaryImport, AddsTheCsvsConceptsOrWritesNothing)
+{
+    TestFolder folder;
+    const QString csv =
+        folder.write("terms.csv", "de,en\nDatei,file\n\"Drucker, lokal\",printer\n");
+    const QString tbx = folder.path("glossary.tbx");
+    for (int run = 1; run <= 2; ++run) { // created, then added to
+        const CliOutcome imported = Cli({"glossary", "import", csv, "--out", tbx});
+        EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+        const GlossaryLoad load = LoadGlossaryFile(tbx);
+        ASSERT_NE(load.glossary, nullptr) << load.error.toStdString();
+        ASSERT_EQ(load.glossary->concepts().size(), size_t(2 * run));
+        EXPECT_EQ(load.glossary->concepts().back().terms,
+                  (std::vector<GlossaryTerm>{{"de", "Drucker, lokal"}, {"en", "printer"}}));
+    }
+    const QByteArray before = ReadFileBytes(tbx);
+    const QString bad = folder.write("bad.csv", "de,en\nDatei,\"file\n");
+    const CliOutcome refused = Cli({"glossary", "import", bad, "--out", tbx});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(bad + "\", line 2: a quoted field is never closed"))
+        << refused.err.toStdString();
+    const QString broken = folder.write("broken.tbx", "<tbx>\n<text>");
+    const CliOutcome unreadable = Cli({"glossary", "import", csv, "--out", broken});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_TRUE(unreadable.err.contains(broken + "\", line 2:")) << unreadable.err.toStdString();
+    EXPECT_EQ(ReadFileBytes(tbx), before);
+    EXPECT_EQ(ReadFileBytes(broken), QByteArray("<tbx>\n<text>"));
+    EXPECT_EQ(Cli({"glossary", "export", csv}).status, 2);
 }
 
 } // namespace
