@@ -1,11 +1,14 @@
 // checkbench SOURCE TARGET: times the checks of translations on a loaded pair against the load
 // itself: the whole file on one thread and on all cores, and the live check of single rows as
-// the editor runs it while the user types.
+// the editor runs it while the user types. Last, the glossary check alone with a glossary made
+// from the pair (the first word of every 50th row and of its translation), beside the others.
 #include "core/checks/checkengine.h"
 #include "core/checks/consistencycheck.h"
 #include "core/checks/problemscan.h"
 #include "core/editor/headlesstoolkit.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/glossary/glossarycheck.h"
+#include "core/glossary/glossaryfile.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/spelling/spellingcheck.h"
@@ -122,6 +125,36 @@ int main(int argc, char *argv[])
     }
     std::sort(perCheck.rbegin(), perCheck.rend());
 
+    // A glossary of the pair's own words, so that terms occur as often as in a real project.
+    std::vector<GlossaryConcept> concepts;
+    const QString sourceTag = LanguageTagOfLangId(state.SourceLangID);
+    const QString targetTag = LanguageTagOfLangId(state.TargetLangID);
+    const auto firstWord = [](const QString &text) {
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        return words.isEmpty() ? QString() : words.front();
+    };
+    for (size_t i = 0; i < inputs.size(); i += 50) {
+        const QString term = firstWord(inputs[i].source);
+        const QString translation = firstWord(inputs[i].target);
+        if (!term.isEmpty() && !translation.isEmpty())
+            concepts = WithTerm(std::move(concepts), {sourceTag, term}, {targetTag, translation});
+    }
+    const std::clock_t indexStart = std::clock();
+    const auto glossary = std::make_shared<const Glossary>(concepts);
+    const double indexMs = 1000.0 * double(std::clock() - indexStart) / CLOCKS_PER_SEC;
+    const GlossaryCheck glossaryCheck(glossary);
+    size_t glossaryFindings = 0;
+    const std::clock_t glossaryStart = std::clock();
+    {
+        std::vector<Finding> out;
+        for (const CheckInput &input : inputs) {
+            glossaryCheck.run(input, engine.options, out);
+            glossaryFindings += out.size();
+            out.clear();
+        }
+    }
+    const double glossaryMs = 1000.0 * double(std::clock() - glossaryStart) / CLOCKS_PER_SEC;
+
     const auto at = [](const std::vector<qint64> &v, double q) {
         return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
     };
@@ -155,5 +188,11 @@ int main(int argc, char *argv[])
                 "with findings\n",
                 Ms(pairNs), 100.0 * double(pairNs) / double(loadNs), pairCpuMs,
                 inconsistent.size());
+    std::printf("glossary check alone, CPU: %.0f ms over %zu rows (%.2f us a row, %.0f %% of all "
+                "checks above), %zu concepts indexed in %.0f ms, %zu findings\n",
+                glossaryMs, inputs.size(),
+                1000.0 * glossaryMs / double(std::max<size_t>(inputs.size(), 1)),
+                100.0 * glossaryMs / std::max(allChecksMs, 1.0), concepts.size(), indexMs,
+                glossaryFindings);
     return 0;
 }

@@ -16,10 +16,11 @@
 
 namespace {
 
-const QStringList ValueOptions = {"--format", "--checks",      "--skip",        "--length-ratio",
-                                  "--memory", "--source-lang", "--target-lang", "--newer"};
+const QStringList ValueOptions = {"--format",   "--checks",      "--skip",        "--length-ratio",
+                                  "--memory",   "--source-lang", "--target-lang", "--newer",
+                                  "--glossary", "--out"};
 const QStringList FlagOptions = {"--dry-run"};
-const QStringList Commands = {"check", "update", "memory", "pretranslate", "stats"};
+const QStringList Commands = {"check", "update", "memory", "pretranslate", "stats", "glossary"};
 
 QList<CliOption> Options()
 {

@@ -8,7 +8,7 @@ samples="$here/../sample"
 out=$1
 rm -rf "$out"
 mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
-mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory}
+mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory,fuzz_tbx}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -126,3 +126,22 @@ wordlist plain 'Zstandard' 'colour\nfavour\n'
 wordlist crlf-bom 'Grüße' '\xef\xbb\xbfStraße\r\n  spaced  \r\n\r\nlast'
 wordlist cr-only 'mot' 'un\rdeux\r'
 wordlist bad-utf8 'neu' 'gut\n\xc3\x28bad\nover\xc0\x8along\n\xed\xa0\x80\nend'
+
+# Glossaries: a byte choosing TBX (even) or CSV (odd), then the file.
+{ printf '\x00'; cat <<'TBX'
+<?xml version="1.0" encoding="UTF-8"?>
+<martif type="TBX" xml:lang="en"><text><body>
+<termEntry id="c1"><langSet xml:lang="de-DE"><tig><term>Datei</term></tig></langSet>
+<langSet xml:lang="en"><ntig><termGrp><term>file &amp; folder</term></termGrp></ntig></langSet></termEntry>
+</body></text></martif>
+TBX
+} >"$out/fuzz_tbx/tbx2"
+{ printf '\x02'; cat <<'TBX'
+<tbx type="TBX-Basic" xmlns="urn:iso:std:iso:30042:ed-2"><text><body>
+<conceptEntry id="c1"><langSec xml:lang="fr"><termSec><term>fichier</term></termSec>
+<termSec><term>document</term></termSec></langSec><langSec xml:lang="de"><termSec>
+<term>Druckers Datei</term></termSec></langSec></conceptEntry></body></text></tbx>
+TBX
+} >"$out/fuzz_tbx/tbx3"
+printf '\x01de,en,fr\r\nDatei,file,fichier\r\n"Speichern\nunter","Save ""As""",\r\n' \
+    >"$out/fuzz_tbx/csv"

@@ -11,9 +11,13 @@
 #include "core/checks/findingfingerprint.h"
 #include "core/checks/problemscan.h"
 #include "core/editor/languagepair.h"
+#include "core/glossary/glossarycheck.h"
+#include "core/glossary/glossaryfile.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/spelling/spellingcheck.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -53,6 +57,9 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
          QStringLiteral("the \"length\" check flags a line longer than R times the source's "
                         "longest line (default %1).")
              .arg(CheckOptions().lengthRatio)},
+        {QStringLiteral("glossary"), QStringLiteral("FILE"),
+         QStringLiteral("the glossary (TBX) for the \"glossary\" check; without it, "
+                        "glossary.tbx in the folder of SOURCE is used when there is one.")},
         {QStringLiteral("fail-on"), QStringLiteral("error|warning"),
          QStringLiteral("the least severity that fails the run (default error).")},
         {QStringLiteral("warnings-as-errors"),
@@ -76,8 +83,9 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
         "  1  at least one such finding;\n"
         "  2  a file is missing, no language file (empty, with a NUL byte as in UTF-16, or\n"
         "     without a [section]) or holds values that cannot be read; a check asked for\n"
-        "     cannot run (spelling without a dictionary); the baseline is damaged or from\n"
-        "     another version; or the command line is wrong.\n"
+        "     cannot run (spelling without a dictionary, a glossary that cannot be read);\n"
+        "     the baseline is damaged or from another version; or the command line is\n"
+        "     wrong.\n"
         "\n"
         "Checks (those marked \"off\" run only when named in --checks):\n");
     for (const QString &id : engine.ids()) {
@@ -88,7 +96,9 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
     }
     syntax.epilogue += QStringLiteral(
         "\nExamples:\n  glossmith-cli check German.lng English.lng French.lng --checks "
-        "printf,tags,newlines\n  glossmith-cli check German.lng English.lng --format sarif "
+        "printf,tags,newlines\n  glossmith-cli check German.lng French.lng --checks glossary "
+        "--glossary terms.tbx --format json\n  glossmith-cli check German.lng English.lng --format "
+        "sarif "
         "--baseline lng-baseline.json > checks.sarif\n");
     return syntax;
 }
@@ -255,12 +265,33 @@ QString Summary(const CheckReport &report, const QString &baseline, int known,
     return line;
 }
 
+// The glossary of --glossary, else glossary.tbx beside SOURCE when there is one; the error
+// when the file cannot be read.
+QString LoadGlossary(CheckEngine &engine, const CliArgs &args, const QString &source)
+{
+    const QString glossary = QStringLiteral("glossary");
+    if (!engine.isEnabled(glossary))
+        return {};
+    QString path = args.options.value(QStringLiteral("--glossary"));
+    if (path.isEmpty()) {
+        path = ProjectGlossaryPath(source);
+        if (!QFileInfo::exists(path))
+            return {};
+    }
+    const GlossaryLoad load = LoadGlossaryFile(path);
+    if (!load.glossary)
+        return load.error;
+    engine.addCheck(MakeGlossaryCheck(load.glossary));
+    return {};
+}
+
 } // namespace
 
 CliSyntax CheckCommandSyntax()
 {
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
+    engine.addCheck(MakeGlossaryCheck(nullptr));
     return CheckSyntax(engine);
 }
 
@@ -268,6 +299,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
+    engine.addCheck(MakeGlossaryCheck(nullptr));
     const CliSyntax syntax = CheckSyntax(engine);
     const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
@@ -305,6 +337,10 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     }
 
     const QString source = args.positional.front();
+    if (const QString error = LoadGlossary(engine, args, source); !error.isEmpty()) {
+        err << "glossmith-cli check: " << error << "\n";
+        return ExitStatus::Failure;
+    }
     bool unreadable = false;
     CheckReport report;
     for (const QString &target : args.positional.mid(1))

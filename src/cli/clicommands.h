@@ -17,6 +17,8 @@ CliSyntax UpdateCommandSyntax();
 CliSyntax StatsCommandSyntax();
 CliSyntax MemoryCommandSyntax();
 CliSyntax PretranslateCommandSyntax();
+int GlossaryCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+CliSyntax GlossaryCommandSyntax();
 
 // The whole tool: `args` without the program name.
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err);

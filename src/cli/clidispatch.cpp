@@ -22,6 +22,7 @@ const Command Commands[] = {
     {"memory", MemoryCommand, MemoryCommandSyntax},
     {"stats", StatsCommand, StatsCommandSyntax},
     {"pretranslate", PretranslateCommand, PretranslateCommandSyntax},
+    {"glossary", GlossaryCommand, GlossaryCommandSyntax},
 };
 
 // Words to lines of at most `width` characters, each after `indent`, the second and later

@@ -12,8 +12,8 @@ class QWidget;
 class Toolkit;
 
 // The one seam between the main window and the features that plug into it (Problems,
-// Suggestions, spelling, the Edit menu, navigation, safety). The main window implements it;
-// no feature includes the main window.
+// Suggestions, spelling, the glossary, the Edit menu, navigation, safety). The main window
+// implements it; no feature includes the main window.
 class EditorShell
 {
 public:
@@ -33,8 +33,10 @@ public:
     // menu of that object name exists.
     virtual QMenu *addMenu(const QString &objectName, const QString &title) = 0;
 
-    // The grid and the target pane, which features may decorate (event filters, context menus).
+    // The grid and the panes, which features may decorate (event filters, context menus,
+    // highlighters).
     virtual QTableView *grid() = 0;
+    virtual QPlainTextEdit *sourcePane() = 0;
     virtual QPlainTextEdit *targetPane() = 0;
     // Adds a widget in the place under the target pane.
     virtual void addBelowTargetPane(QWidget *widget) = 0;

@@ -58,7 +58,40 @@ SuggestionsDock::SuggestionsDock(QWidget *parent)
 void SuggestionsDock::clear()
 {
     m_texts.clear();
-    m_view->clear();
+    m_suggestionsHtml.clear();
+    render();
+}
+
+void SuggestionsDock::setTerms(const std::vector<Term> &terms)
+{
+    if (terms.empty() && m_terms.empty())
+        return;
+    m_terms = terms;
+    render();
+}
+
+void SuggestionsDock::render()
+{
+    if (m_terms.empty()) {
+        if (m_suggestionsHtml.isEmpty())
+            m_view->clear();
+        else
+            m_view->setHtml(m_suggestionsHtml);
+        return;
+    }
+    QString html = QStringLiteral("<p><small><b>Terms</b></small></p>"
+                                  "<table cellspacing=\"2\" cellpadding=\"2\" width=\"100%\">");
+    for (const Term &term : m_terms) {
+        QStringList translations;
+        for (const QString &t : term.translations)
+            translations.append(t.toHtmlEscaped());
+        html += QStringLiteral("<tr><td><i>%1</i></td><td>%2</td></tr>")
+                    .arg(term.term.toHtmlEscaped(), translations.isEmpty()
+                                                        ? QStringLiteral("&ndash;")
+                                                        : translations.join(QStringLiteral("; ")));
+    }
+    html += QStringLiteral("</table><hr>");
+    m_view->setHtml(html + m_suggestionsHtml);
 }
 
 void SuggestionsDock::showSuggestions(const QString &shownSource,
@@ -88,7 +121,8 @@ void SuggestionsDock::showSuggestions(const QString &shownSource,
         html += QStringLiteral("<p><small>Looking up the memory...</small></p>");
     else if (m_texts.empty())
         html += QStringLiteral("<p><small>No suggestions for this phrase.</small></p>");
-    m_view->setHtml(html);
+    m_suggestionsHtml = html;
+    render();
 }
 
 QString SuggestionsDock::suggestion(int n) const

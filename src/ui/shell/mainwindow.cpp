@@ -15,6 +15,7 @@
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/iculocaleprovider.h"
 #include "core/languages/languagecatalogue.h"
+#include "ui/glossary/glossarycontroller.h"
 #include "ui/memory/memorypanel.h"
 #include "ui/navigation/navigationcontroller.h"
 #include "ui/safety/safetykeeper.h"
@@ -120,6 +121,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     InstallSpelling(*this);
+    InstallGlossary(*this, *Problems, *m_memoryPanel->dock());
     InstallMnemonics(menuBar());
 
     // The window sees every key before the focused control.

@@ -60,6 +60,7 @@ public:
     QMenu *menu(const QString &objectName) override;
     QMenu *addMenu(const QString &objectName, const QString &title) override;
     QTableView *grid() override { return WideGridEditor; }
+    QPlainTextEdit *sourcePane() override { return WideMemoLang1; }
     QPlainTextEdit *targetPane() override { return WideMemoLang2; }
     void addBelowTargetPane(QWidget *widget) override;
     void showStatus(const QString &text) override;
