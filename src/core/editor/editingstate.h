@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/editor/changedrows.h"
 #include "core/editor/ownvalues.h"
 #include "core/editor/version.h"
 #include "core/langfiles/phrasetable.h"
@@ -44,4 +45,6 @@ struct EditingState
 
     // The undo history since the load.
     EditHistory History;
+    // Rows set since the recovery journal last looked (StoreTargetText notes them).
+    ::ChangedRows UnjournaledRows;
 };
