@@ -2,8 +2,8 @@
 
 #include "checkengine.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/toolkit.h"
 #include "core/langfiles/phrasecodec.h"
 
 #include <algorithm>
@@ -14,8 +14,8 @@ QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
 {
     QHash<int, QByteArrayList> keys;
     for (const PhraseKey &entry : index) {
-        const QByteArray key = entry.key.trimmed();
-        if (key.startsWith('['))
+        // A view: a copy of each key would touch 200,000 heap blocks.
+        if (QByteArrayView(entry.key).trimmed().startsWith('['))
             keys[entry.phrase + 1].append(entry.key);
     }
     return keys;
@@ -50,9 +50,24 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
 
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
 {
+    return TakePhraseSnapshot(state, HeaderRiskKeys(state.PhraseKeyIndex));
+}
+
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys)
+{
     PhraseSnapshot snapshot;
-    snapshot.table = state.PhraseTable;
-    snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    // Only the texts the scan reads: not the texts at load, nor the source of a row without
+    // a translation (the scan skips those rows).
+    const PhraseTable &table = state.PhraseTable;
+    snapshot.table.reserve(table.phraseCount());
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const QString &target = table.target(row);
+        if (target.isEmpty())
+            snapshot.table.appendPhrase({}, {});
+        else
+            snapshot.table.appendPhrase(table.source(row), target);
+    }
+    snapshot.headerKeys = std::move(headerKeys);
     snapshot.sourceLangId = state.SourceLangID;
     snapshot.targetLangId = state.TargetLangID;
     return snapshot;
