@@ -160,6 +160,24 @@ int main(int argc, char *argv[])
     };
     std::printf("phrases %d load %.1f ms\n", snapshot.table.phraseCount(), Ms(loadNs));
     std::printf("snapshot %.1f ms\n", Ms(snapshotNs));
+    {
+        // What the window thread pays for it once the table has been edited (the texts at
+        // load are then kept apart, and a copy of the table copies them too), in parts.
+        state.PhraseTable.setTarget(1, state.PhraseTable.target(1) + QLatin1Char('x'));
+        timer.restart();
+        const auto headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+        const qint64 headerNs = timer.nsecsElapsed();
+        timer.restart();
+        const PhraseTable copy = state.PhraseTable;
+        const qint64 tableNs = timer.nsecsElapsed();
+        timer.restart();
+        const PhraseSnapshot edited = TakePhraseSnapshot(state, headerKeys);
+        const qint64 editedNs = timer.nsecsElapsed();
+        std::printf("snapshot after an edit, header keys given %.1f ms (header keys %.1f ms, "
+                    "the whole table copied %.1f ms, %d + %d rows)\n",
+                    Ms(editedNs), Ms(headerNs), Ms(tableNs), copy.rowCount(),
+                    int(headerKeys.size()));
+    }
     std::printf("scan 1 thread %.1f ms (%.0f %% of load), %zu rows with findings\n", Ms(scan1Ns),
                 100.0 * double(scan1Ns) / double(loadNs), rows1);
     std::printf("scan %d threads %.1f ms (%.0f %% of load), %zu rows with findings\n", cores,

@@ -5,11 +5,14 @@
 // Starts the real main window with DIR as its program folder (a glossmith.ini naming the pair
 // and a help file are written there), and prints: the time from show() to the first paint of
 // the filled grid, the jump to the last row, paging by key release and scrolling, each with a
-// synchronous repaint. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// synchronous repaint; then p50/p95 of typing one character into the target pane and of moving
+// to the next row, each until the pane (and the grid) has painted. Runs on the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "ui/shell/editorwindow.h"
+#include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "ui/editor/widgettoolkit.h"
+#include "ui/shell/editorwindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -17,10 +20,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -102,6 +108,32 @@ long MaxRssMb()
     return usage.ru_maxrss / 1024;
 }
 
+// A key press and its release, as typing sends them.
+void KeyStroke(QWidget &target, Qt::Key key, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &release);
+}
+
+// p50 and p95 of `samples` (ms).
+std::pair<double, double> Percentiles(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double q) { return samples[size_t(q * double(samples.size() - 1))]; };
+    return {at(0.5), at(0.95)};
+}
+
+// This thread's processor time in ms: on a shared machine the wall time of the same work
+// grows with the load, the processor time much less.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // A key release, which the window sees first (its key preview), as a user's would be.
 void KeyUp(QWidget &target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -118,6 +150,10 @@ int main(int argc, char *argv[])
     const double mainAt = MsSinceProcessStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The typing below leaves unsaved edits and their recovery journal: a data folder of this
+    // run's own keeps the next run from being asked to restore them.
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: firstpaintbench DIR\n");
@@ -197,6 +233,47 @@ int main(int argc, char *argv[])
     }
     std::printf("scroll + repaint, mean       %.3f ms (%d positions over the table)\n",
                 step.nsecsElapsed() / 1e6 / (positions + 1), positions + 1);
+
+    // Typing into the target pane and moving on, as a translator does: each sample runs the
+    // key's events, what they posted, and a synchronous paint of the pane and the grid.
+    QPlainTextEdit *pane = window->targetPane();
+    KeyUp(*grid, Qt::Key_Home, Qt::ControlModifier);
+    window->activateWindow();
+    const auto painted = [&] {
+        QApplication::processEvents();
+        pane->viewport()->repaint();
+        grid->viewport()->repaint();
+    };
+    std::vector<double> typing, moving, typingCpu, movingCpu;
+    const int samples = 300;
+    for (int i = 0; i < samples; ++i) {
+        pane->setFocus();
+        step.restart();
+        double cpu = CpuMs();
+        KeyStroke(*pane, Qt::Key_A, QStringLiteral("a"));
+        painted();
+        typing.push_back(step.nsecsElapsed() / 1e6);
+        typingCpu.push_back(CpuMs() - cpu);
+        step.restart();
+        cpu = CpuMs();
+        KeyStroke(*grid, Qt::Key_Down);
+        painted();
+        moving.push_back(step.nsecsElapsed() / 1e6);
+        movingCpu.push_back(CpuMs() - cpu);
+    }
+    const auto [typed50, typed95] = Percentiles(typing);
+    const auto [moved50, moved95] = Percentiles(moving);
+    const auto [typedCpu50, typedCpu95] = Percentiles(typingCpu);
+    const auto [movedCpu50, movedCpu95] = Percentiles(movingCpu);
+    std::printf("type a character, painted    p50 %.2f ms, p95 %.2f ms; processor p50 %.2f, p95 "
+                "%.2f ms (%d samples, goal p95 <= 16)\n",
+                typed50, typed95, typedCpu50, typedCpu95, samples);
+    std::printf("next row (commits), painted  p50 %.2f ms, p95 %.2f ms; processor p50 %.2f, p95 "
+                "%.2f ms (now at row %d)\n",
+                moved50, moved95, movedCpu50, movedCpu95, toolkit.gridRow());
+    // The typed character went in and was committed with the row change.
+    const QString committed = window->state().PhraseTable.target(samples);
+    std::printf("row %d holds                 \"%s\"\n", samples, qPrintable(committed.right(12)));
     std::printf("max RSS                      %ld MB\n", MaxRssMb());
     return 0;
 }

@@ -9,8 +9,9 @@
 #   cp+sync  cp English.lng copy && sync copy
 #   lngbench lngbench load-save German.lng E.lng (the editor's own load, and its save in place)
 # for both sizes, and the lngbench of BASELINE_BUILD_DIR (an earlier version) beside it when
-# given. Prints the median of each (wall clock of the whole command, process start included)
-# and the ratios the goals are stated in.
+# given. Prints the median of each (wall clock of the whole command, process start included),
+# the processor time (user + system) and peak RSS of the lngbench runs, and the ratios the
+# goals are stated in.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
@@ -42,9 +43,11 @@ loadsave() { # dir name [program]: a fresh copy of the target each time, so ever
     sync "$1/E.lng"
     local start end out
     start=$(now)
-    out=$("${3:-$lngbench}" load-save "$1/German.lng" "$1/E.lng" 2>/dev/null)
+    out=$(/usr/bin/time -f "%U %S %M" -o "$work/time" "${3:-$lngbench}" load-save "$1/German.lng" "$1/E.lng" 2>/dev/null)
     end=$(now)
     times[$2]+="$(((end - start) / 1000000)) "
+    times[$2.cpu]+="$(awk '{printf "%d", ($1 + $2) * 1000}' "$work/time") "
+    times[$2.rss]+="$(awk '{printf "%d", $3 / 1024}' "$work/time") "
     times[$2.inner]+="$(awk '{for (i = 1; i < NF; i++) if ($i == "load" || $i == "save") s += $(i + 1)} END {printf "%d", s}' <<<"$out") "
 }
 catboth() { cat "$1/German.lng" "$1/English.lng" >/dev/null; }
@@ -78,6 +81,8 @@ i200=$(median "${times[load200.inner]}")
 i1000=$(median "${times[load1000.inner]}")
 echo "load + save, 200,000 keys      $l200 (inside the program: $i200)"
 echo "load + save, 1,000,000 keys    $l1000 (inside the program: $i1000)"
+echo "processor time, 200,000 / 1,000,000 keys  $(median "${times[load200.cpu]}") / $(median "${times[load1000.cpu]}")"
+echo "peak RSS (MiB), 200,000 / 1,000,000 keys  $(median "${times[load200.rss]}") / $(median "${times[load1000.rss]}")"
 echo "files of 200,000 keys          $bytes bytes"
 echo "200,000 keys: $detail200"
 echo "1,000,000 keys: $detail1000"
@@ -86,6 +91,8 @@ if [ -n "$baseline" ]; then
     b1000=$(median "${times[base1000]}")
     echo "baseline load + save, 200,000 keys    $b200 (inside: $(median "${times[base200.inner]}"))"
     echo "baseline load + save, 1,000,000 keys  $b1000 (inside: $(median "${times[base1000.inner]}"))"
+    echo "baseline processor time, 200,000 / 1,000,000 keys  $(median "${times[base200.cpu]}") / $(median "${times[base1000.cpu]}")"
+    echo "baseline peak RSS (MiB), 200,000 / 1,000,000 keys  $(median "${times[base200.rss]}") / $(median "${times[base1000.rss]}")"
     cp "$work/k200/English.lng" "$work/k200/E.lng"
     echo "baseline 200,000 keys: $("$baseline/bench/lngbench" load-save "$work/k200/German.lng" "$work/k200/E.lng")"
     awk -v a="$b200" -v b="$l200" 'BEGIN {printf "baseline / now, 200,000 keys   %.2f\n", a / b}'
@@ -93,3 +100,4 @@ if [ -n "$baseline" ]; then
 fi
 awk -v l="$l200" -v i="$i200" -v c="$cat" -v p="$cpsync" 'BEGIN {printf "load+save / (cat + cp+sync)   %.2f whole command, %.2f inside the program (goal <= 5)\n", l / (c + p), i / (c + p)}'
 awk -v a="$l1000" -v b="$l200" -v c="$i1000" -v d="$i200" 'BEGIN {printf "1,000,000 / 200,000 keys      %.2f whole command, %.2f inside the program (goal <= 5.5)\n", a / b, c / d}'
+awk -v r="$(median "${times[load200.rss]}")" -v b="$bytes" 'BEGIN {printf "peak RSS / bytes of the files   %.2f (goal <= 4)\n", r * 1048576 / b}'

@@ -15,8 +15,8 @@ QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
 {
     QHash<int, QByteArrayList> keys;
     for (const PhraseKey &entry : index) {
-        const QByteArray key = entry.key.trimmed();
-        if (key.startsWith('['))
+        // A view: a copy of each key would touch 200,000 heap blocks.
+        if (QByteArrayView(entry.key).trimmed().startsWith('['))
             keys[entry.phrase + 1].append(entry.key);
     }
     return keys;
@@ -62,11 +62,20 @@ QHash<int, QString> DecodedOwnTargets(const EditingState &state)
 
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
 {
+    return TakePhraseSnapshot(state, HeaderRiskKeys(state.PhraseKeyIndex));
+}
+
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys)
+{
     PhraseSnapshot snapshot;
-    snapshot.table = state.PhraseTable;
+    // The rows' present texts only, not the texts they had at load.
+    const PhraseTable &table = state.PhraseTable;
+    snapshot.table.reserve(table.phraseCount());
+    for (int row = 1; row < table.rowCount(); ++row)
+        snapshot.table.appendPhrase(table.source(row), table.target(row));
     snapshot.keys = state.PhraseKeyIndex;
     snapshot.ownTargets = DecodedOwnTargets(state);
-    snapshot.headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    snapshot.headerKeys = std::move(headerKeys);
     snapshot.sourceLangId = state.SourceLangID;
     snapshot.targetLangId = state.TargetLangID;
     return snapshot;

@@ -24,7 +24,8 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
                          const QHash<int, QByteArrayList> &headerKeys);
 
 // The state's rows, copied so that another thread can check them while the user edits.
-// Copying shares the texts; it costs a pointer per row.
+// Copying shares the texts; it costs a pointer per row. Rows without a translation are
+// copied empty (the scan skips them).
 struct PhraseSnapshot
 {
     PhraseTable table;
@@ -38,6 +39,8 @@ struct PhraseSnapshot
     int targetLangId = 0;
 };
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state);
+// The same with the header keys the caller keeps for the loaded key index.
+PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys);
 
 struct RowFindings
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/editor/changedrows.h"
 #include "core/editor/ownvalues.h"
 #include "core/editor/version.h"
 #include "core/langfiles/disksnapshot.h"
@@ -45,6 +46,8 @@ struct EditingState
 
     // The undo history since the load.
     EditHistory History;
+    // Rows set since the recovery journal last looked (StoreTargetText notes them).
+    ::ChangedRows UnjournaledRows;
 
     // Which keys' sources changed since they were translated, and the record that says so.
     ReviewState Review;

@@ -104,6 +104,7 @@ bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVe
 void TakeLanguagePair(EditingState &state, LanguagePair pair)
 {
     state.PhraseTable.swap(pair.table);
+    state.UnjournaledRows.noteAll();
     state.PhraseKeyIndex = std::move(pair.index);
     state.MalformedTargetKeys = std::move(pair.malformedTargetKeys);
     state.OwnTargetValues = std::move(pair.ownValues);

@@ -48,5 +48,11 @@ void SetTargetText(EditingState &state, int row, const QString &text, const QStr
     } else {
         open.step.rows[*known].after = text;
     }
+    StoreTargetText(state, row, text);
+}
+
+void StoreTargetText(EditingState &state, int row, const QString &text)
+{
     state.PhraseTable.setTarget(row, text);
+    state.UnjournaledRows.note(row);
 }

@@ -29,6 +29,11 @@ private:
 void SetTargetText(EditingState &state, int row, const QString &text,
                    const QString &what = QString());
 
+// Puts a row's target text into the table and notes the row as changed for the recovery
+// journal. Every change of a row's text after the load goes through here (SetTargetText,
+// Undo and Redo); it records no undo step.
+void StoreTargetText(EditingState &state, int row, const QString &text);
+
 // Names of the steps the existing commands record.
 namespace StepName {
 inline QString Typing()

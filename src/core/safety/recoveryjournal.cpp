@@ -15,8 +15,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -173,6 +175,8 @@ void RecoveryJournal::begin(const EditingState &state, std::optional<qint64> kee
 
 void RecoveryJournal::rebaseline(const EditingState &state)
 {
+    state.UnjournaledRows.clear();
+    m_paneRow = -1;
     m_written.assign(size_t(state.PhraseTable.rowCount()), QString());
     for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
         m_written[size_t(row)] = state.PhraseTable.target(row);
@@ -251,21 +255,39 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
         }
         return 0;
     }
+    // Only rows set since the last sync can differ from what the journal holds, besides the
+    // shown row and a row whose pane text went in last time (the pane may have been set back
+    // without a commit).
+    const ChangedRows &changed = state.UnjournaledRows;
+    std::vector<int> candidates;
+    if (changed.all()) {
+        candidates.resize(size_t(state.PhraseTable.rowCount() - 1));
+        std::iota(candidates.begin(), candidates.end(), 1);
+    } else {
+        candidates = changed.rows();
+        candidates.push_back(shown);
+        candidates.push_back(m_paneRow);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
     QByteArray lines;
     std::vector<int> rows;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
-        if (textOf(row) == m_written[size_t(row)])
+    for (const int row : candidates) {
+        if (row < 1 || row >= state.PhraseTable.rowCount() || textOf(row) == m_written[size_t(row)])
             continue;
         lines += JournalRecord(now, row, textOf(row));
         rows.push_back(row);
     }
-    if (rows.empty())
-        return 0;
-    if (m_fd < 0)
-        create(JournalHeader(m_base) + lines);
-    else
-        append(lines);
+    if (!rows.empty()) {
+        if (m_fd < 0)
+            create(JournalHeader(m_base) + lines);
+        else
+            append(lines);
+    }
+    // Written (or nothing to write): what was noted is in the journal now.
+    changed.clear();
+    m_paneRow = typed ? shown : -1;
     for (const int row : rows)
         m_written[size_t(row)] = textOf(row);
     return int(rows.size());

@@ -41,7 +41,8 @@ public:
     void begin(const EditingState &state, std::optional<qint64> keep = std::nullopt);
     // True when begin ran for the pair now in `state`.
     bool follows(const EditingState &state) const;
-    // Appends the rows whose text differs from what was last journaled, the shown row with
+    // Appends the rows whose text differs from what was last journaled (it looks only at the
+    // rows set since, `EditingState::UnjournaledRows`), the shown row with
     // what is typed into the pane but not yet committed, creating the file first, and syncs
     // it to the disk. With nothing unsaved (the clean state reached again by Undo or Revert)
     // the journal goes. Returns the number of rows appended. A failed write leaves the
@@ -73,6 +74,7 @@ private:
     QString m_file;
     JournalBase m_base;
     std::vector<QString> m_written; // per row, the text the journal (or the file) holds
+    int m_paneRow = -1;             // the row last journaled with the pane's uncommitted text
     int m_fd = -1;                  // m_file, open and locked
     qint64 m_length = 0;            // its whole records
 };

@@ -23,7 +23,7 @@ void applyStep(EditingState &state, Toolkit &toolkit, const EditStep &step, Dire
 {
     const bool back = direction == Direction::Back;
     for (const RowTextChange &change : step.rows) {
-        state.PhraseTable.setTarget(change.row, back ? change.before : change.after);
+        StoreTargetText(state, change.row, back ? change.before : change.after);
         toolkit.rowChanged(change.row);
     }
     state.UntranslatedCount = back ? step.untranslatedBefore : step.untranslatedAfter;

@@ -335,8 +335,8 @@ void ProblemsPanel::StartScan()
     m_model->setAll({});
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
-                  snapshot = TakePhraseSnapshot(m_shell.state()), checks = m_engine.enabledChecks(),
-                  options = m_engine.options] {
+                  snapshot = TakePhraseSnapshot(m_shell.state(), m_headerKeys),
+                  checks = m_engine.enabledChecks(), options = m_engine.options] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
         if (*cancel)
             return;
