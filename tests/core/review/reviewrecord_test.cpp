@@ -88,6 +88,7 @@ TEST(ReviewRecordFile, CorruptOrForeignFileNamesFileAndLine)
         {"glossmith-review 1\n[M]\n0000000000000001 Q\n0000000000000002 Q\n", 4, "twice"},
         {"glossmith-review 1\n[M]\n!0000000000000001 Q\n", 3, "names its check"},
         {"glossmith-review 1\n[M]\n<<<<<<< HEAD\n", 3, "16 hex digits"},
+        {"glossmith-review 1\n[M]\n0000000000000001 Q\r\r\n", 3, "carriage return"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);
