@@ -68,6 +68,12 @@ TEST(CliReview, ConfirmAllAdoptsTheRecordThenStatsCheckAndListSeeTheChange)
     for (const QJsonValue &f : findings)
         checks << f[QStringLiteral("check")].toString() + ':' + f[QStringLiteral("key")].toString();
     EXPECT_EQ(checks, (QStringList{"source-changed:Quit", "printf:Open"}));
+
+    // update writes the files as ever and tells how many keys of each are stale.
+    const CliOutcome updated = Cli({"update", pair.dir.root()});
+    EXPECT_EQ(updated.status, 0);
+    EXPECT_TRUE(updated.out.contains(QStringLiteral("English.lng: 1 key(s) stale")))
+        << updated.out.toStdString();
 }
 
 // An ignored finding stays out of check while the key's texts stay; a damaged record is
