@@ -127,8 +127,8 @@ TEST_F(CliBadInput, JsonIsValidUtf8EvenForLoneSurrogates)
 TEST_F(CliBadInput, MemoryCommandsRefuseWhatIsNotThere)
 {
     const QString typo = folder.path("typo/x.sqlite");
-    CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
-                          "Öffnen", "--memory", typo});
+    CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033", "Öffnen",
+                   "--memory", typo});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("typo/x.sqlite")) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path("typo"))) << "a lookup created the folder";

@@ -96,8 +96,7 @@ TEST_F(CliMemoryFixture, NothingToFillWritesNothing)
     const QString full = folder.write(
         "todo/Full.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Auf"}));
     const QByteArray before = ReadFileBytes(full);
-    const CliOutcome run =
-        Cli({"pretranslate", source, full, "--memory", folder.path("empty.sqlite")});
+    const CliOutcome run = Cli({"pretranslate", source, full, "--memory", folder.path("empty.sqlite")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(ReadFileBytes(full), before);
 }
@@ -131,8 +130,8 @@ TEST_F(CliMemoryFixture, LooksUpInAReadOnlyMemory)
         QString path;
         ~Undo() { QProcess::execute("chattr", {"-i", path}); }
     } undo{memory};
-    const CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang",
-                                "1033", "Datei öffnen", "--memory", memory});
+    const CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
+                         "Datei öffnen", "--memory", memory});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("Open file")) << run.out.toStdString();
 }

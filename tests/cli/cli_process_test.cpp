@@ -1,8 +1,8 @@
 // The real glossmith-cli program: how it starts and where it keeps its data.
 #include "testfiles.h"
 
-#include "core/editor/settingslocation.h"
 #include "core/memory/translationmemory.h"
+#include "core/editor/settingslocation.h"
 #include "core/spelling/personalwordlist.h"
 
 #include <QCoreApplication>
@@ -96,7 +96,7 @@ TEST_F(CliProgram, StartsExactlyOnce)
     const QByteArray asan = qgetenv("ASAN_OPTIONS");
     qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     const Outcome run = RunProgram(strace, {"-f", "-qq", "-e", "trace=execve", "-o", log,
-                                            QStringLiteral(GLOSSMITH_CLI), "stats", source, typo});
+                                        QStringLiteral(GLOSSMITH_CLI), "stats", source, typo});
     if (asan.isEmpty())
         qunsetenv("ASAN_OPTIONS");
     else
