@@ -2,10 +2,14 @@
 #include "gitrepo.h"
 #include "testfiles.h"
 
+#include "core/checks/checkengine.h"
+#include "core/checks/problemscan.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/rowtexts.h"
+#include "core/languages/updateall.h"
 #include "core/review/pairreview.h"
 #include "core/review/stalekeys.h"
 #include "core/undo/undocommands.h"
@@ -187,6 +191,43 @@ TEST(StaleKeys, UndoAndRedoOfConfirmations)
     EditingState third;
     pair.load(third);
     EXPECT_TRUE(StaleKeys(third).isEmpty());
+}
+
+// F8 stops at a stale key through the source-changed check, and no longer once its finding is
+// ignored; Update all tells how many keys of each tracked file are stale.
+TEST(StaleKeys, FindNextProblemAndUpdateAllReport)
+{
+    ConfirmedPair pair;
+    pair.dir.write(QStringLiteral("German.lng"),
+                   ConfirmedPair::Master({"Quit=Beenden", "Open=Datei öffnen", "Save=Sichern"}));
+    EditingState state;
+    FakeToolkit toolkit(state);
+    state.SourceFileName = pair.master;
+    state.TargetFileName = pair.target;
+    ASSERT_TRUE(LoadLanguageFiles(state, toolkit, pair.master, pair.target));
+    CheckEngine engine;
+    for (const QString &id : engine.ids())
+        engine.setEnabled(id, false);
+    auto check = std::make_unique<SourceChangedCheck>();
+    check->setStaleKeys(TakeStaleKeys(state));
+    engine.addCheck(std::move(check));
+    const int save = RowOf(state, "Menu", "Save");
+    toolkit.setGridRow(0);
+    EXPECT_TRUE(FindNextProblem(state, toolkit, engine, {}));
+    EXPECT_EQ(toolkit.gridRow(), save);
+
+    int key = 0;
+    while (state.PhraseKeyIndex[size_t(key)].key != "Save")
+        ++key;
+    IgnoreFinding(state, key, SourceChangedCheckId());
+    toolkit.setGridRow(0);
+    EXPECT_FALSE(FindNextProblem(state, toolkit, engine, {}));
+
+    state.ProgramFolder = pair.dir.root();
+    toolkit.messages.clear();
+    EXPECT_TRUE(UpdateAllLanguageFiles(state, toolkit, [] {}));
+    EXPECT_EQ(toolkit.messages, QStringList{StaleKeysReportText({{pair.target, 1}})});
+    EXPECT_TRUE(toolkit.messages.front().endsWith(QStringLiteral("\nEnglish.lng: 1")));
 }
 
 // Without the record's folder or our setting nothing is tracked and nothing is written.
