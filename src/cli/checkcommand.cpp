@@ -188,9 +188,12 @@ bool CheckPair(const CheckEngine &engine, SourceChangedCheck &sourceChanged, con
     }
     report.files << target;
     // The review record: which keys are stale, which findings were ignored.
+    // Without tracking there is no record to read: the pair is not copied for it.
     EditingState review;
-    for (const QString &line : ReviewPair(review, pair, source, target))
-        err << "glossmith-cli check: " << line.simplified() << "\n";
+    if (TrackingWanted(QString(), target)) {
+        for (const QString &line : ReviewPair(review, pair, source, target))
+            err << "glossmith-cli check: " << line.simplified() << "\n";
+    }
     sourceChanged.setStaleKeys(TakeStaleKeys(review));
     // The load's table is not needed beside the scan: hand it over instead of sharing it.
     PhraseSnapshot snapshot;
