@@ -5,6 +5,7 @@
 
 #include "core/checks/checkengine.h"
 #include "core/glossary/glossarycheck.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "core/spelling/spellingcheck.h"
 
 #include <QDir>
@@ -177,6 +178,7 @@ TEST_F(CheckReportFixture, SarifHasRulesResultsAndLocations)
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
     engine.addCheck(MakeGlossaryCheck(nullptr));
+    engine.addCheck(std::make_unique<SourceChangedCheck>());
     const QJsonArray rules = driver["rules"].toArray();
     ASSERT_EQ(rules.size(), engine.ids().size());
     for (qsizetype i = 0; i < rules.size(); ++i) {

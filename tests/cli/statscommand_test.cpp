@@ -60,11 +60,12 @@ TEST_F(StatsCommandTest, TextHasALineForTheFileAndEachSection)
         Stats({dir.path(QStringLiteral("German.lng")), dir.path(QStringLiteral("English.lng"))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 6) << run.out.toStdString();
+    ASSERT_EQ(lines.size(), 7) << run.out.toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("German.lng")));
     EXPECT_EQ(lines[3].simplified(), QStringLiteral("(file) 8 6 3 14 7 77 25"));
     EXPECT_EQ(lines[4].simplified(), QStringLiteral("[Menu] 4 3 1 4 3 28 13"));
     EXPECT_EQ(lines[5].simplified(), QStringLiteral("[Msg] 4 4 2 12 6 61 21"));
+    EXPECT_EQ(lines[6], QStringLiteral("Stale keys: unknown, source change tracking is off"));
 }
 
 TEST_F(StatsCommandTest, BadInputIsNamedWithItsOwnExitCode)
