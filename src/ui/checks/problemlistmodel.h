@@ -32,6 +32,11 @@ public:
 
     // The table row of a list line.
     int tableRow(int line) const { return m_lines[size_t(line)].row; }
+    // The finding of a list line.
+    const Finding &findingAt(int line) const
+    {
+        return m_findings.at(m_lines[size_t(line)].row)[size_t(m_lines[size_t(line)].index)];
+    }
     int findingCount() const { return m_total; }
     int rowsWithFindings() const { return int(m_findings.size()); }
     const std::vector<Finding> *findingsOf(int row) const;

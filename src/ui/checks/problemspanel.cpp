@@ -11,6 +11,7 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/review/stalekeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -140,6 +141,11 @@ void ProblemsPanel::CreateDock()
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_list);
+    auto *ignore = new QAction(QStringLiteral("Ignore This Finding"), m_list);
+    ignore->setObjectName(QStringLiteral("IgnoreFinding1"));
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_list->addAction(ignore);
+    connect(ignore, &QAction::triggered, this, &ProblemsPanel::IgnoreCurrentFinding);
     m_dock->setWidget(body);
     m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
@@ -150,6 +156,21 @@ void ProblemsPanel::CreateDock()
         m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
     });
     m_dock->installEventFilter(new CloseWatcher(m_dock, [this] { RememberPanel(false); }));
+}
+
+void ProblemsPanel::IgnoreCurrentFinding()
+{
+    // Quiet for its key (or every key of its row) until the key's texts change.
+    const int line = m_list->currentIndex().row();
+    if (line < 0 || line >= m_model->rowCount())
+        return;
+    const Finding finding = m_model->findingAt(line);
+    const int row = m_model->tableRow(line);
+    EditingState &state = m_shell.state();
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i)
+        if (finding.key >= 0 ? int(i) == finding.key : state.PhraseKeyIndex[i].phrase + 1 == row)
+            IgnoreFinding(state, int(i), finding.check);
+    StartScan();
 }
 
 void ProblemsPanel::CreateMenuEntries()

@@ -11,6 +11,7 @@ enum RowMark : unsigned
     MarkProblems = 2,     // triangle
     MarkChanged = 4,      // square
     MarkFromMemory = 8,   // diamond
+    MarkSourceChanged = 16, // cross: the source changed since the translation was confirmed
 };
 
 // The icon of a combination of marks, the shapes side by side in a fixed order; a null icon
@@ -19,3 +20,7 @@ QIcon RowMarksIcon(unsigned marks);
 
 // The width and height of such an icon, for the grid's icon size.
 QSize RowMarksIconSize();
+
+// One mark alone in an icon of one shape's size: the grid shows a changed source with it even
+// without Row States.
+QIcon SingleRowMarkIcon(RowMark mark);

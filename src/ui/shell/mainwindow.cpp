@@ -17,6 +17,7 @@
 #include "core/languages/languagecatalogue.h"
 #include "ui/memory/memorypanel.h"
 #include "ui/navigation/navigationcontroller.h"
+#include "ui/review/reviewcontroller.h"
 #include "ui/safety/safetykeeper.h"
 #include "core/editor/settingslocation.h"
 #include "ui/spelling/spellingwindow.h"
@@ -119,6 +120,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
+    new ReviewController(*this);
     InstallSpelling(*this);
     InstallMnemonics(menuBar());
 
@@ -175,6 +177,11 @@ QMenu *TMainForm::addMenu(const QString &objectName, const QString &title)
 void TMainForm::addBelowTargetPane(QWidget *widget)
 {
     Panel7->layout()->addWidget(widget);
+}
+
+void TMainForm::addBelowSourcePane(QWidget *widget)
+{
+    Panel6->layout()->addWidget(widget);
 }
 
 void TMainForm::showStatus(const QString &text)

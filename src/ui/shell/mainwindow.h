@@ -62,6 +62,7 @@ public:
     QTableView *grid() override { return WideGridEditor; }
     QPlainTextEdit *targetPane() override { return WideMemoLang2; }
     void addBelowTargetPane(QWidget *widget) override;
+    void addBelowSourcePane(QWidget *widget) override;
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
 
