@@ -9,9 +9,13 @@
 #include "core/checks/checkengine.h"
 #include "core/checks/findingfingerprint.h"
 #include "core/checks/problemscan.h"
+#include "core/checks/sourcechangedcheck.h"
+#include "core/editor/editingstate.h"
 #include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/review/pairreview.h"
+#include "core/review/stalekeys.h"
 #include "core/spelling/spellingcheck.h"
 
 #include <algorithm>
@@ -81,9 +85,9 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
         "Checks (those marked \"off\" run only when named in --checks):\n");
     for (const QString &id : engine.ids()) {
         const Check *check = engine.check(id);
+        const bool off = !check->onByDefault() || !engine.isEnabled(id);
         syntax.epilogue += QStringLiteral("  %1%2%3\n")
-                               .arg(id.leftJustified(18),
-                                    check->onByDefault() ? "" : "off: ", check->explanation());
+                               .arg(id.leftJustified(18), off ? "off: " : "", check->explanation());
     }
     syntax.epilogue += QStringLiteral(
         "\nExamples:\n  glossmith-cli check German.lng English.lng French.lng --checks "
@@ -149,8 +153,8 @@ int FindingColumn(const KeyPlace &place, const QString &stored, const QString &s
 
 // Reads the pair and adds its findings to the report. False when it cannot be checked in
 // full; what could be checked is added all the same.
-bool CheckPair(const CheckEngine &engine, const QString &source, const QString &target,
-               bool warningsAsErrors, CheckReport &report, QTextStream &err)
+bool CheckPair(const CheckEngine &engine, SourceChangedCheck &sourceChanged, const QString &source,
+               const QString &target, bool warningsAsErrors, CheckReport &report, QTextStream &err)
 {
     bool complete = true;
     LanguagePair pair;
@@ -183,6 +187,11 @@ bool CheckPair(const CheckEngine &engine, const QString &source, const QString &
         }
     }
     report.files << target;
+    // The review record: which keys are stale, which findings were ignored.
+    EditingState review;
+    for (const QString &line : ReviewPair(review, pair, source, target))
+        err << "glossmith-cli check: " << line.simplified() << "\n";
+    sourceChanged.setStaleKeys(TakeStaleKeys(review));
     // The load's table is not needed beside the scan: hand it over instead of sharing it.
     PhraseSnapshot snapshot;
     snapshot.headerKeys = HeaderRiskKeys(pair.index);
@@ -193,9 +202,10 @@ bool CheckPair(const CheckEngine &engine, const QString &source, const QString &
     // Right after a load every own value holds.
     for (auto it = pair.ownValues.valueOfKey.cbegin(); it != pair.ownValues.valueOfKey.cend(); ++it)
         snapshot.ownTargets.insert(it.key(), DecodePhraseText(QString::fromUtf8(it.value())));
-    const std::vector<RowFindings> rows =
+    std::vector<RowFindings> rows =
         ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
                  int(std::max(1u, std::thread::hardware_concurrency())));
+    DropIgnoredFindings(rows, snapshot, review.Review.record);
     const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
     const QString file = ReportPath(target);
     for (const RowFindings &row : rows) {
@@ -260,17 +270,29 @@ QString Summary(const CheckReport &report, const QString &baseline, int known,
 
 } // namespace
 
+// The checks of the command: the editor's, spelling and source-changed; those two run only
+// when named in --checks.
+static SourceChangedCheck &AddCommandChecks(CheckEngine &engine)
+{
+    engine.addCheck(MakeSpellingCheck());
+    auto sourceChanged = std::make_unique<SourceChangedCheck>();
+    SourceChangedCheck &check = *sourceChanged;
+    engine.addCheck(std::move(sourceChanged));
+    engine.setEnabled(check.id(), false);
+    return check;
+}
+
 CliSyntax CheckCommandSyntax()
 {
     CheckEngine engine;
-    engine.addCheck(MakeSpellingCheck());
+    AddCommandChecks(engine);
     return CheckSyntax(engine);
 }
 
 int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     CheckEngine engine;
-    engine.addCheck(MakeSpellingCheck());
+    SourceChangedCheck &sourceChanged = AddCommandChecks(engine);
     const CliSyntax syntax = CheckSyntax(engine);
     const CliArgs args = ParseCliArgs(words, syntax.options);
     if (args.help) {
@@ -312,7 +334,8 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     CheckReport report;
     for (const QString &target : args.positional.mid(1))
         unreadable =
-            !CheckPair(engine, source, target, warningsAsErrors, report, err) || unreadable;
+            !CheckPair(engine, sourceChanged, source, target, warningsAsErrors, report, err) ||
+            unreadable;
 
     const qsizetype found = qsizetype(report.findings.size());
     if (!writePath.isEmpty()) {

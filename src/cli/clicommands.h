@@ -15,6 +15,8 @@ CliSyntax CheckCommandSyntax();
 int UpdateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 CliSyntax UpdateCommandSyntax();
 CliSyntax StatsCommandSyntax();
+int ReviewCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+CliSyntax ReviewCommandSyntax();
 CliSyntax MemoryCommandSyntax();
 CliSyntax PretranslateCommandSyntax();
 

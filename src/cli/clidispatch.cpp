@@ -21,6 +21,7 @@ const Command Commands[] = {
     {"update", UpdateCommand, UpdateCommandSyntax},
     {"memory", MemoryCommand, MemoryCommandSyntax},
     {"stats", StatsCommand, StatsCommandSyntax},
+    {"review", ReviewCommand, ReviewCommandSyntax},
     {"pretranslate", PretranslateCommand, PretranslateCommandSyntax},
 };
 

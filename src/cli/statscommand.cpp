@@ -5,9 +5,11 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
+#include "core/editor/editingstate.h"
 #include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/navigation/phrasestatistics.h"
+#include "core/review/pairreview.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -82,11 +84,14 @@ CliSyntax StatsCommandSyntax()
         "Loads each TARGET language file against the SOURCE language file, as the editor\n"
         "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
         "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
-        "is written.");
+        "is written. With source change tracking on (a folder .glossmith beside TARGET), it\n"
+        "also counts the stale keys: translated keys whose source changed since.");
     syntax.options = {
         {QStringLiteral("format"), QStringLiteral("text|json"),
          QStringLiteral("text: a table per pair (the default). json: one JSON object "
-                        "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\"}]}.")},
+                        "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\", "
+                        "\"tracking\", \"staleKeys\"}]}; staleKeys is null while tracking is "
+                        "off.")},
     };
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
@@ -141,12 +146,24 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             err << notice << '\n';
         const PairStatistics stats =
             ComputeStatistics(SnapshotForStatistics(pair.table, pair.index));
+        EditingState review;
+        for (const QString &line : ReviewPair(review, std::move(pair), source, target))
+            err << "glossmith-cli stats: " << line.simplified() << '\n';
+        const bool tracking = review.Review.tracking;
+        const int stale = review.Review.staleKeys;
         if (format == QLatin1String("json")) {
-            pairs.append(PairJson(target, stats));
+            QJsonObject entry = PairJson(target, stats);
+            entry.insert(QStringLiteral("tracking"), tracking);
+            entry.insert(QStringLiteral("staleKeys"), tracking ? QJsonValue(stale) : QJsonValue());
+            pairs.append(entry);
         } else {
             if (!first)
                 out << '\n';
             WriteText(out, source, target, stats);
+            if (tracking)
+                out << "Stale keys (source changed since translated): " << stale << '\n';
+            else
+                out << "Stale keys: unknown, source change tracking is off\n";
         }
         first = false;
     }

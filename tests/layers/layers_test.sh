@@ -7,7 +7,7 @@ set -u
 src=${1:-$(dirname "$0")/../../src}
 cd "$src" || exit 2
 
-core=(langfiles editor history undo search checks spelling languages memory navigation safety webtranslate review)
+core=(langfiles editor history review undo search checks spelling languages memory navigation safety webtranslate)
 ui=(editor undo search checks spelling languages memory navigation safety webtranslate review shell)
 # Known exceptions, each "file -> include", with its reason in DESIGN.md.
 exceptions=()

@@ -1,4 +1,5 @@
 #include "problemscan.h"
+#include "sourcechangedcheck.h"
 
 #include "checkengine.h"
 #include "paircheck.h"
@@ -188,10 +189,16 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
         const int current = std::max(toolkit.gridRow(), 0);
         // The pair checks look at the whole pair at once; their first row after the current
         // one bounds the search of the rows.
+        // Findings the translator ignored for a key do not count while its texts stay.
+        const bool ignoring = !state.Review.record.ignored.isEmpty();
+        const bool pairChecks = !PairChecks(checks).empty();
+        const PhraseSnapshot snapshot =
+            pairChecks || ignoring ? TakePhraseSnapshot(state) : PhraseSnapshot();
         int pairRow = -1;
-        if (!PairChecks(checks).empty()) {
-            for (const RowFindings &row :
-                 RunPairChecks(TakePhraseSnapshot(state), checks, engine.options)) {
+        if (pairChecks) {
+            std::vector<RowFindings> pairRows = RunPairChecks(snapshot, checks, engine.options);
+            DropIgnoredFindings(pairRows, snapshot, state.Review.record);
+            for (const RowFindings &row : pairRows) {
                 if (row.row > current) {
                     pairRow = row.row;
                     break;
@@ -205,7 +212,11 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
                 continue;
             const CheckInput input =
                 RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, headerKeys);
-            if (!CheckEngine::Run(checks, engine.options, input).empty()) {
+            std::vector<RowFindings> rowFindings{
+                {row, CheckEngine::Run(checks, engine.options, input)}};
+            if (ignoring)
+                DropIgnoredFindings(rowFindings, snapshot, state.Review.record);
+            if (!rowFindings.empty() && !rowFindings.front().findings.empty()) {
                 found = row;
                 break;
             }

@@ -18,6 +18,8 @@ qint64 EditStep::bytes() const
         qint64(sizeof(EditStep)) + 2 * (what.size() + langNameBefore.size() + langNameAfter.size());
     for (const RowTextChange &change : rows)
         total += qint64(sizeof(RowTextChange)) + 2 * (change.before.size() + change.after.size());
+    for (const ReviewChange &change : reviews)
+        total += qint64(sizeof(ReviewChange)) + change.keyId.size();
     return total;
 }
 

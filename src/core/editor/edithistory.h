@@ -108,6 +108,7 @@ public:
         int depth = 0;
         EditStep step;
         QHash<int, size_t> rowPosition; // row -> its entry in step.rows
+        QHash<QByteArray, size_t> reviewPosition; // key id -> its entry in step.reviews
     };
     OpenStep &openStep() { return m_open; }
 

@@ -7,6 +7,7 @@
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
 #include "editingstate.h"
+#include "reviewtracking.h"
 #include "selectcell.h"
 #include "toolkit.h"
 
@@ -116,6 +117,7 @@ void TakeLanguagePair(EditingState &state, LanguagePair pair)
     state.TargetLangName = pair.targetLangName;
     state.TargetModified = false;
     state.TargetOnDisk = std::move(pair.targetOnDisk);
+    ForgetReviewState(state);
 }
 
 bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
@@ -145,6 +147,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
                                toolkit.loadProgress(LoadStage::Merging, done, total);
                            });
     TakeLanguagePair(state, std::move(pair));
+    const QString recordProblem = OpenReviewRecord(state, targetPath);
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
                                state.SourceLangID == 1031 && state.TargetLangID == 1033);
@@ -166,5 +169,7 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
     if (!state.MalformedTargetKeys.isEmpty())
         toolkit.showMessage(
             UnreadableValuesNotice(state.PhraseKeyIndex, state.MalformedTargetKeys, targetPath));
+    if (!recordProblem.isEmpty())
+        toolkit.showMessage(recordProblem);
     return true;
 }

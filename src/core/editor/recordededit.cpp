@@ -1,6 +1,7 @@
 #include "recordededit.h"
 
 #include "editingstate.h"
+#include "reviewtracking.h"
 
 RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(state)
 {
@@ -9,6 +10,7 @@ RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(s
         return;
     open.step = EditStep();
     open.rowPosition.clear();
+    open.reviewPosition.clear();
     open.step.what = what;
     open.step.untranslatedBefore = state.UntranslatedCount + state.History.uncounted();
     open.step.langIdBefore = state.TargetLangID;
@@ -23,12 +25,14 @@ RecordedEdit::~RecordedEdit()
     EditStep step = std::move(open.step);
     open.step = EditStep();
     open.rowPosition.clear();
+    open.reviewPosition.clear();
     step.untranslatedAfter = m_state.UntranslatedCount + m_state.History.uncounted();
     step.langIdAfter = m_state.TargetLangID;
     step.langNameAfter = m_state.TargetLangName;
     // A row set back to the text it had when the step began is no change.
     std::erase_if(step.rows, [](const RowTextChange &c) { return c.before == c.after; });
-    if (!step.rows.empty() || step.changesLanguage())
+    std::erase_if(step.reviews, [](const ReviewChange &c) { return c.before == c.after; });
+    if (!step.rows.empty() || !step.reviews.empty() || step.changesLanguage())
         m_state.History.push(std::move(step));
     else if (step.untranslatedBefore != step.untranslatedAfter)
         m_state.History.settleCount(step.untranslatedAfter);
@@ -49,4 +53,5 @@ void SetTargetText(EditingState &state, int row, const QString &text, const QStr
         open.step.rows[*known].after = text;
     }
     state.PhraseTable.setTarget(row, text);
+    ConfirmEditedRow(state, row);
 }

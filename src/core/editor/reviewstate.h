@@ -46,6 +46,18 @@ struct ReviewState
     QString notice;
     // The record changed since it was read or written.
     bool recordModified = false;
+
+    // Our settings file, where "Track Source Changes" is remembered per target; set by the
+    // window at start. Empty: only the record's folder turns tracking on.
+    QString settingsFile;
+    // Key position -> SourceTextHash of the source its translation was made for, from the
+    // version history; the record's entry wins over it.
+    QHash<int, quint64> baseline;
+    // Per key position: SourceTextHash of its present source, so judging is a compare.
+    std::vector<quint64> sourceHash;
+    // The keys of each row: rowKeys[rowKeyStart[row] .. rowKeyStart[row + 1]).
+    std::vector<int> rowKeyStart;
+    std::vector<int> rowKeys;
 };
 
 // One key's confirmation before and after an undoable step.

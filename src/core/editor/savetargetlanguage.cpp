@@ -10,6 +10,7 @@
 #include "core/langfiles/phrasecodec.h"
 #include "diskguard.h"
 #include "recordededit.h"
+#include "reviewtracking.h"
 #include "core/langfiles/utf8.h"
 
 #include <QFileInfo>
@@ -62,6 +63,16 @@ bool SameFile(const QString &a, const QString &b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// The review record follows the target; its failure is told and does not fail the save.
+void saveRecord(EditingState &state, Toolkit &toolkit)
+{
+    try {
+        SaveReviewRecord(state);
+    } catch (const FileError &error) {
+        toolkit.showError(error.message());
+    }
+}
+
 } // namespace
 
 bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
@@ -91,6 +102,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         case SaveCheck::Written:
             state.TargetModified = false;
             state.History.setClean();
+            saveRecord(state, toolkit);
             return true;
         case SaveCheck::Proceed:
             break;
@@ -116,6 +128,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
         state.MalformedTargetKeys.clear();
     state.TargetModified = false;
     state.History.setClean();
+    saveRecord(state, toolkit);
     if (!headerLike.isEmpty())
         toolkit.showMessage(HeaderLikeKeysText(state.TargetFileName, headerLike));
     return true;

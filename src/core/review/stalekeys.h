@@ -1,35 +1,21 @@
 #pragma once
 
-// PLANNED INTERFACE (the review helper implements it; names and meanings are fixed, more may
-// be added).
+// Which keys' sources changed since they were translated, and the commands around it. The
+// record's file and the part it plays in loading, editing, undoing and saving live in the
+// editing state's folder (reviewrecord.h, reviewtracking.h), as the load and the save call them.
 
+#include "core/editor/reviewrecord.h"
 #include "core/editor/reviewstate.h"
+#include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasetable.h"
 
 #include <QStringView>
 
+#include <memory>
+
 struct EditingState;
 struct SourceHistory; // core/history/sourcehistory.h
 class Toolkit;
-
-QByteArray ReviewKeyId(const PhraseKey &key); // section + '\n' + key
-
-// 64-bit hash of a source text as the panes show it (decoded). Runs of white space count as
-// one space and the ends are trimmed: a change of white space alone makes nothing stale.
-quint64 SourceTextHash(QStringView decodedText);
-// Hash of a finding's two texts, for "Ignore This Finding".
-quint64 ReviewTextsHash(QStringView source, QStringView target);
-
-// <folder of the target>/.glossmith/<target file name without .lng>.review
-QString ReviewRecordPath(const QString &targetFile);
-
-// Throws FileError naming the file (and line) for a corrupt or foreign record. A missing
-// file reads as an empty record.
-ReviewRecord ReadReviewRecord(const QString &path);
-// Writes the record atomically, keys in the order of the source's key index (`order`), so
-// diffs stay clean. Creates the folder. Throws FileError.
-void WriteReviewRecord(const QString &path, const ReviewRecord &record,
-                       const PhraseKeyIndex &order);
 
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
@@ -41,22 +27,33 @@ void JudgeStaleKeys(EditingState &state, const SourceHistory *history);
 bool RowIsStale(const EditingState &state, int row);
 int StaleRowCount(const EditingState &state);
 
+// The step name of "Confirm Translation".
+QString ConfirmTranslationStepName();
 // "Confirm Translation": records the present source text for every key of the row without
 // changing any text; one undo step. Returns the number of keys confirmed.
 int ConfirmRow(EditingState &state, Toolkit &toolkit, int row);
-// Confirms every translated key (glossmith-cli review --confirm-all).
+// Confirms every translated key (glossmith-cli review --confirm-all); one undo step.
 int ConfirmAll(EditingState &state);
 
 // Turns tracking on or off for the loaded target (our own setting); turning it on adopts the
 // record: keys without an entry get the baseline of the version history where known, else
-// the present source.
+// the present source. Throws FileError when our settings file cannot be written.
 void SetTracking(EditingState &state, bool on, const SourceHistory *history);
-
-// Writes the record when tracking is on and it changed (called by the save, after the
-// target was written). Throws FileError.
-void SaveReviewRecord(EditingState &state);
 
 // "Ignore This Finding" and whether a finding is ignored now.
 void IgnoreFinding(EditingState &state, int keyPosition, const QString &check);
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,
                     QStringView source, QStringView target);
+
+// The stale keys as the source-changed check reads them: key positions in index order, with
+// the old source text where known.
+struct StaleKeyList
+{
+    std::vector<int> keys;
+    QHash<int, QString> oldSource;
+};
+std::shared_ptr<const StaleKeyList> TakeStaleKeys(const EditingState &state);
+
+// Per section of the key index, the number of stale keys (sections in index order, those
+// without one left out).
+std::vector<std::pair<QByteArray, int>> StaleKeysBySection(const EditingState &state);

@@ -3,6 +3,7 @@
 #include "core/editor/editingstate.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/recordededit.h"
+#include "core/editor/reviewtracking.h"
 #include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
@@ -26,6 +27,7 @@ void applyStep(EditingState &state, Toolkit &toolkit, const EditStep &step, Dire
         state.PhraseTable.setTarget(change.row, back ? change.before : change.after);
         toolkit.rowChanged(change.row);
     }
+    ApplyReviewChanges(state, step.reviews, back);
     state.UntranslatedCount = back ? step.untranslatedBefore : step.untranslatedAfter;
     state.TargetLangID = back ? step.langIdBefore : step.langIdAfter;
     state.TargetLangName = back ? step.langNameBefore : step.langNameAfter;
@@ -48,6 +50,7 @@ void refreshShownRow(EditingState &state, Toolkit &toolkit)
 void showResult(EditingState &state, Toolkit &toolkit, int row)
 {
     state.TargetModified = !state.History.isClean();
+    RejudgeStaleKeys(state);
     refreshShownRow(state, toolkit);
     toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
     if (row < 1 || row >= state.PhraseTable.rowCount())

@@ -1,0 +1,168 @@
+// glossmith-cli review: the keys whose source changed since they were translated, and the
+// confirmation of every translation, for adopting the review record in a project.
+#include "clicommands.h"
+
+#include "cliargs.h"
+#include "clijson.h"
+#include "languagefileproblem.h"
+
+#include "core/checks/sourcechangedcheck.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/languagepair.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/phrasecodec.h"
+#include "core/review/pairreview.h"
+#include "core/review/stalekeys.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+CliSyntax ReviewCommandSyntax()
+{
+    CliSyntax syntax;
+    syntax.command = QStringLiteral("review");
+    syntax.arguments = QStringLiteral("SOURCE TARGET... --list|--confirm-all");
+    syntax.summary = QStringLiteral(
+        "Lists the keys of each TARGET whose source text changed since they were translated, "
+        "or confirms every translation in the review record.");
+    syntax.description = QStringLiteral(
+        "Loads each TARGET language file against the SOURCE language file and judges which\n"
+        "translated keys are stale: their source text changed since their translation was\n"
+        "written or confirmed. What a translation was made for comes from the review record\n"
+        "(.glossmith/NAME.review beside TARGET, kept in version control) and, where it lacks\n"
+        "a key, from the git history of the two files. Tracking is on when the record's\n"
+        "folder exists. The language files are never written.");
+    syntax.options = {
+        {QStringLiteral("list"), {}, QStringLiteral("list the stale keys (the default).")},
+        {QStringLiteral("confirm-all"),
+         {},
+         QStringLiteral("record every translated key as made for its present source text, "
+                        "creating the record (and its folder) where there is none.")},
+        {QStringLiteral("format"), QStringLiteral("text|json"),
+         QStringLiteral("for --list. text: FILE: [SECTION] KEY and the old and new source "
+                        "(the default). json: one JSON array of objects with the fields file, "
+                        "section, key, check (\"source-changed\"), oldSource (null when "
+                        "unknown) and newSource, texts as they are.")},
+    };
+    syntax.epilogue = QStringLiteral(
+        "Exit status:\n"
+        "  0  no stale key (--list), or the record was written (--confirm-all);\n"
+        "  1  --list found stale keys;\n"
+        "  2  a file is missing or unusable, the record cannot be read or written, or the\n"
+        "     command line is wrong.\n"
+        "\n"
+        "Examples:\n"
+        "  glossmith-cli review German.lng English.lng --confirm-all\n"
+        "  glossmith-cli review German.lng English.lng French.lng --list --format json\n");
+    return syntax;
+}
+
+namespace {
+
+QString plainLines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
+int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("review");
+    const CliSyntax syntax = ReviewCommandSyntax();
+    const CliArgs args = ParseCliArgs(words, syntax.options);
+    if (args.help) {
+        out << CliHelp(syntax);
+        return ExitStatus::Clean;
+    }
+    if (!args.error.isEmpty())
+        return UsageError(err, command, args.error);
+    const bool confirm = args.flags.contains(QStringLiteral("--confirm-all"));
+    if (confirm && args.flags.contains(QStringLiteral("--list")))
+        return UsageError(err, command,
+                          QStringLiteral("--list and --confirm-all exclude each other"));
+    const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(err, command,
+                          QStringLiteral("unknown format \"%1\" (text or json)").arg(format));
+    QStringList files = args.positional;
+    if (files.size() < 2)
+        return UsageError(err, command, QStringLiteral("needs a SOURCE and a TARGET file"));
+    const QString prefix = QStringLiteral("glossmith-cli review: ");
+    for (const QString &file : files) {
+        if (const QString problem = LanguageFileProblem(file); !problem.isEmpty()) {
+            err << prefix << problem << '\n';
+            return ExitStatus::Failure;
+        }
+    }
+    const QString source = files.takeFirst();
+    QJsonArray listed;
+    int stale = 0;
+    bool failed = false;
+    for (const QString &target : files) {
+        EditingState state;
+        try {
+            // A damaged record is not overwritten by a confirmation: it fails here.
+            if (confirm)
+                ReadReviewRecord(ReviewRecordPath(target));
+            const QStringList told =
+                ReviewPair(state, ReadLanguagePair(source, target), source, target, confirm);
+            for (const QString &line : told)
+                err << prefix << line.simplified() << '\n';
+        } catch (const FileError &error) {
+            err << prefix << error.message() << '\n';
+            failed = true;
+            continue;
+        }
+        if (confirm) {
+            const int confirmed = ConfirmAll(state);
+            try {
+                SaveReviewRecord(state);
+            } catch (const FileError &error) {
+                err << prefix << error.message() << '\n';
+                failed = true;
+                continue;
+            }
+            out << target << ": confirmed " << confirmed << " key(s); record "
+                << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
+            continue;
+        }
+        if (!state.Review.tracking) {
+            err << prefix << target
+                << ": source change tracking is off (no folder .glossmith beside it)\n";
+            continue;
+        }
+        const std::shared_ptr<const StaleKeyList> keys = TakeStaleKeys(state);
+        for (const int position : keys->keys) {
+            const PhraseKey &key = state.PhraseKeyIndex[size_t(position)];
+            const QString now =
+                plainLines(DecodePhraseText(state.PhraseTable.source(key.phrase + 1)));
+            const QString old = plainLines(keys->oldSource.value(position));
+            ++stale;
+            if (format == QLatin1String("json")) {
+                listed.append(QJsonObject{
+                    {QStringLiteral("file"), target},
+                    {QStringLiteral("section"), QString::fromUtf8(key.section)},
+                    {QStringLiteral("key"), QString::fromUtf8(key.key)},
+                    {QStringLiteral("check"), SourceChangedCheckId()},
+                    {QStringLiteral("oldSource"),
+                     keys->oldSource.contains(position) ? QJsonValue(old) : QJsonValue()},
+                    {QStringLiteral("newSource"), now}});
+                continue;
+            }
+            out << target << ": [" << QString::fromUtf8(key.section) << "] "
+                << QString::fromUtf8(key.key) << '\n';
+            if (keys->oldSource.contains(position))
+                out << "  was: " << old << '\n';
+            out << "  now: " << now << '\n';
+        }
+    }
+    if (!confirm && format == QLatin1String("json"))
+        out << ValidJson(QJsonDocument(listed));
+    out.flush();
+    if (failed)
+        return ExitStatus::Failure;
+    return stale > 0 ? ExitStatus::Findings : ExitStatus::Clean;
+}

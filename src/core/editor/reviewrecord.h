@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/editor/reviewstate.h"
+#include "core/langfiles/phrasetable.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// The review record's file: what the translation of each key was made against, beside the
+// language files, in a text made for version control:
+//
+//   glossmith-review 1
+//   [Section]
+//   0123456789abcdef Key
+//   !0123456789abcdef check-id Key
+//
+// A key line is the 16 hex digits of SourceTextHash, a blank, the key's name to the end of
+// the line; a line starting with "!" is an ignored finding (hash of its two texts, the
+// check's id, the key). Keys follow the source's order, so diffs stay clean.
+
+QByteArray ReviewKeyId(const PhraseKey &key); // section + '\n' + key
+
+// 64-bit hash of a source text as the panes show it (decoded). Runs of white space count as
+// one space and the ends are trimmed: a change of white space alone makes nothing stale.
+// FNV-1a over UTF-8: the record outlives program versions, so no seeded hash.
+quint64 SourceTextHash(QStringView decodedText);
+// Hash of a finding's two texts, for "Ignore This Finding".
+quint64 ReviewTextsHash(QStringView source, QStringView target);
+
+// <folder of the target>/.glossmith/<target file name without .lng>.review
+QString ReviewRecordPath(const QString &targetFile);
+
+// Throws FileError naming the file and line for a corrupt or foreign record. A missing file
+// reads as an empty record.
+ReviewRecord ReadReviewRecord(const QString &path);
+// The same over the file's bytes; `shownName` names it in messages.
+ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName);
+
+// The file's bytes, keys in the order of `order`; entries of keys not in `order` are left out.
+QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &order);
+// Writes the record atomically (WriteFileAtomically), creating its folder. Throws FileError.
+void WriteReviewRecord(const QString &path, const ReviewRecord &record,
+                       const PhraseKeyIndex &order);

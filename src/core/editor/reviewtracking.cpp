@@ -1,0 +1,241 @@
+#include "reviewtracking.h"
+
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/phrasecodec.h"
+#include "editingstate.h"
+#include "ownvalues.h"
+#include "reviewrecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QByteArray SettingsSection = QByteArrayLiteral("Review");
+
+QByteArray trackingKey(const QString &targetFile)
+{
+    return QByteArrayLiteral("Track.") + QUrl::toPercentEncoding(QFileInfo(targetFile).fileName());
+}
+
+bool keyIsStale(const EditingState &state, int position)
+{
+    if (!KeyIsTranslated(state, position))
+        return false;
+    const std::optional<quint64> made = KeyBaseline(state, position);
+    return made && *made != state.Review.sourceHash[size_t(position)];
+}
+
+void setStale(ReviewState &review, int position, bool stale)
+{
+    if (review.staleKey[size_t(position)] == stale)
+        return;
+    review.staleKey[size_t(position)] = stale;
+    review.staleKeys += stale ? 1 : -1;
+}
+
+} // namespace
+
+std::optional<bool> TrackingSetting(const QString &settingsFile, const QString &targetFile)
+{
+    if (settingsFile.isEmpty() || targetFile.isEmpty() || !QFileInfo::exists(settingsFile))
+        return std::nullopt;
+    const QByteArray value =
+        TIniFile32(settingsFile).ReadString(SettingsSection, trackingKey(targetFile), {}).trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    return value != "0";
+}
+
+void WriteTrackingSetting(const QString &settingsFile, const QString &targetFile, bool on)
+{
+    if (settingsFile.isEmpty() || targetFile.isEmpty())
+        return;
+    TIniFile32(settingsFile).WriteString(SettingsSection, trackingKey(targetFile), on ? "1" : "0");
+}
+
+bool TrackingWanted(const QString &settingsFile, const QString &targetFile)
+{
+    if (targetFile.isEmpty())
+        return false;
+    if (const std::optional<bool> set = TrackingSetting(settingsFile, targetFile))
+        return *set;
+    return QFileInfo(QFileInfo(ReviewRecordPath(targetFile)).absolutePath()).isDir();
+}
+
+void ForgetReviewState(EditingState &state)
+{
+    ReviewState fresh;
+    fresh.settingsFile = state.Review.settingsFile;
+    state.Review = std::move(fresh);
+}
+
+QString OpenReviewRecord(EditingState &state, const QString &targetPath)
+{
+    ForgetReviewState(state);
+    ReviewState &review = state.Review;
+    QString message;
+    if (!targetPath.isEmpty()) {
+        review.recordPath = ReviewRecordPath(targetPath);
+        try {
+            review.tracking = TrackingWanted(review.settingsFile, targetPath);
+            if (review.tracking)
+                review.record = ReadReviewRecord(review.recordPath);
+        } catch (const FileError &error) {
+            message = error.message() +
+                      QStringLiteral("\n\nNo key counts as confirmed until the record is saved "
+                                     "again.");
+        }
+    }
+    IndexReviewKeys(state);
+    RejudgeStaleKeys(state);
+    return message;
+}
+
+void IndexReviewKeys(EditingState &state)
+{
+    ReviewState &review = state.Review;
+    const PhraseKeyIndex &index = state.PhraseKeyIndex;
+    const int rows = state.PhraseTable.rowCount();
+    review.sourceHash.assign(index.size(), 0);
+    review.rowKeyStart.assign(size_t(rows) + 1, 0);
+    std::vector<quint64> rowHash(size_t(rows), 0);
+    std::vector<bool> hashed(size_t(rows), false);
+    for (size_t position = 0; position < index.size(); ++position) {
+        const int row = index[position].phrase + 1;
+        if (row < 1 || row >= rows)
+            continue;
+        if (!hashed[size_t(row)]) {
+            rowHash[size_t(row)] = SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
+            hashed[size_t(row)] = true;
+        }
+        review.sourceHash[position] = rowHash[size_t(row)];
+        ++review.rowKeyStart[size_t(row) + 1];
+    }
+    for (int row = 1; row <= rows; ++row)
+        review.rowKeyStart[size_t(row)] += review.rowKeyStart[size_t(row) - 1];
+    review.rowKeys.assign(size_t(review.rowKeyStart[size_t(rows)]), 0);
+    std::vector<int> next(review.rowKeyStart.begin(), review.rowKeyStart.end() - 1);
+    for (size_t position = 0; position < index.size(); ++position) {
+        const int row = index[position].phrase + 1;
+        if (row >= 1 && row < rows)
+            review.rowKeys[size_t(next[size_t(row)]++)] = int(position);
+    }
+}
+
+std::span<const int> KeysOfRow(const EditingState &state, int row)
+{
+    const ReviewState &review = state.Review;
+    if (row < 0 || size_t(row) + 1 >= review.rowKeyStart.size())
+        return {};
+    const int begin = review.rowKeyStart[size_t(row)];
+    const int end = review.rowKeyStart[size_t(row) + 1];
+    return std::span<const int>(review.rowKeys).subspan(size_t(begin), size_t(end - begin));
+}
+
+bool KeyIsTranslated(const EditingState &state, int keyPosition)
+{
+    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
+        return !own->isEmpty();
+    const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
+    return !state.PhraseTable.target(row).isEmpty();
+}
+
+std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition)
+{
+    const ReviewState &review = state.Review;
+    const auto confirmed =
+        review.record.confirmed.constFind(ReviewKeyId(state.PhraseKeyIndex[size_t(keyPosition)]));
+    if (confirmed != review.record.confirmed.cend())
+        return *confirmed;
+    const auto baseline = review.baseline.constFind(keyPosition);
+    if (baseline != review.baseline.cend())
+        return *baseline;
+    return std::nullopt;
+}
+
+void RejudgeStaleKeys(EditingState &state)
+{
+    ReviewState &review = state.Review;
+    const int keys = int(state.PhraseKeyIndex.size());
+    review.staleKey.assign(size_t(keys), false);
+    review.staleKeys = 0;
+    if (!review.tracking || review.sourceHash.size() != size_t(keys))
+        return;
+    for (int position = 0; position < keys; ++position)
+        setStale(review, position, keyIsStale(state, position));
+}
+
+void RejudgeRow(EditingState &state, int row)
+{
+    if (!state.Review.tracking)
+        return;
+    for (const int position : KeysOfRow(state, row))
+        setStale(state.Review, position, keyIsStale(state, position));
+}
+
+bool ConfirmKey(EditingState &state, int keyPosition)
+{
+    ReviewState &review = state.Review;
+    const QByteArray id = ReviewKeyId(state.PhraseKeyIndex[size_t(keyPosition)]);
+    const quint64 now = review.sourceHash[size_t(keyPosition)];
+    const auto known = review.record.confirmed.constFind(id);
+    std::optional<quint64> before;
+    if (known != review.record.confirmed.cend()) {
+        if (*known == now)
+            return false;
+        before = *known;
+    }
+    review.record.confirmed.insert(id, now);
+    review.recordModified = true;
+    EditHistory::OpenStep &open = state.History.openStep();
+    if (open.depth > 0) {
+        const auto at = open.reviewPosition.constFind(id);
+        if (at == open.reviewPosition.cend()) {
+            open.reviewPosition.insert(id, open.step.reviews.size());
+            open.step.reviews.push_back({id, before, now});
+        } else {
+            open.step.reviews[*at].after = now;
+        }
+    }
+    return true;
+}
+
+void ConfirmEditedRow(EditingState &state, int row)
+{
+    if (!state.Review.tracking)
+        return;
+    if (!state.PhraseTable.target(row).isEmpty())
+        for (const int position : KeysOfRow(state, row))
+            ConfirmKey(state, position);
+    RejudgeRow(state, row);
+}
+
+void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &changes, bool back)
+{
+    ReviewRecord &record = state.Review.record;
+    for (const ReviewChange &change : changes) {
+        const std::optional<quint64> &value = back ? change.before : change.after;
+        if (value)
+            record.confirmed.insert(change.keyId, *value);
+        else
+            record.confirmed.remove(change.keyId);
+    }
+    if (!changes.empty())
+        state.Review.recordModified = true;
+}
+
+void SaveReviewRecord(EditingState &state)
+{
+    ReviewState &review = state.Review;
+    if (!review.tracking || state.TargetFileName.isEmpty())
+        return;
+    const QString path = ReviewRecordPath(state.TargetFileName);
+    if (!review.recordModified && path == review.recordPath && QFileInfo::exists(path))
+        return;
+    WriteReviewRecord(path, review.record, state.PhraseKeyIndex);
+    review.recordPath = path;
+    review.recordModified = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+struct EditingState;
+struct ReviewChange;
+
+// The review record's part in loading, editing, undoing and saving a pair: which keys are
+// stale judged against the record (and the version history's baseline), a key confirmed when
+// its text is written, the record written beside the target. Judging is a hash compare per key.
+
+// "Track Source Changes" for one target in our settings file ([Review] Track.<file name>);
+// nullopt when never set.
+std::optional<bool> TrackingSetting(const QString &settingsFile, const QString &targetFile);
+// Throws FileError naming the settings file.
+void WriteTrackingSetting(const QString &settingsFile, const QString &targetFile, bool on);
+// Tracking is on when the setting says so, else when the record's folder exists (a team
+// committed it).
+bool TrackingWanted(const QString &settingsFile, const QString &targetFile);
+
+// After a load of `targetPath`: forgets the previous target's review state (our settings file
+// stays), reads the record when tracking is on and judges every key. Returns the message for a
+// record that cannot be read (the record is then empty); empty otherwise. Never throws.
+QString OpenReviewRecord(EditingState &state, const QString &targetPath);
+// Forgets the review state of the previous pair, keeping our settings file (a pair taken in).
+void ForgetReviewState(EditingState &state);
+
+// The present sources' hashes and the keys of each row, after the table or index changed.
+void IndexReviewKeys(EditingState &state);
+std::span<const int> KeysOfRow(const EditingState &state, int row);
+
+// Whether the key has a translation: its own value, else its row's text.
+bool KeyIsTranslated(const EditingState &state, int keyPosition);
+// The hash the key's translation was made for (record, else baseline), when known.
+std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition);
+
+// Judges every key anew (load, undo, redo, tracking switched), or the keys of one row.
+void RejudgeStaleKeys(EditingState &state);
+void RejudgeRow(EditingState &state, int row);
+
+// Records the key's present source in the record and in the open undo step, when it differs.
+// Returns whether the record changed.
+bool ConfirmKey(EditingState &state, int keyPosition);
+// A row's text was written: with tracking on, its keys are confirmed when it is not empty.
+void ConfirmEditedRow(EditingState &state, int row);
+// Undo and redo of a step's confirmations; the caller judges the keys anew.
+void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &changes, bool back);
+
+// Writes the record when tracking is on and it changed, or when it does not exist yet; keys
+// no longer in the source are dropped. Called by the save, after the target was written.
+// Throws FileError.
+void SaveReviewRecord(EditingState &state);

@@ -1,0 +1,26 @@
+#include "historybaseline.h"
+
+#include "core/editor/editingstate.h"
+#include "core/editor/reviewrecord.h"
+#include "core/history/sourcehistory.h"
+#include "core/langfiles/phrasecodec.h"
+
+void TakeHistoryBaseline(EditingState &state, const SourceHistory &history)
+{
+    ReviewState &review = state.Review;
+    if (history.masterValueThen.isEmpty())
+        return;
+    for (int position = 0; position < int(state.PhraseKeyIndex.size()); ++position) {
+        const QByteArray id = ReviewKeyId(state.PhraseKeyIndex[size_t(position)]);
+        if (history.writtenNow.contains(id))
+            continue;
+        const auto then = history.masterValueThen.constFind(id);
+        if (then == history.masterValueThen.cend())
+            continue;
+        const QString oldSource = DecodePhraseText(QString::fromUtf8(*then));
+        const quint64 hash = SourceTextHash(oldSource);
+        review.baseline.insert(position, hash);
+        if (hash != review.sourceHash[size_t(position)])
+            review.oldSource.insert(position, oldSource);
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+struct EditingState;
+struct SourceHistory;
+
+// What the version history says each key's translation was made for: fills
+// state.Review.baseline and oldSource for the keys the record does not hold. Keys whose target
+// changed in the work tree were written against the present master and get none.
+void TakeHistoryBaseline(EditingState &state, const SourceHistory &history);
