@@ -8,7 +8,6 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/review/stalekeys.h"
-#include "core/review/trackingchoice.h"
 #include "core/review/worddiff.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
@@ -55,6 +54,8 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
 {
     setObjectName(QStringLiteral("Review"));
     m_pool.setMaxThreadCount(1);
+    // "Track Source Changes" is remembered per target in our settings file.
+    shell.state().Review.settingsFile = shell.settingsFile();
     m_navigation = shell.mainWindow()->findChild<NavigationController *>(
         QStringLiteral("Navigation"), Qt::FindDirectChildrenOnly);
     if (m_navigation)
@@ -136,25 +137,30 @@ void ReviewController::createMenuEntries()
 
 void ReviewController::pairLoaded()
 {
+    // The load read the record and judged the keys against it; the history adds its baseline.
+    stopHistory();
+    refresh();
+    if (m_shell.state().Review.tracking)
+        startHistory(false);
+}
+
+void ReviewController::stopHistory()
+{
     ++m_generation;
     if (m_cancel)
         *m_cancel = true;
     m_historyRunning = false;
-    EditingState &state = m_shell.state();
-    if (!state.Review.tracking && TrackingChosen(m_shell.settingsFile(), state.TargetFileName))
-        SetTracking(state, true, nullptr);
-    JudgeStaleKeys(state, nullptr);
-    refresh();
-    startHistory();
+    m_adopting = false;
 }
 
-void ReviewController::startHistory()
+void ReviewController::startHistory(bool adopting)
 {
     const EditingState &state = m_shell.state();
-    if (!state.Review.tracking || state.TargetFileName.isEmpty())
+    if (state.TargetFileName.isEmpty())
         return;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_historyRunning = true;
+    m_adopting = adopting;
     m_progressShown = -1;
     const quint64 generation = m_generation;
     QPointer<ReviewController> self(this);
@@ -196,17 +202,19 @@ void ReviewController::historyProgress(quint64 generation, int done, int total)
 
 void ReviewController::historyRead(quint64 generation, const SourceHistory &history)
 {
-    // A newer load, or tracking turned off meanwhile: the answer is about another state.
+    // A newer load, or tracking switched meanwhile: the answer is about another state.
     if (generation != m_generation || !m_historyRunning)
         return;
     m_historyRunning = false;
     EditingState &state = m_shell.state();
-    if (!state.Review.tracking)
-        return;
-    if (history.inRepository && history.error.isEmpty())
-        JudgeStaleKeys(state, &history);
-    const QString note = !history.error.isEmpty() ? history.error : history.notice;
-    m_shell.showStatus(note);
+    const SourceHistory *known = history.inRepository && history.error.isEmpty() ? &history : nullptr;
+    if (m_adopting) {
+        m_adopting = false;
+        switchTracking(true, known);
+    } else if (state.Review.tracking && known) {
+        JudgeStaleKeys(state, known);
+    }
+    m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);
     refresh();
     emit historyJudged();
 }
@@ -215,21 +223,25 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
 
 void ReviewController::setTracking(bool on)
 {
-    EditingState &state = m_shell.state();
-    TrackSourceChanges1->setChecked(on);
+    stopHistory();
+    // Turning it on adopts the record: what the version history knows comes first.
+    if (on && !m_shell.state().Review.tracking) {
+        TrackSourceChanges1->setChecked(true);
+        m_shell.showStatus(QStringLiteral("Reading the version history..."));
+        startHistory(true);
+        return;
+    }
+    switchTracking(on, nullptr);
+    refresh();
+}
+
+void ReviewController::switchTracking(bool on, const SourceHistory *history)
+{
     try {
-        SetTrackingChosen(m_shell.settingsFile(), state.TargetFileName, on);
+        SetTracking(m_shell.state(), on, history);
     } catch (const FileError &error) {
         m_shell.toolkit().showError(error.message());
     }
-    SetTracking(state, on, nullptr);
-    JudgeStaleKeys(state, nullptr);
-    ++m_generation;
-    if (m_cancel)
-        *m_cancel = true;
-    m_historyRunning = false;
-    refresh();
-    startHistory();
 }
 
 void ReviewController::nextSourceChange()
@@ -281,7 +293,7 @@ void ReviewController::refresh()
 {
     const EditingState &state = m_shell.state();
     const bool tracking = state.Review.tracking;
-    TrackSourceChanges1->setChecked(tracking);
+    TrackSourceChanges1->setChecked(tracking || m_adopting);
     NextSourceChange1->setEnabled(tracking);
     ConfirmTranslation1->setEnabled(tracking && !m_shell.tableLocked());
     m_count->setVisible(tracking);
@@ -296,7 +308,7 @@ void ReviewController::showDiff()
 {
     const EditingState &state = m_shell.state();
     const int row = m_shell.toolkit().gridRow();
-    if (!state.Review.tracking || row < 1 || !RowIsStale(state, row) || !m_navigation) {
+    if (!state.Review.tracking || row < 1 || !RowIsStale(state, row)) {
         m_diff->hide();
         m_diff->clear();
         return;
@@ -304,7 +316,7 @@ void ReviewController::showDiff()
     // The first stale key of the row whose earlier source is known.
     QString before;
     bool known = false;
-    for (int position : m_navigation->lookup().keysOfRow(row)) {
+    for (int position : KeysOfRow(state, row)) {
         const size_t at = size_t(position);
         if (at < state.Review.staleKey.size() && state.Review.staleKey[at]) {
             const auto old = state.Review.oldSource.constFind(position);

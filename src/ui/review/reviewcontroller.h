@@ -45,7 +45,9 @@ signals:
 private:
     void createMenuEntries();
     void pairLoaded();
-    void startHistory();
+    void startHistory(bool adopting);
+    void stopHistory();
+    void switchTracking(bool on, const SourceHistory *history);
     void historyRead(quint64 generation, const SourceHistory &history);
     void refresh();
     void showDiff();
@@ -61,5 +63,6 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0; // a newer load makes an older history run's answer stale
     bool m_historyRunning = false;
+    bool m_adopting = false; // tracking goes on once the history is read
     int m_progressShown = -1;
 };
