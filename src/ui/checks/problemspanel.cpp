@@ -2,6 +2,7 @@
 #include "ui/editor/accessibletext.h"
 
 #include "core/checks/checksettings.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "problemlistmodel.h"
 
 #include "core/spelling/spellingcheck.h"
@@ -320,8 +321,10 @@ void ProblemsPanel::StartScan()
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
                   snapshot = TakePhraseSnapshot(m_shell.state()),
-                  checks = m_engine.enabledChecks(), options = m_engine.options] {
+                  checks = m_engine.enabledChecks(), options = m_engine.options,
+                  record = m_shell.state().Review.record] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
+        DropIgnoredFindings(rows, snapshot, record); // "Ignore This Finding"
         if (*cancel)
             return;
         QMetaObject::invokeMethod(

@@ -4,11 +4,13 @@
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
+#include "ui/checks/problemspanel.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
 #include "ui/navigation/navigationcontroller.h"
@@ -62,6 +64,16 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
         m_navigation->setStatePredicate(PhraseState::SourceChanged, [this](int row) {
             return RowIsStale(m_shell.state(), row);
         });
+
+    // The source-changed check joins the Problems panel and F8.
+    m_problems = shell.mainWindow()->findChild<ProblemsPanel *>(QStringLiteral("ProblemsPanel"),
+                                                                Qt::FindDirectChildrenOnly);
+    if (m_problems) {
+        auto check = std::make_unique<SourceChangedCheck>();
+        m_check = check.get();
+        m_problems->engine().addCheck(std::move(check));
+        m_problems->checksChanged();
+    }
 
     m_diff = new QLabel(shell.mainWindow());
     m_diff->setObjectName(QStringLiteral("SourceDiff"));
@@ -139,6 +151,8 @@ void ReviewController::pairLoaded()
 {
     // The load read the record and judged the keys against it; the history adds its baseline.
     stopHistory();
+    if (m_shell.state().Review.tracking)
+        m_findingsFor = -1;
     refresh();
     if (m_shell.state().Review.tracking)
         startHistory(false);
@@ -215,6 +229,7 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
         JudgeStaleKeys(state, known);
     }
     m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);
+    m_findingsFor = -1;
     refresh();
     emit historyJudged();
 }
@@ -232,6 +247,7 @@ void ReviewController::setTracking(bool on)
         return;
     }
     switchTracking(on, nullptr);
+    m_findingsFor = -1;
     refresh();
 }
 
@@ -284,6 +300,7 @@ void ReviewController::confirmTranslation()
     m_shell.showStatus(confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
                                            .arg(Counted(confirmed, "key", "keys"))
                                      : QString());
+    m_findingsFor = -1;
     refresh();
 }
 
@@ -302,6 +319,13 @@ void ReviewController::refresh()
                              .arg(Counted(StaleRowCount(state), "phrase", "phrases")));
     m_shell.grid()->viewport()->update();
     showDiff();
+    // The Problems panel checks anew when the stale keys changed (a confirmation, an undo).
+    const int stale = tracking ? state.Review.staleKeys : 0;
+    if (m_check && stale != m_findingsFor) {
+        m_findingsFor = stale;
+        m_check->setStaleKeys(TakeStaleKeys(state));
+        m_problems->checksChanged();
+    }
 }
 
 void ReviewController::showDiff()

@@ -9,6 +9,8 @@
 
 class EditorShell;
 class NavigationController;
+class ProblemsPanel;
+class SourceChangedCheck;
 class QAction;
 class QLabel;
 struct SourceHistory;
@@ -58,6 +60,9 @@ private:
     QLabel *m_diff = nullptr;  // under the source pane
     QLabel *m_count = nullptr; // in the status bar, while tracking
     QTimer m_refreshTimer;     // gathers the row updates of one command
+    ProblemsPanel *m_problems = nullptr;
+    SourceChangedCheck *m_check = nullptr; // owned by the panel's engine
+    int m_findingsFor = 0;                 // the stale key count the check's list is for
 
     QThreadPool m_pool;
     std::shared_ptr<std::atomic_bool> m_cancel;

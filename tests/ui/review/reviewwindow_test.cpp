@@ -3,6 +3,8 @@
 #include "core/review/stalekeys.h"
 #include "editorfixture.h"
 #include "gitrepo.h"
+#include "ui/checks/problemlistmodel.h"
+#include "ui/checks/problemspanel.h"
 #include "ui/navigation/filterbar.h"
 #include "ui/navigation/navigationcontroller.h"
 #include "ui/navigation/rowmarks.h"
@@ -10,6 +12,7 @@
 #include "ui/review/reviewcontroller.h"
 
 #include <QAbstractProxyModel>
+#include <QAction>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -190,4 +195,27 @@ TEST_F(ReviewWindow, EditingTheRowConfirmsIt)
     EXPECT_TRUE(staleRows().empty());
     QTRY_COMPARE(count().text(), QStringLiteral("Source changed: 0 phrases"));
     EXPECT_TRUE(mark(3).isNull());
+}
+
+TEST_F(ReviewWindow, TheProblemsPanelListsTheChangeUntilItsFindingIsIgnored)
+{
+    openRepository();
+    auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
+    ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
+    const auto sourceChanged = [&] {
+        const std::vector<Finding> *findings = panel->model()->findingsOf(3);
+        return findings && std::any_of(findings->begin(), findings->end(), [](const Finding &f) {
+                   return f.check == QStringLiteral("source-changed");
+               });
+    };
+    ASSERT_TRUE(sourceChanged());
+    EXPECT_EQ(panel->model()->findingAt(0).check, QStringLiteral("source-changed"));
+    EXPECT_TRUE(panel->model()->findingAt(0).message.contains(QStringLiteral("Beenden")));
+
+    auto *list = Child<QTableView>(*window, "ProblemsList");
+    list->setCurrentIndex(panel->model()->index(0, 0));
+    Action(*window, QStringLiteral("IgnoreFinding1"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
+    EXPECT_FALSE(sourceChanged());
+    EXPECT_EQ(staleRows(), std::vector<int>{3}); // the row stays marked
 }
