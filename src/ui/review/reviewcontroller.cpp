@@ -98,8 +98,8 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &ReviewController::refresh);
     connect(&shell.events(), &EditorEvents::pairLoaded, this, &ReviewController::pairLoaded);
-    connect(&shell.events(), &EditorEvents::tableLocked, this,
-            [this](bool locked) { ConfirmTranslation1->setEnabled(!locked); });
+    connect(&shell.events(), &EditorEvents::tableLocked, &m_refreshTimer,
+            qOverload<>(&QTimer::start));
     connect(&shell.events(), &EditorEvents::closing, this, [this] {
         if (m_cancel)
             *m_cancel = true;
