@@ -1,10 +1,10 @@
 #include "reviewcontroller.h"
 
+#include "core/checks/sourcechangedcheck.h"
 #include "core/editor/counted.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
-#include "core/checks/sourcechangedcheck.h"
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
@@ -134,8 +134,8 @@ void ReviewController::createMenuEntries()
     ConfirmTranslation1 = menu->addAction(QStringLiteral("Confirm Translation"), this,
                                           &ReviewController::confirmTranslation);
     ConfirmTranslation1->setObjectName(QStringLiteral("ConfirmTranslation1"));
-    ConfirmTranslation1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                       QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    ConfirmTranslation1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     TrackSourceChanges1 = menu->addAction(QStringLiteral("Track Source Changes"));
     TrackSourceChanges1->setObjectName(QStringLiteral("TrackSourceChanges1"));
     TrackSourceChanges1->setCheckable(true);
@@ -178,8 +178,8 @@ void ReviewController::startHistory(bool adopting)
     m_progressShown = -1;
     const quint64 generation = m_generation;
     QPointer<ReviewController> self(this);
-    const QString cache =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/history");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                          QStringLiteral("/history");
     m_pool.start([self, generation, cancel = m_cancel, master = state.SourceFileName,
                   target = state.TargetFileName, cache] {
         const auto progress = [self, generation](int done, int total) {
@@ -221,7 +221,8 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
         return;
     m_historyRunning = false;
     EditingState &state = m_shell.state();
-    const SourceHistory *known = history.inRepository && history.error.isEmpty() ? &history : nullptr;
+    const SourceHistory *known =
+        history.inRepository && history.error.isEmpty() ? &history : nullptr;
     if (m_adopting) {
         m_adopting = false;
         switchTracking(true, known);

@@ -95,8 +95,8 @@ TEST_F(ReviewWindow, WithoutTrackingNothingIsMarkedAndStatisticsSayItIsOff)
     StatisticsWindow *stats = nav().statisticsWindow();
     QSignalSpy counted(stats, &StatisticsWindow::counted);
     ASSERT_TRUE(counted.wait(10000));
-    EXPECT_TRUE(stats->summary()->text().contains(
-        QStringLiteral("Tracking of source changes is off.")));
+    EXPECT_TRUE(
+        stats->summary()->text().contains(QStringLiteral("Tracking of source changes is off.")));
     stats->close();
 }
 
