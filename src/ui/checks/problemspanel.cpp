@@ -320,9 +320,8 @@ void ProblemsPanel::StartScan()
     m_model->setAll({});
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
-                  snapshot = TakePhraseSnapshot(m_shell.state()),
-                  checks = m_engine.enabledChecks(), options = m_engine.options,
-                  record = m_shell.state().Review.record] {
+                  snapshot = TakePhraseSnapshot(m_shell.state()), checks = m_engine.enabledChecks(),
+                  options = m_engine.options, record = m_shell.state().Review.record] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
         DropIgnoredFindings(rows, snapshot, record); // "Ignore This Finding"
         if (*cancel)

@@ -51,8 +51,8 @@ NavigationController::NavigationController(const Parts &parts, QObject *parent)
     m_bar->hide();
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_p.gridPanel->layout()))
         layout->insertWidget(0, m_bar);
-    for (PhraseState state : {PhraseState::WithProblems, PhraseState::WithOwnTranslation,
-                              PhraseState::SourceChanged})
+    for (PhraseState state :
+         {PhraseState::WithProblems, PhraseState::WithOwnTranslation, PhraseState::SourceChanged})
         m_bar->setStateAvailable(state, false);
     connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
     // Tab runs as the eye reads: the filter bar above the grid before it, then the panes.

@@ -7,10 +7,10 @@
 // fill (or the reverse) keeps them visible on light and dark themes alike.
 enum RowMark : unsigned
 {
-    MarkUntranslated = 1, // hollow circle
-    MarkProblems = 2,     // triangle
-    MarkChanged = 4,      // square
-    MarkFromMemory = 8,   // diamond
+    MarkUntranslated = 1,   // hollow circle
+    MarkProblems = 2,       // triangle
+    MarkChanged = 4,        // square
+    MarkFromMemory = 8,     // diamond
     MarkSourceChanged = 16, // cross: the source changed since the translation was confirmed
 };
 
