@@ -8,7 +8,7 @@ samples="$here/../sample"
 out=$1
 rm -rf "$out"
 mkdir -p "$out"/{fuzz_inifile,fuzz_utf8,fuzz_phrasecodec,fuzz_loadsave,fuzz_textops,fuzz_keymerge,fuzz_journal,fuzz_cli}
-mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory}
+mkdir -p "$out"/{fuzz_spelltokenizer,fuzz_checks,fuzz_wordlist,fuzz_memory,fuzz_reviewrecord}
 
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
@@ -126,3 +126,8 @@ wordlist plain 'Zstandard' 'colour\nfavour\n'
 wordlist crlf-bom 'Grüße' '\xef\xbb\xbfStraße\r\n  spaced  \r\n\r\nlast'
 wordlist cr-only 'mot' 'un\rdeux\r'
 wordlist bad-utf8 'neu' 'gut\n\xc3\x28bad\nover\xc0\x8along\n\xed\xa0\x80\nend'
+
+# Review records: a whole one (sections apart, an odd key, ignored findings), CR LF, foreign.
+printf 'glossmith-review 1\n[Menu]\n0123456789abcdef Quit\n0000000000000001 [odd] = key\n!00000000000000ff printf Quit\n[Count]\n00000000000000a0 One\n[Menu]\n0000000000000002 Open\n' >"$out/fuzz_reviewrecord/whole"
+printf 'glossmith-review 1\r\n[]\r\n0123456789abcdef \r\n!0000000000000004 length \r\n' >"$out/fuzz_reviewrecord/crlf-empty-names"
+printf '[Menu]\nQuit=Exit\n' >"$out/fuzz_reviewrecord/foreign"

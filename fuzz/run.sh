@@ -19,7 +19,8 @@ shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge
-        fuzz_journal fuzz_cli fuzz_spelltokenizer fuzz_checks fuzz_wordlist fuzz_memory)
+        fuzz_journal fuzz_cli fuzz_spelltokenizer fuzz_checks fuzz_wordlist fuzz_memory
+        fuzz_reviewrecord)
 fi
 
 "$here/make_seeds.sh" "$build/fuzz-seeds"

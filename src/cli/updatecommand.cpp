@@ -20,7 +20,9 @@ CliSyntax UpdateCommandSyntax()
         "Brings every language file (*.lng) in DIR up to date with the master file\n"
         "German.lng in DIR, as the editor's \"Update all LNG file\" command does: each file is\n"
         "loaded against the master and saved again, so that it holds every phrase key of the\n"
-        "master, with the translations it had and empty values for new phrases.");
+        "master, with the translations it had and empty values for new phrases. Where source\n"
+        "changes are tracked (a folder .glossmith beside the file), it says how many keys of\n"
+        "each file are stale: their source changed since they were translated.");
     syntax.options = {
         {QStringLiteral("newer"), QStringLiteral("yes|no"),
          QStringLiteral("no: leave a file whose host version is newer than the master's "
@@ -65,8 +67,12 @@ int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     try {
         const UpdateAllFiles files = ListUpdateAllFiles(folder);
         for (const QString &target : files.targets) {
-            if (!UpdateLanguageFile(files.master, target, newer == QLatin1String("yes")))
+            int stale = -1;
+            if (!UpdateLanguageFile(files.master, target, newer == QLatin1String("yes"), &stale))
                 ++leftNewer;
+            else if (stale >= 0)
+                out << target << ": " << stale
+                    << " key(s) stale: their source changed since they were translated.\n";
         }
         if (!files.unreachable.isEmpty())
             err << prefix << UnreachableFilesText(files.unreachable).simplified() << "\n";

@@ -4,6 +4,7 @@
 #include "testfiles.h"
 
 #include "core/checks/checkengine.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "core/spelling/spellingcheck.h"
 
 #include <QDir>
@@ -175,6 +176,7 @@ TEST_F(CheckReportFixture, SarifHasRulesResultsAndLocations)
     EXPECT_TRUE(driver["informationUri"].toString().startsWith("https://"));
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
+    engine.addCheck(std::make_unique<SourceChangedCheck>());
     const QJsonArray rules = driver["rules"].toArray();
     ASSERT_EQ(rules.size(), engine.ids().size());
     for (qsizetype i = 0; i < rules.size(); ++i) {

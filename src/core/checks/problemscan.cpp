@@ -187,13 +187,13 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
     {
         BusyCursor busy(toolkit);
         const int current = std::max(toolkit.gridRow(), 0);
-        // The pair checks look at the whole pair at once; their first row after the current
-        // one bounds the search of the rows.
         // Findings the translator ignored for a key do not count while its texts stay.
         const bool ignoring = !state.Review.record.ignored.isEmpty();
         const bool pairChecks = !PairChecks(checks).empty();
         const PhraseSnapshot snapshot =
             pairChecks || ignoring ? TakePhraseSnapshot(state) : PhraseSnapshot();
+        // The pair checks look at the whole pair at once; their first row after the current
+        // one bounds the search of the rows.
         int pairRow = -1;
         if (pairChecks) {
             std::vector<RowFindings> pairRows = RunPairChecks(snapshot, checks, engine.options);

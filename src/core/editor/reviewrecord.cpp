@@ -96,6 +96,8 @@ ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName)
         ++lineNumber;
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.contains('\r'))
+            corrupt(shownName, lineNumber, QStringLiteral("a line holds a carriage return"));
         if (lineNumber == 1) {
             if (line == FirstLine)
                 continue;

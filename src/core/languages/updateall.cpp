@@ -8,6 +8,7 @@
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/editor/targetfile.h"
+#include "core/editor/reviewtracking.h"
 #include "core/langfiles/utf8.h"
 #include "listfiles.h"
 #include "selectlanguagesflow.h"
@@ -110,7 +111,16 @@ QString UnreachableFilesText(const QStringList &names)
            names.join(QLatin1Char('\n'));
 }
 
-bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer)
+QString StaleKeysReportText(const std::vector<std::pair<QString, int>> &files)
+{
+    QString text = QStringLiteral("Keys whose source text changed since they were translated:\n");
+    for (const auto &[name, count] : files)
+        text += QStringLiteral("\n%1: %2").arg(FileNamePart(name)).arg(count);
+    return text;
+}
+
+bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer,
+                        int *staleKeys)
 {
     LanguageFiles files = ReadLanguageFiles(master, target);
     if (!takeNewer && CompareVersions(files.sourceVersion(), files.targetVersion()))
@@ -120,6 +130,11 @@ bool UpdateLanguageFile(const QString &master, const QString &target, bool takeN
     state.SourceFileName = master;
     state.TargetFileName = target;
     WriteTargetFile(state, true);
+    if (staleKeys) {
+        // A damaged record counts as none; the run's business is the language files.
+        OpenReviewRecord(state, target);
+        *staleKeys = state.Review.tracking ? state.Review.staleKeys : -1;
+    }
     return true;
 }
 
@@ -133,6 +148,7 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
     if (!SaveBeforeSelectingLanguages(state, toolkit))
         return false;
 
+    std::vector<std::pair<QString, int>> stale; // per tracked file
     try {
         const UpdateAllFiles files = ListUpdateAllFiles(state.ProgramFolder);
         for (const QString &target : files.targets) {
@@ -140,6 +156,8 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
             // they were.
             if (!LoadLanguageFiles(state, toolkit, files.master, target))
                 continue;
+            if (state.Review.tracking)
+                stale.emplace_back(target, state.Review.staleKeys);
             state.SourceFileName = files.master;
             state.TargetFileName = target;
             // A failed write has been shown and left that file as it was.
@@ -152,6 +170,8 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
         toolkit.showError(error.message());
         return false;
     }
+    if (!stale.empty())
+        toolkit.showMessage(StaleKeysReportText(stale));
     showDone();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct EditingState;
 class Toolkit;
@@ -41,5 +43,11 @@ QString UnreachableFilesText(const QStringList &names);
 // Brings one file up to date with the master: the pair is read and merged as a load does and
 // the target written as a save after it does. A target of a newer host version is left
 // untouched (false) unless `takeNewer`. Throws FileError when a file cannot be read or written;
-// the target is left as it was.
-bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer);
+// the target is left as it was. `staleKeys`, when given, gets the number of the target's keys
+// whose source changed since they were translated, or -1 when source changes are not tracked
+// for it (its review record is never written here).
+bool UpdateLanguageFile(const QString &master, const QString &target, bool takeNewer,
+                        int *staleKeys = nullptr);
+
+// The run's report of stale keys per file (file name, count), for the files tracked.
+QString StaleKeysReportText(const std::vector<std::pair<QString, int>> &files);

@@ -1,0 +1,147 @@
+#include "faketoolkit.h"
+#include "testfiles.h"
+
+#include "core/editor/editingstate.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/reviewrecord.h"
+#include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/fileerror.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PhraseKeyIndex Keys(std::initializer_list<std::pair<const char *, const char *>> keys)
+{
+    PhraseKeyIndex index;
+    for (const auto &[section, key] : keys)
+        index.push_back({section, key, 0});
+    return index;
+}
+
+QByteArray Id(const char *section, const char *key)
+{
+    return QByteArray(section) + '\n' + key;
+}
+
+// Keys in the source's order, sections once per run, odd names kept byte for byte, ignored
+// findings after their key, keys the source lost left out; what is written reads back the same.
+TEST(ReviewRecordFile, WritesInSourceOrderAndReadsBackWhatItWrote)
+{
+    ReviewRecord record;
+    record.confirmed.insert(Id("Menu", "Quit"), 0x0123456789abcdefULL);
+    record.confirmed.insert(Id("Menu", "[odd] key = x"), 1);
+    record.confirmed.insert(Id("Count", "One"), 2);
+    record.confirmed.insert(Id("Gone", "Key"), 3);
+    record.ignored[Id("Count", "One")].push_back({QStringLiteral("printf"), 0xffULL});
+    record.ignored[Id("Count", "Many")].push_back({QStringLiteral("length"), 4});
+    const PhraseKeyIndex order =
+        Keys({{"Menu", "[odd] key = x"}, {"Menu", "Quit"}, {"Count", "One"}, {"Count", "Many"}});
+
+    const QByteArray text = FormatReviewRecord(record, order);
+    EXPECT_EQ(text, QByteArray("glossmith-review 1\n"
+                               "[Menu]\n"
+                               "0000000000000001 [odd] key = x\n"
+                               "0123456789abcdef Quit\n"
+                               "[Count]\n"
+                               "0000000000000002 One\n"
+                               "!00000000000000ff printf One\n"
+                               "!0000000000000004 length Many\n"));
+    const ReviewRecord back = ParseReviewRecord(text, QStringLiteral("r.review"));
+    EXPECT_EQ(back.confirmed.size(), 3);
+    EXPECT_FALSE(back.confirmed.contains(Id("Gone", "Key")));
+    EXPECT_EQ(FormatReviewRecord(back, order), text);
+    // A record checked out with CR LF reads the same.
+    QByteArray crlf = text;
+    crlf.replace("\n", "\r\n");
+    EXPECT_EQ(FormatReviewRecord(ParseReviewRecord(crlf, QStringLiteral("r")), order), text);
+}
+
+// A hash that matches nothing is stale information, never an error; whitespace alone changes
+// no hash, any other change does.
+TEST(ReviewRecordFile, SourceHashIgnoresWhiteSpaceOnly)
+{
+    EXPECT_EQ(SourceTextHash(u"Datei öffnen"), SourceTextHash(u" Datei \r\n öffnen "));
+    EXPECT_NE(SourceTextHash(u"Datei öffnen"), SourceTextHash(u"Datei offnen"));
+    EXPECT_NE(ReviewTextsHash(u"a", u"bc"), ReviewTextsHash(u"ab", u"c"));
+    EXPECT_EQ(ReviewRecordPath(QStringLiteral("/x/lang/English.lng")),
+              QStringLiteral("/x/lang/.glossmith/English.review"));
+}
+
+TEST(ReviewRecordFile, CorruptOrForeignFileNamesFileAndLine)
+{
+    struct Case
+    {
+        const char *content;
+        int line;
+        const char *says;
+    } cases[] = {
+        {"", 1, "empty"},
+        {"[Menu]\nQuit=Exit\n", 1, "no review record"},
+        {"glossmith-review 2\n", 1, "version \"2\""},
+        {"glossmith-review 1\n0123456789abcdef Quit\n", 2, "before any section"},
+        {"glossmith-review 1\n[Menu]\n0123456789abcdeX Quit\n", 3, "16 hex digits"},
+        {"glossmith-review 1\n[Menu]\n0123 Quit\n", 3, "16 hex digits"},
+        {"glossmith-review 1\n[Menu\n", 2, "\"]\""},
+        {"glossmith-review 1\n[M]\n0000000000000001 Q\n0000000000000002 Q\n", 4, "twice"},
+        {"glossmith-review 1\n[M]\n!0000000000000001 Q\n", 3, "names its check"},
+        {"glossmith-review 1\n[M]\n<<<<<<< HEAD\n", 3, "16 hex digits"},
+        {"glossmith-review 1\n[M]\n0000000000000001 Q\r\r\n", 3, "carriage return"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        try {
+            ParseReviewRecord(c.content, QStringLiteral("/p/.glossmith/English.review"));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("/p/.glossmith/English.review")));
+            EXPECT_TRUE(error.message().contains(QStringLiteral("line %1").arg(c.line)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says)))
+                << error.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(ReadReviewRecord(QStringLiteral("/nonexistent/x.review")).confirmed.isEmpty());
+}
+
+// The record never blocks the pair: a damaged one is told about and the load goes on with an
+// empty record; a record that cannot be written is told about and the target is saved.
+TEST(ReviewRecordFile, DamagedRecordNeitherBlocksLoadNorSave)
+{
+    TestFolder dir;
+    const QString master =
+        dir.write(QStringLiteral("German.lng"),
+                  CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Beenden"}));
+    const QString target =
+        dir.write(QStringLiteral("English.lng"),
+                  CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit"}));
+    QDir(dir.root()).mkpath(QStringLiteral(".glossmith"));
+    dir.write(QStringLiteral(".glossmith/English.review"), "glossmith-review 1\n[Menu]\nbad\n");
+
+    EditingState state;
+    FakeToolkit toolkit(state);
+    state.SourceFileName = master;
+    state.TargetFileName = target;
+    ASSERT_TRUE(LoadLanguageFiles(state, toolkit, master, target));
+    EXPECT_EQ(state.PhraseTable.phraseCount(), 1);
+    EXPECT_TRUE(state.Review.tracking);
+    EXPECT_TRUE(state.Review.record.confirmed.isEmpty());
+    ASSERT_EQ(toolkit.messages.size(), 1);
+    EXPECT_TRUE(toolkit.messages.front().contains(QStringLiteral("English.review")));
+    EXPECT_TRUE(toolkit.messages.front().contains(QStringLiteral("line 3")));
+
+    // The record's place is taken by a folder: its write fails, the target's does not.
+    QFile::remove(dir.path(QStringLiteral(".glossmith/English.review")));
+    QDir(dir.root()).mkpath(QStringLiteral(".glossmith/English.review/x"));
+    state.PhraseTable.setTarget(1, QStringLiteral("Quit"));
+    state.TargetModified = true;
+    state.Review.recordModified = true;
+    EXPECT_TRUE(SaveTargetLanguage(state, toolkit, false));
+    EXPECT_TRUE(ReadFileBytes(target).contains("Quit=Quit"));
+    ASSERT_EQ(toolkit.errors.size(), 1);
+    EXPECT_TRUE(toolkit.errors.front().contains(QStringLiteral("English.review")));
+}
+
+} // namespace
