@@ -8,7 +8,7 @@ src=${1:-$(dirname "$0")/../../src}
 cd "$src" || exit 2
 
 core=(langfiles editor history review undo search checks spelling languages glossary memory navigation safety webtranslate)
-ui=(editor undo search checks spelling languages memory glossary navigation safety webtranslate shell)
+ui=(editor undo search checks spelling languages memory glossary navigation safety webtranslate review shell)
 # Known exceptions, each "file -> include", with its reason in DESIGN.md.
 exceptions=()
 

@@ -19,8 +19,9 @@ enum class PhraseState
     WithProblems,
     ChangedInSession,
     WithOwnTranslation,
+    SourceChanged, // a key's source text changed since its translation was confirmed
 };
-constexpr int PhraseStateCount = 6;
+constexpr int PhraseStateCount = 7;
 
 // What the translator asked the grid to show. An empty text and section match everything.
 struct FilterSettings

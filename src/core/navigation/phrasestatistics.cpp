@@ -102,12 +102,28 @@ PairStatistics ComputeStatistics(const StatisticsInput &input)
         Add(result.file, c, input.targets[row].isEmpty());
     }
     result.file.keys = int(input.keys.size());
+    result.tracking = input.tracking;
+    const auto stale = [&](size_t position) {
+        return input.tracking && position < input.staleKey.size() && input.staleKey[position];
+    };
+    std::vector<char> staleRow(rows, 0);
+    for (size_t i = 0; i < input.keys.size(); ++i) {
+        const size_t row = size_t(input.keys[i].phrase) + 1;
+        if (row < rows && stale(i)) {
+            ++result.file.staleKeys;
+            result.file.stalePhrases += staleRow[row] ? 0 : 1;
+            staleRow[row] = 1;
+        }
+    }
 
     // A phrase counts once per section, also where a section's keys are split in two blocks.
     QHash<QByteArray, int> sectionAt;
     std::vector<int> countedIn(rows, -1); // the last section that counted the row
     QSet<quint64> countedEarlier;         // (section, row) pairs counted before that
-    for (const PhraseKey &key : input.keys) {
+    // Phrases with a stale key counted per section, once each.
+    QSet<quint64> staleCounted;
+    for (size_t position = 0; position < input.keys.size(); ++position) {
+        const PhraseKey &key = input.keys[position];
         const size_t row = size_t(key.phrase) + 1;
         if (row >= rows)
             continue;
@@ -118,6 +134,14 @@ PairStatistics ComputeStatistics(const StatisticsInput &input)
         }
         TextCounts &counts = result.sections[size_t(*at)].counts;
         ++counts.keys;
+        if (stale(position)) {
+            ++counts.staleKeys;
+            const quint64 sectionRow = (quint64(quint32(*at)) << 32) | quint32(row);
+            if (!staleCounted.contains(sectionRow)) {
+                staleCounted.insert(sectionRow);
+                ++counts.stalePhrases;
+            }
+        }
         if (countedIn[row] == *at)
             continue;
         const quint64 pair = (quint64(quint32(*at)) << 32) | quint32(row);

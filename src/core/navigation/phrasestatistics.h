@@ -19,6 +19,10 @@ struct TextCounts
     qint64 targetWords = 0;
     qint64 sourceCharacters = 0;
     qint64 targetCharacters = 0;
+    // Keys whose source changed since their translation was confirmed, and the phrases that
+    // hold at least one of them.
+    int staleKeys = 0;
+    int stalePhrases = 0;
 
     int translated() const { return phrases - untranslated; }
     bool operator==(const TextCounts &) const = default;
@@ -32,6 +36,7 @@ struct SectionStatistics
 
 struct PairStatistics
 {
+    bool tracking = false; // whether source changes are tracked; else nothing is stale
     TextCounts file;
     std::vector<SectionStatistics> sections; // in the order they first occur
 };
@@ -43,6 +48,8 @@ struct StatisticsInput
     std::vector<QString> sources; // by table row; row 0 unused
     std::vector<QString> targets;
     PhraseKeyIndex keys;
+    bool tracking = false;
+    std::vector<bool> staleKey; // by key position, while tracking
 };
 StatisticsInput SnapshotForStatistics(const PhraseTable &table, const PhraseKeyIndex &keys);
 

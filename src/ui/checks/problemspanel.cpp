@@ -3,6 +3,7 @@
 
 #include "core/checks/checksettings.h"
 #include "core/checks/paircheck.h"
+#include "core/checks/sourcechangedcheck.h"
 #include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
@@ -11,6 +12,7 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/review/stalekeys.h"
 #include "core/spelling/spellingcheck.h"
 #include "ui/editor/editorshell.h"
 
@@ -178,6 +180,10 @@ void ProblemsPanel::CreateDock()
             }
         }
     });
+    auto *ignore = new QAction(QStringLiteral("Ignore This Finding"), m_list);
+    ignore->setObjectName(QStringLiteral("IgnoreFinding1"));
+    m_list->addAction(ignore);
+    connect(ignore, &QAction::triggered, this, &ProblemsPanel::IgnoreCurrentFinding);
     m_dock->setWidget(body);
     m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
@@ -187,6 +193,21 @@ void ProblemsPanel::CreateDock()
         m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
     });
     m_dock->installEventFilter(new CloseWatcher(m_dock, [this] { RememberPanel(false); }));
+}
+
+void ProblemsPanel::IgnoreCurrentFinding()
+{
+    // Quiet for its key (or every key of its row) until the key's texts change.
+    const int line = m_groups->line(m_list->currentIndex());
+    if (line < 0 || line >= m_model->rowCount())
+        return;
+    const Finding finding = m_model->finding(line);
+    const int row = m_model->tableRow(line);
+    EditingState &state = m_shell.state();
+    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i)
+        if (finding.key >= 0 ? int(i) == finding.key : state.PhraseKeyIndex[i].phrase + 1 == row)
+            IgnoreFinding(state, int(i), finding.check);
+    StartScan();
 }
 
 void ProblemsPanel::CreateMenuEntries()
@@ -336,8 +357,10 @@ void ProblemsPanel::StartScan()
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
                   snapshot = TakePhraseSnapshot(m_shell.state(), m_headerKeys),
-                  checks = m_engine.enabledChecks(), options = m_engine.options] {
+                  checks = m_engine.enabledChecks(), options = m_engine.options,
+                  record = m_shell.state().Review.record] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
+        DropIgnoredFindings(rows, snapshot, record); // "Ignore This Finding"
         if (*cancel)
             return;
         QMetaObject::invokeMethod(

@@ -81,6 +81,7 @@ private:
     void FindProblem(bool forward);
     void RememberPanel(bool visible);
     void SwitchCheck(const QString &id, bool enabled);
+    void IgnoreCurrentFinding();
 
     EditorShell &m_shell;
     CheckEngine m_engine;

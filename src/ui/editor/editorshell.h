@@ -40,6 +40,8 @@ public:
     virtual QPlainTextEdit *targetPane() = 0;
     // Adds a widget in the place under the target pane.
     virtual void addBelowTargetPane(QWidget *widget) = 0;
+    // Adds a widget in the place under the source pane.
+    virtual void addBelowSourcePane(QWidget *widget) = 0;
     // A passing note in the status bar's last panel; an empty text clears it.
     virtual void showStatus(const QString &text) = 0;
 

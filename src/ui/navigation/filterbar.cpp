@@ -18,7 +18,8 @@ const char *const StateNames[PhraseStateCount] = {"All",
                                                   "Translated",
                                                   "With problems",
                                                   "Changed in this session",
-                                                  "With a key's own translation"};
+                                                  "With a key's own translation",
+                                                  "Source changed"};
 }
 
 QString ShownCountText(int shown, int total)

@@ -51,7 +51,8 @@ NavigationController::NavigationController(const Parts &parts, QObject *parent)
     m_bar->hide();
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_p.gridPanel->layout()))
         layout->insertWidget(0, m_bar);
-    for (PhraseState state : {PhraseState::WithProblems, PhraseState::WithOwnTranslation})
+    for (PhraseState state :
+         {PhraseState::WithProblems, PhraseState::WithOwnTranslation, PhraseState::SourceChanged})
         m_bar->setStateAvailable(state, false);
     connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
     // Tab runs as the eye reads: the filter bar above the grid before it, then the panes.
@@ -75,6 +76,7 @@ NavigationController::NavigationController(const Parts &parts, QObject *parent)
     connect(&m_stepTimer, &QTimer::timeout, this, &NavigationController::filterStep);
 
     m_p.view->setToolTip([this](int sourceRow) { return lookup().keysToolTip(sourceRow + 1); });
+    installRowMarks();
     connect(m_p.view->sourceModel(), &QAbstractItemModel::modelReset, this,
             &NavigationController::tableReplaced);
     connect(m_p.selection, &QItemSelectionModel::currentRowChanged, this,
@@ -120,7 +122,7 @@ void NavigationController::createMenus()
     RowStates1->setCheckable(true);
     RowStates1->setToolTip(QStringLiteral("Marks in the grid: ring untranslated, triangle with "
                                           "problems, square changed in this session, diamond "
-                                          "filled from memory"));
+                                          "filled from memory, cross source changed"));
     connect(RowStates1, &QAction::toggled, this, &NavigationController::setRowStates);
     View1->addSeparator();
     Statistics1 = View1->addAction(QStringLiteral("Statistics..."), this,
@@ -380,7 +382,10 @@ void NavigationController::showStatistics()
 {
     const EditingState &state = *m_p.state;
     const QString title = state.SourceLangName + QStringLiteral(" \u2192 ") + state.TargetLangName;
-    m_statistics->count(SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex), title);
+    StatisticsInput input = SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex);
+    input.tracking = state.Review.tracking;
+    input.staleKey = state.Review.staleKey;
+    m_statistics->count(std::move(input), title);
     m_statistics->show();
     m_statistics->raise();
 }
@@ -408,27 +413,35 @@ void NavigationController::setMonospacedPanes(bool on)
 void NavigationController::setRowStates(bool on)
 {
     markTouched();
-    if (!on) {
-        m_p.view->setDecoration(nullptr);
-    } else {
+    m_rowStates = on;
+    if (on)
         m_p.grid->setIconSize(RowMarksIconSize());
-        m_p.view->setDecoration([this](int sourceRow) -> QVariant {
-            const int row = sourceRow + 1;
-            const RowPredicate problems = predicateFor(PhraseState::WithProblems);
-            unsigned marks = 0;
-            if (predicateFor(PhraseState::Untranslated)(row))
-                marks |= MarkUntranslated;
-            if (problems && problems(row))
-                marks |= MarkProblems;
-            if (predicateFor(PhraseState::ChangedInSession)(row))
-                marks |= MarkChanged;
-            if (m_memoryFill && m_memoryFill(row))
-                marks |= MarkFromMemory;
-            const QIcon icon = RowMarksIcon(marks);
-            return icon.isNull() ? QVariant() : QVariant(icon);
-        });
-    }
     m_p.grid->viewport()->update();
+}
+
+void NavigationController::installRowMarks()
+{
+    m_p.view->setDecoration([this](int sourceRow) -> QVariant {
+        const int row = sourceRow + 1;
+        const RowPredicate changed = predicateFor(PhraseState::SourceChanged);
+        const bool sourceChanged = changed && changed(row);
+        if (!m_rowStates) // a changed source shows all the same
+            return sourceChanged ? QVariant(SingleRowMarkIcon(MarkSourceChanged)) : QVariant();
+        const RowPredicate problems = predicateFor(PhraseState::WithProblems);
+        unsigned marks = 0;
+        if (predicateFor(PhraseState::Untranslated)(row))
+            marks |= MarkUntranslated;
+        if (problems && problems(row))
+            marks |= MarkProblems;
+        if (predicateFor(PhraseState::ChangedInSession)(row))
+            marks |= MarkChanged;
+        if (m_memoryFill && m_memoryFill(row))
+            marks |= MarkFromMemory;
+        if (sourceChanged)
+            marks |= MarkSourceChanged;
+        const QIcon icon = RowMarksIcon(marks);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    });
 }
 
 // Memory.

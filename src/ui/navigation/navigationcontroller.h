@@ -119,6 +119,7 @@ public:
 private:
     void createMenus();
     void createKeysDock();
+    void installRowMarks();
     RowPredicate predicateFor(PhraseState state) const;
     void settingsChanged();
     void startFilter();
@@ -157,4 +158,5 @@ private:
     QString m_pairSource, m_pairTarget; // the pair whose rows the grid shows
     int m_shownRow = -1;
     bool m_loadPending = false;
+    bool m_rowStates = false;
 };

@@ -5,11 +5,12 @@
 #include <QPixmap>
 
 #include <array>
+#include <bit>
 
 namespace {
 
 constexpr int Cell = 12; // one shape's square
-constexpr int Shapes = 4;
+constexpr int Shapes = 5;
 
 QPainterPath Shape(int index, const QRectF &box)
 {
@@ -28,22 +29,31 @@ QPainterPath Shape(int index, const QRectF &box)
     case 2: // changed: a square
         path.addRect(box.adjusted(1, 1, -1, -1));
         break;
-    default: // from memory: a diamond
+    case 3: // from memory: a diamond
         path.moveTo(box.center().x(), box.top());
         path.lineTo(box.right(), box.center().y());
         path.lineTo(box.center().x(), box.bottom());
         path.lineTo(box.left(), box.center().y());
         path.closeSubpath();
         break;
+    default: { // source changed: a cross
+        const qreal third = box.width() / 3;
+        path.addRect(box.left() + third, box.top(), third, box.height());
+        path.addRect(box.left(), box.top() + third, box.width(), third);
+        path.setFillRule(Qt::WindingFill);
+        path = path.simplified();
+        break;
+    }
     }
     return path;
 }
 
-QIcon MakeIcon(unsigned marks)
+QIcon MakeIcon(unsigned marks, bool single = false)
 {
     static const QColor fills[Shapes] = {QColor(0xe0, 0x40, 0x40), QColor(0xf0, 0xa0, 0x00),
-                                         QColor(0x40, 0x90, 0xf0), QColor(0xb0, 0x70, 0xe0)};
-    QPixmap picture(RowMarksIconSize() * 2);
+                                         QColor(0x40, 0x90, 0xf0), QColor(0xb0, 0x70, 0xe0),
+                                         QColor(0x20, 0xb0, 0xa0)};
+    QPixmap picture((single ? QSize(Cell, Cell) : RowMarksIconSize()) * 2);
     picture.setDevicePixelRatio(2);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -51,7 +61,7 @@ QIcon MakeIcon(unsigned marks)
     for (int i = 0; i < Shapes; ++i) {
         if (!(marks & (1u << i)))
             continue;
-        const QRectF box(i * Cell + 1.5, 1.5, Cell - 3, Cell - 3);
+        const QRectF box((single ? 0 : i * Cell) + 1.5, 1.5, Cell - 3, Cell - 3);
         painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
         painter.setBrush(fills[i]);
         painter.drawPath(Shape(i, box));
@@ -75,4 +85,15 @@ QIcon RowMarksIcon(unsigned marks)
     if (icons[marks].isNull())
         icons[marks] = MakeIcon(marks);
     return icons[marks];
+}
+
+QIcon SingleRowMarkIcon(RowMark mark)
+{
+    static std::array<QIcon, Shapes> icons;
+    const int index = std::countr_zero(unsigned(mark));
+    if (index >= Shapes)
+        return {};
+    if (icons[size_t(index)].isNull())
+        icons[size_t(index)] = MakeIcon(unsigned(mark), true);
+    return icons[size_t(index)];
 }

@@ -7,10 +7,11 @@
 // fill (or the reverse) keeps them visible on light and dark themes alike.
 enum RowMark : unsigned
 {
-    MarkUntranslated = 1, // hollow circle
-    MarkProblems = 2,     // triangle
-    MarkChanged = 4,      // square
-    MarkFromMemory = 8,   // diamond
+    MarkUntranslated = 1,   // hollow circle
+    MarkProblems = 2,       // triangle
+    MarkChanged = 4,        // square
+    MarkFromMemory = 8,     // diamond
+    MarkSourceChanged = 16, // cross: the source changed since the translation was confirmed
 };
 
 // The icon of a combination of marks, the shapes side by side in a fixed order; a null icon
@@ -19,3 +20,7 @@ QIcon RowMarksIcon(unsigned marks);
 
 // The width and height of such an icon, for the grid's icon size.
 QSize RowMarksIconSize();
+
+// One mark alone in an icon of one shape's size: the grid shows a changed source with it even
+// without Row States.
+QIcon SingleRowMarkIcon(RowMark mark);

@@ -1,4 +1,6 @@
 #include "statisticswindow.h"
+
+#include "core/editor/counted.h"
 #include "ui/editor/accessibletext.h"
 
 #include <QApplication>
@@ -66,6 +68,15 @@ void SetRow(QTableWidget *table, int row, const QString &name, const TextCounts 
     }
 }
 } // namespace
+
+QString SourceChangesText(const PairStatistics &stats)
+{
+    if (!stats.tracking)
+        return QStringLiteral("Tracking of source changes is off.");
+    return QStringLiteral("Source changed since the translation was confirmed: %1 in %2")
+        .arg(Counted(stats.file.staleKeys, "key", "keys"),
+             Counted(stats.file.stalePhrases, "phrase", "phrases"));
+}
 
 int TranslatedPercent(const TextCounts &counts)
 {
@@ -135,7 +146,8 @@ void StatisticsWindow::showCounts(const PairStatistics &stats)
                            .arg(f.sourceWords)
                            .arg(f.sourceCharacters)
                            .arg(f.targetWords)
-                           .arg(f.targetCharacters));
+                           .arg(f.targetCharacters) +
+                       QLatin1Char('\n') + SourceChangesText(stats));
     m_table->setRowCount(int(stats.sections.size()) + 1);
     SetRow(m_table, 0, QStringLiteral("(whole file)"), f);
     for (size_t i = 0; i < stats.sections.size(); ++i)

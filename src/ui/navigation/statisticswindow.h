@@ -34,5 +34,8 @@ private:
     int m_generation = 0; // a newer count makes an older one's answer stale
 };
 
+// The line about changed sources: how many keys and phrases, or that tracking is off.
+QString SourceChangesText(const PairStatistics &stats);
+
 // Translated share of a section, 0..100.
 int TranslatedPercent(const TextCounts &counts);

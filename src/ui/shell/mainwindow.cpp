@@ -18,6 +18,7 @@
 #include "ui/glossary/glossarycontroller.h"
 #include "ui/memory/memorypanel.h"
 #include "ui/navigation/navigationcontroller.h"
+#include "ui/review/reviewcontroller.h"
 #include "ui/safety/safetykeeper.h"
 #include "core/editor/settingslocation.h"
 #include "ui/spelling/spellingwindow.h"
@@ -120,6 +121,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
+    new ReviewController(*this);
     InstallSpelling(*this);
     InstallGlossary(*this, *Problems, *m_memoryPanel->dock());
     InstallMnemonics(menuBar());
@@ -177,6 +179,11 @@ QMenu *TMainForm::addMenu(const QString &objectName, const QString &title)
 void TMainForm::addBelowTargetPane(QWidget *widget)
 {
     Panel7->layout()->addWidget(widget);
+}
+
+void TMainForm::addBelowSourcePane(QWidget *widget)
+{
+    Panel6->layout()->addWidget(widget);
 }
 
 void TMainForm::showStatus(const QString &text)

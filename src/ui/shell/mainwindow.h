@@ -63,6 +63,7 @@ public:
     QPlainTextEdit *sourcePane() override { return WideMemoLang1; }
     QPlainTextEdit *targetPane() override { return WideMemoLang2; }
     void addBelowTargetPane(QWidget *widget) override;
+    void addBelowSourcePane(QWidget *widget) override;
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
 

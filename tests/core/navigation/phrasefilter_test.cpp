@@ -1,6 +1,7 @@
 #include "core/navigation/phrasefilter.h"
 
 #include "core/navigation/sessionchanges.h"
+#include "core/review/stalekeys.h"
 #include "navigationfixture.h"
 
 namespace {
@@ -130,4 +131,36 @@ TEST_F(Filter, KeptDecodedTextsFollowAChangedText)
     state.PhraseTable.setTarget(5, QStringLiteral("z\\~w"));
     EXPECT_EQ(matching(u"x=y"), (std::vector<int>{}));
     EXPECT_EQ(matching(u"z=w"), (std::vector<int>{5}));
+}
+
+TEST_F(Filter, SourceChangedMatchesRowsWithAStaleKeyOnly)
+{
+    // Keys, not rows: one stale key of a shared phrase puts its row in the state.
+    const struct
+    {
+        const char *name;
+        std::vector<QByteArray> stale; // keys whose translation was made for another source
+        std::vector<int> expected;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"one key of a single row", {"Menu:Quit"}, {3}},
+        {"one of three keys sharing a row", {"Msg:Open"}, {1}},
+        {"an untranslated key is never stale", {"Menu:Save"}, {}},
+        {"several", {"Menu:Again", "Msg:Eq"}, {1, 5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_THROW(SetTracking(state, false, nullptr));
+        state.Review.record = {};
+        ASSERT_NO_THROW(SetTracking(state, true, nullptr)); // adopts the present sources
+        for (const PhraseKey &key : state.PhraseKeyIndex)
+            for (const QByteArray &stale : c.stale)
+                if (key.text() == stale)
+                    state.Review.record.confirmed.insert(ReviewKeyId(key),
+                                                         SourceTextHash(u"an older text"));
+        RejudgeStaleKeys(state);
+        FilterSettings settings;
+        settings.state = PhraseState::SourceChanged;
+        EXPECT_EQ(rows(settings, [this](int row) { return RowIsStale(state, row); }), c.expected);
+    }
 }

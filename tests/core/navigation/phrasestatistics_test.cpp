@@ -54,3 +54,33 @@ TEST_F(Statistics, AnEditCountsOnceCommitted)
     EXPECT_EQ(stats.file.targetWords, 8);
     EXPECT_EQ(stats.sections[0].counts.translated(), 3);
 }
+
+TEST_F(Statistics, CountsStaleKeysAndTheirPhrasesOnlyWhileTracking)
+{
+    StatisticsInput input = SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex);
+    const auto key = [&](size_t i) { return QString::fromUtf8(input.keys[i].text()); };
+    ASSERT_EQ(key(0), QStringLiteral("Menu:Open"));
+    ASSERT_EQ(key(3), QStringLiteral("Menu:Again"));
+    ASSERT_EQ(key(5), QStringLiteral("Msg:Eq"));
+    ASSERT_EQ(key(6), QStringLiteral("Msg:Open"));
+    // Three keys of "Datei öffnen" (two in Menu, one in Msg) and Msg:Eq are stale.
+    input.staleKey = {true, false, false, true, false, true, true, false};
+    const struct
+    {
+        bool tracking;
+        int fileKeys, filePhrases, menuKeys, menuPhrases, msgKeys, msgPhrases;
+    } cases[] = {{true, 4, 2, 2, 1, 2, 2}, {false, 0, 0, 0, 0, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tracking);
+        input.tracking = c.tracking;
+        const PairStatistics stats = ComputeStatistics(input);
+        EXPECT_EQ(stats.tracking, c.tracking);
+        EXPECT_EQ(stats.file.staleKeys, c.fileKeys);
+        EXPECT_EQ(stats.file.stalePhrases, c.filePhrases);
+        ASSERT_EQ(stats.sections.size(), 2u);
+        EXPECT_EQ(stats.sections[0].counts.staleKeys, c.menuKeys);
+        EXPECT_EQ(stats.sections[0].counts.stalePhrases, c.menuPhrases);
+        EXPECT_EQ(stats.sections[1].counts.staleKeys, c.msgKeys);
+        EXPECT_EQ(stats.sections[1].counts.stalePhrases, c.msgPhrases);
+    }
+}

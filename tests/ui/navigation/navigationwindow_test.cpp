@@ -377,7 +377,8 @@ TEST_F(NavigationWindow, RowStatesMarkEachStateByShapeAndAreRemembered)
     }
     // Each state alone draws a different picture (shape, not colour alone).
     QSet<QByteArray> pictures;
-    for (unsigned mark : {MarkUntranslated, MarkProblems, MarkChanged, MarkFromMemory}) {
+    for (unsigned mark :
+         {MarkUntranslated, MarkProblems, MarkChanged, MarkFromMemory, MarkSourceChanged}) {
         const QImage image = RowMarksIcon(mark)
                                  .pixmap(RowMarksIconSize())
                                  .toImage()
@@ -385,7 +386,19 @@ TEST_F(NavigationWindow, RowStatesMarkEachStateByShapeAndAreRemembered)
         pictures.insert(
             QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
     }
-    EXPECT_EQ(pictures.size(), 4);
+    // The one mark a changed source shows without Row States is a shape of its own too.
+    QSet<QByteArray> singles;
+    for (unsigned mark : {MarkUntranslated, MarkSourceChanged}) {
+        const QImage image = SingleRowMarkIcon(RowMark(mark))
+                                 .pixmap(QSize(12, 12))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(image.isNull());
+        singles.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), 5);
+    EXPECT_EQ(singles.size(), 2);
 
     modals.answer(QMessageBox::No); // the edit is not saved
     EXPECT_TRUE(window->close());

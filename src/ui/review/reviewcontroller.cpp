@@ -1,0 +1,361 @@
+#include "reviewcontroller.h"
+
+#include "core/checks/sourcechangedcheck.h"
+#include "core/editor/counted.h"
+#include "core/editor/editingstate.h"
+#include "core/editor/editorevents.h"
+#include "core/editor/toolkit.h"
+#include "core/history/sourcehistory.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/phrasecodec.h"
+#include "core/review/stalekeys.h"
+#include "core/review/worddiff.h"
+#include "ui/checks/problemspanel.h"
+#include "ui/editor/accessibletext.h"
+#include "ui/editor/editorshell.h"
+#include "ui/navigation/navigationcontroller.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+
+namespace {
+QString DiffHtml(const std::vector<WordDiffPart> &parts)
+{
+    QString html;
+    for (const WordDiffPart &part : parts) {
+        QString text = part.text.toHtmlEscaped();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        // Struck out and underlined as well as coloured: colour is never the only cue.
+        switch (part.kind) {
+        case WordDiffPart::Removed:
+            html += QStringLiteral("<s style=\"background-color:#f4c7c3\">") + text +
+                    QStringLiteral("</s>");
+            break;
+        case WordDiffPart::Added:
+            html += QStringLiteral("<u style=\"background-color:#c6efce\">") + text +
+                    QStringLiteral("</u>");
+            break;
+        case WordDiffPart::Kept:
+            html += text;
+            break;
+        }
+    }
+    return html;
+}
+} // namespace
+
+ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindow()), m_shell(shell)
+{
+    setObjectName(QStringLiteral("Review"));
+    m_pool.setMaxThreadCount(1);
+    // "Track Source Changes" is remembered per target in our settings file.
+    shell.state().Review.settingsFile = shell.settingsFile();
+    m_navigation = shell.mainWindow()->findChild<NavigationController *>(
+        QStringLiteral("Navigation"), Qt::FindDirectChildrenOnly);
+    if (m_navigation)
+        m_navigation->setStatePredicate(PhraseState::SourceChanged, [this](int row) {
+            return RowIsStale(m_shell.state(), row);
+        });
+
+    // The source-changed check joins the Problems panel and F8.
+    m_problems = shell.mainWindow()->findChild<ProblemsPanel *>(QStringLiteral("ProblemsPanel"),
+                                                                Qt::FindDirectChildrenOnly);
+    if (m_problems) {
+        auto check = std::make_unique<SourceChangedCheck>();
+        m_check = check.get();
+        m_problems->engine().addCheck(std::move(check));
+        m_problems->checksChanged();
+    }
+
+    m_diff = new QLabel(shell.mainWindow());
+    m_diff->setObjectName(QStringLiteral("SourceDiff"));
+    m_diff->setWordWrap(true);
+    m_diff->setTextFormat(Qt::RichText);
+    m_diff->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetAccessibleText(m_diff, QStringLiteral("Source change"),
+                      QStringLiteral("The source text the translation was made for against the "
+                                     "source text now: removed words struck out, new words "
+                                     "underlined"));
+    m_diff->hide();
+    shell.addBelowSourcePane(m_diff);
+
+    m_count = new QLabel(shell.mainWindow()->statusBar());
+    m_count->setObjectName(QStringLiteral("SourceChangesCount"));
+    shell.mainWindow()->statusBar()->addPermanentWidget(m_count);
+    m_count->hide();
+
+    createMenuEntries();
+
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &ReviewController::refresh);
+    connect(&shell.events(), &EditorEvents::pairLoaded, this, &ReviewController::pairLoaded);
+    connect(&shell.events(), &EditorEvents::tableLocked, &m_refreshTimer,
+            qOverload<>(&QTimer::start));
+    connect(&shell.events(), &EditorEvents::closing, this, [this] {
+        if (m_cancel)
+            *m_cancel = true;
+    });
+    QAbstractItemModel *grid = shell.grid()->model();
+    // Commits, bulk updates and undo steps change rows: an edit confirms its row.
+    connect(grid, &QAbstractItemModel::dataChanged, &m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(grid, &QAbstractItemModel::modelReset, &m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ReviewController::showDiff);
+    // An undo step may hold confirmations alone, which change no row's text.
+    for (const char *name : {"Undo1", "Redo1"})
+        if (auto *action = shell.mainWindow()->findChild<QAction *>(QLatin1String(name)))
+            connect(action, &QAction::triggered, &m_refreshTimer, qOverload<>(&QTimer::start));
+}
+
+ReviewController::~ReviewController()
+{
+    if (m_cancel)
+        *m_cancel = true;
+    m_pool.waitForDone();
+}
+
+void ReviewController::createMenuEntries()
+{
+    QMenu *menu = m_shell.menu(QStringLiteral("Search1"));
+    menu->addSeparator()->setObjectName(QStringLiteral("N7"));
+    NextSourceChange1 = menu->addAction(QStringLiteral("Next Source Change"), this,
+                                        &ReviewController::nextSourceChange);
+    NextSourceChange1->setObjectName(QStringLiteral("NextSourceChange1"));
+    NextSourceChange1->setShortcut(QKeySequence(Qt::Key_F7));
+    ConfirmTranslation1 = menu->addAction(QStringLiteral("Confirm Translation"), this,
+                                          &ReviewController::confirmTranslation);
+    ConfirmTranslation1->setObjectName(QStringLiteral("ConfirmTranslation1"));
+    ConfirmTranslation1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    TrackSourceChanges1 = menu->addAction(QStringLiteral("Track Source Changes"));
+    TrackSourceChanges1->setObjectName(QStringLiteral("TrackSourceChanges1"));
+    TrackSourceChanges1->setCheckable(true);
+    TrackSourceChanges1->setToolTip(
+        QStringLiteral("Marks translations whose source text changed since they were written "
+                       "or confirmed, and keeps a record of them beside the language files"));
+    connect(TrackSourceChanges1, &QAction::triggered, this, &ReviewController::setTracking);
+}
+
+// Loads and the version history.
+
+void ReviewController::pairLoaded()
+{
+    // The load read the record and judged the keys against it; the history adds its baseline.
+    stopHistory();
+    if (m_shell.state().Review.tracking)
+        m_findingsFor = -1;
+    refresh();
+    if (m_shell.state().Review.tracking)
+        startHistory(false);
+}
+
+void ReviewController::stopHistory()
+{
+    ++m_generation;
+    if (m_cancel)
+        *m_cancel = true;
+    m_historyRunning = false;
+    m_adopting = false;
+}
+
+void ReviewController::startHistory(bool adopting)
+{
+    const EditingState &state = m_shell.state();
+    if (state.TargetFileName.isEmpty())
+        return;
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    m_historyRunning = true;
+    m_adopting = adopting;
+    m_progressShown = -1;
+    const quint64 generation = m_generation;
+    QPointer<ReviewController> self(this);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                          QStringLiteral("/history");
+    m_pool.start([self, generation, cancel = m_cancel, master = state.SourceFileName,
+                  target = state.TargetFileName, cache] {
+        const auto progress = [self, generation](int done, int total) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, done, total] {
+                    if (self)
+                        self->historyProgress(generation, done, total);
+                },
+                Qt::QueuedConnection);
+        };
+        SourceHistory history = ReadSourceHistory(master, target, cache, progress, cancel.get());
+        // The controller may be gone: the answer goes through the application object.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, history = std::move(history)] {
+                if (self)
+                    self->historyRead(generation, history);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ReviewController::historyProgress(quint64 generation, int done, int total)
+{
+    if (generation != m_generation || !m_historyRunning || total <= 0)
+        return;
+    const int percent = int(qint64(done) * 100 / total);
+    if (percent == m_progressShown)
+        return;
+    m_progressShown = percent;
+    m_shell.showStatus(QStringLiteral("Reading the version history... %1 %").arg(percent));
+}
+
+void ReviewController::historyRead(quint64 generation, const SourceHistory &history)
+{
+    // A newer load, or tracking switched meanwhile: the answer is about another state.
+    if (generation != m_generation || !m_historyRunning)
+        return;
+    m_historyRunning = false;
+    EditingState &state = m_shell.state();
+    const SourceHistory *known =
+        history.inRepository && history.error.isEmpty() ? &history : nullptr;
+    if (m_adopting) {
+        m_adopting = false;
+        switchTracking(true, known);
+    } else if (state.Review.tracking && known) {
+        JudgeStaleKeys(state, known);
+    }
+    m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);
+    m_findingsFor = -1;
+    refresh();
+    emit historyJudged();
+}
+
+// Commands.
+
+void ReviewController::setTracking(bool on)
+{
+    stopHistory();
+    // Turning it on adopts the record: what the version history knows comes first.
+    if (on && !m_shell.state().Review.tracking) {
+        TrackSourceChanges1->setChecked(true);
+        m_shell.showStatus(QStringLiteral("Reading the version history..."));
+        startHistory(true);
+        return;
+    }
+    switchTracking(on, nullptr);
+    m_findingsFor = -1;
+    refresh();
+}
+
+void ReviewController::switchTracking(bool on, const SourceHistory *history)
+{
+    try {
+        SetTracking(m_shell.state(), on, history);
+    } catch (const FileError &error) {
+        m_shell.toolkit().showError(error.message());
+    }
+}
+
+void ReviewController::nextSourceChange()
+{
+    const EditingState &state = m_shell.state();
+    Toolkit &toolkit = m_shell.toolkit();
+    if (!state.Review.tracking) {
+        m_shell.showStatus(QStringLiteral("Tracking of source changes is off."));
+        return;
+    }
+    const int rows = state.PhraseTable.rowCount();
+    const int current = std::max(toolkit.gridRow(), 0);
+    int found = -1;
+    QString note;
+    for (int row = current + 1; row < rows && found < 0; ++row)
+        if (RowIsStale(state, row))
+            found = row;
+    if (found < 0) {
+        // Past the last one the search goes round, and says so.
+        for (int row = 1; row <= current && row < rows && found < 0; ++row)
+            if (RowIsStale(state, row))
+                found = row;
+        note = QStringLiteral("Next Source Change went on from the first row.");
+    }
+    if (found < 0) {
+        m_shell.showStatus(QStringLiteral("No source changed since its translation."));
+        return;
+    }
+    toolkit.setGridRow(found);
+    m_shell.showStatus(note);
+}
+
+void ReviewController::confirmTranslation()
+{
+    EditingState &state = m_shell.state();
+    const int row = m_shell.toolkit().gridRow();
+    if (!state.Review.tracking || row < 1 || m_shell.tableLocked())
+        return;
+    const int confirmed = ConfirmRow(state, m_shell.toolkit(), row);
+    m_shell.showStatus(confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
+                                           .arg(Counted(confirmed, "key", "keys"))
+                                     : QString());
+    m_findingsFor = -1;
+    refresh();
+}
+
+// What the window shows.
+
+void ReviewController::refresh()
+{
+    const EditingState &state = m_shell.state();
+    const bool tracking = state.Review.tracking;
+    TrackSourceChanges1->setChecked(tracking || m_adopting);
+    NextSourceChange1->setEnabled(tracking);
+    ConfirmTranslation1->setEnabled(tracking && !m_shell.tableLocked());
+    m_count->setVisible(tracking);
+    if (tracking)
+        m_count->setText(QStringLiteral("Source changed: %1")
+                             .arg(Counted(StaleRowCount(state), "phrase", "phrases")));
+    m_shell.grid()->viewport()->update();
+    showDiff();
+    // The Problems panel checks anew when the stale keys changed (a confirmation, an undo).
+    const int stale = tracking ? state.Review.staleKeys : 0;
+    if (m_check && stale != m_findingsFor) {
+        m_findingsFor = stale;
+        m_check->setStaleKeys(TakeStaleKeys(state));
+        m_problems->checksChanged();
+    }
+}
+
+void ReviewController::showDiff()
+{
+    const EditingState &state = m_shell.state();
+    const int row = m_shell.toolkit().gridRow();
+    if (!state.Review.tracking || row < 1 || !RowIsStale(state, row)) {
+        m_diff->hide();
+        m_diff->clear();
+        return;
+    }
+    // The first stale key of the row whose earlier source is known.
+    QString before;
+    bool known = false;
+    for (int position : KeysOfRow(state, row)) {
+        const size_t at = size_t(position);
+        if (at < state.Review.staleKey.size() && state.Review.staleKey[at]) {
+            const auto old = state.Review.oldSource.constFind(position);
+            if (old != state.Review.oldSource.constEnd()) {
+                before = *old;
+                known = true;
+                break;
+            }
+        }
+    }
+    QString html = QStringLiteral("<b>Source changed since the translation was confirmed.</b>");
+    if (known)
+        html += QStringLiteral("<br>") +
+                DiffHtml(WordDiff(before, DecodePhraseText(state.PhraseTable.source(row))));
+    m_diff->setText(html);
+    m_diff->show();
+}
