@@ -3,6 +3,7 @@
 #include "core/review/stalekeys.h"
 #include "editorfixture.h"
 #include "gitrepo.h"
+#include "ui/checks/problemgroupmodel.h"
 #include "ui/checks/problemlistmodel.h"
 #include "ui/checks/problemspanel.h"
 #include "ui/navigation/filterbar.h"
