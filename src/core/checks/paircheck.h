@@ -14,6 +14,9 @@ public:
     // Appends the rows with findings, in row order. Const and thread-safe like run().
     virtual void runPair(const PhraseSnapshot &snapshot, const CheckOptions &options,
                          std::vector<RowFindings> &out) const = 0;
+    // False when a run could find nothing now (a check fed a list that is empty), so that a
+    // rerun after an edit need not copy the table for it.
+    virtual bool hasWork() const { return true; }
 };
 
 // The pair checks among `checks`.

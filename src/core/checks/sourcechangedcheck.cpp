@@ -42,6 +42,12 @@ void SourceChangedCheck::setStaleKeys(std::shared_ptr<const StaleKeyList> keys)
     m_keys = std::move(keys);
 }
 
+bool SourceChangedCheck::hasWork() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_keys && !m_keys->keys.empty();
+}
+
 void SourceChangedCheck::runPair(const PhraseSnapshot &snapshot, const CheckOptions &,
                                  std::vector<RowFindings> &out) const
 {

@@ -21,6 +21,7 @@ public:
     void setStaleKeys(std::shared_ptr<const StaleKeyList> keys);
     void runPair(const PhraseSnapshot &snapshot, const CheckOptions &options,
                  std::vector<RowFindings> &out) const override;
+    bool hasWork() const override;
 
 private:
     mutable std::mutex m_mutex; // a scan on another thread reads the list

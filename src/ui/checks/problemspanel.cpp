@@ -31,6 +31,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray PanelKey = QByteArrayLiteral("ProblemsPanel");
@@ -105,6 +107,11 @@ ProblemsPanel::ProblemsPanel(EditorShell &shell) : QObject(shell.mainWindow()), 
     connect(&m_dirtyTimer, &QTimer::timeout, this, &ProblemsPanel::CheckDirtyRows);
     m_liveTimer.setSingleShot(true);
     m_liveTimer.setInterval(0);
+    // The rerun copies the table (tens of ms at 200,000 rows): not on every row change, only
+    // once the user pauses.
+    m_pairTimer.setSingleShot(true);
+    m_pairTimer.setInterval(400);
+    connect(&m_pairTimer, &QTimer::timeout, this, &ProblemsPanel::StartPairRun);
     connect(&m_liveTimer, &QTimer::timeout, this, &ProblemsPanel::CheckShownRow);
     // The select-cell step fills the pane before it names the new row: check once it is done.
     connect(shell.targetPane(), &QPlainTextEdit::textChanged, &m_liveTimer,
@@ -428,7 +435,7 @@ void ProblemsPanel::CheckDirtyRows()
     }
     m_dirty.clear();
     ShowCount();
-    StartPairRun();
+    m_pairTimer.start();
 }
 
 QSet<QString> ProblemsPanel::PairCheckIds() const
@@ -444,12 +451,19 @@ QSet<QString> ProblemsPanel::PairCheckIds() const
 void ProblemsPanel::StartPairRun()
 {
     std::vector<const Check *> checks = m_engine.enabledChecks();
-    if (PairChecks(checks).empty())
+    const std::vector<const PairCheck *> pairChecks = PairChecks(checks);
+    if (pairChecks.empty())
         return;
     const quint64 run = ++m_pairRun;
+    if (std::none_of(pairChecks.begin(), pairChecks.end(),
+                     [](const PairCheck *check) { return check->hasWork(); })) {
+        // Nothing to find (the last stale key was confirmed, say): what they found goes.
+        PairRunDone(m_generation, run, {});
+        return;
+    }
     m_pool.start([this, generation = m_generation, run,
-                  snapshot = TakePhraseSnapshot(m_shell.state()), checks = std::move(checks),
-                  options = m_engine.options] {
+                  snapshot = TakePhraseSnapshot(m_shell.state(), m_headerKeys),
+                  checks = std::move(checks), options = m_engine.options] {
         std::vector<RowFindings> rows = RunPairChecks(snapshot, checks, options);
         QMetaObject::invokeMethod(
             this,

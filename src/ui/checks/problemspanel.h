@@ -110,4 +110,5 @@ private:
     QSet<int> m_dirty;   // committed while a scan ran, or waiting for the timer
     QTimer m_dirtyTimer; // gathers the commits of one command (Replace All)
     QTimer m_liveTimer;  // checks the shown row once typing pauses
+    QTimer m_pairTimer;  // reruns the checks over the whole pair once edits pause
 };
