@@ -59,15 +59,6 @@ CliSyntax ReviewCommandSyntax()
     return syntax;
 }
 
-namespace {
-
-QString plainLines(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-} // namespace
-
 int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("review");
@@ -137,9 +128,8 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         const std::shared_ptr<const StaleKeyList> keys = TakeStaleKeys(state);
         for (const int position : keys->keys) {
             const PhraseKey &key = state.PhraseKeyIndex[size_t(position)];
-            const QString now =
-                plainLines(DecodePhraseText(state.PhraseTable.source(key.phrase + 1)));
-            const QString old = plainLines(keys->oldSource.value(position));
+            const QString now = JsonText(state.PhraseTable.source(key.phrase + 1));
+            const QString old = PlainLineBreaks(keys->oldSource.value(position));
             ++stale;
             if (format == QLatin1String("json")) {
                 listed.append(QJsonObject{

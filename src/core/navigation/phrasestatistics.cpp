@@ -1,6 +1,7 @@
 #include "phrasestatistics.h"
 
 #include "core/langfiles/phrasecodec.h"
+#include "core/langfiles/wordbreaker.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -11,19 +12,6 @@
 #include <memory>
 
 namespace {
-// One word breaker per thread: creating one loads ICU's rules, which costs far more than a
-// text.
-icu::BreakIterator *WordBreaker()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> breaker = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    return breaker.get();
-}
-
 struct RowCounts
 {
     qint64 sourceWords = 0, targetWords = 0, sourceCharacters = 0, targetCharacters = 0;

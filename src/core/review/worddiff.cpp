@@ -1,6 +1,7 @@
 #include "worddiff.h"
 
 #include "core/editor/editscript.h"
+#include "core/langfiles/wordbreaker.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -10,17 +11,6 @@
 #include <memory>
 
 namespace {
-icu::BreakIterator *WordBreaker()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> breaker = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    return breaker.get();
-}
-
 void Append(std::vector<WordDiffPart> &parts, WordDiffPart::Kind kind, QStringView text)
 {
     if (text.isEmpty())
