@@ -19,5 +19,17 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-xvfb-run -a -s '-screen 0 1280x800x24' \
-    dbus-run-session -- /usr/bin/python3 "$root/tests/ui/shell/atspi_names.py" "$work/glossmith"
+# A virtual display now and then refuses its first client while the machine is busy ("could not
+# connect to display"): that start, and only that, is tried again, at most three times.
+for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -s '-screen 0 1280x800x24' \
+        dbus-run-session -- /usr/bin/python3 "$root/tests/ui/shell/atspi_names.py" \
+        "$work/glossmith" >"$work/output" 2>&1 || status=$?
+    cat "$work/output"
+    if [ "$status" -eq 0 ] || ! grep -q "could not connect to display" "$work/output"; then
+        exit "$status"
+    fi
+    echo "the display refused the editor; starting it again (attempt $attempt)"
+done
+exit "$status"
