@@ -168,21 +168,27 @@ void GlossaryController::addTerm()
             QStringLiteral("The language of the source or the target file is unknown."));
         return;
     }
-    // Read again first, so a term another program added meanwhile stays, and a file that
-    // cannot be read is never replaced.
     const QString path = glossaryPath();
-    std::vector<GlossaryConcept> concepts;
-    if (QFileInfo::exists(path)) {
-        const GlossaryLoad load = LoadGlossaryFile(path);
-        if (!load.glossary) {
-            m_shell.toolkit().showMessage(load.error);
-            return;
-        }
-        concepts = load.glossary->concepts();
-    }
-    if (save(WithTerm(std::move(concepts), {sourceTag, source}, {targetTag, target})))
+    std::optional<std::vector<GlossaryConcept>> concepts = conceptsOnDisk(path);
+    if (!concepts)
+        return;
+    if (save(WithTerm(std::move(*concepts), {sourceTag, source}, {targetTag, target})))
         m_shell.showStatus(QStringLiteral("\"%1\" = \"%2\" added to the glossary \"%3\".")
                                .arg(source, target, QFileInfo(path).fileName()));
+}
+
+std::optional<std::vector<GlossaryConcept>> GlossaryController::conceptsOnDisk(const QString &path)
+{
+    // Read again before each write, so a term another program added meanwhile stays, and a
+    // file that cannot be read is never replaced (told, and nullopt).
+    if (!QFileInfo::exists(path))
+        return std::vector<GlossaryConcept>();
+    const GlossaryLoad load = LoadGlossaryFile(path);
+    if (!load.glossary) {
+        m_shell.toolkit().showMessage(load.error);
+        return std::nullopt;
+    }
+    return load.glossary->concepts();
 }
 
 void GlossaryController::importCsv()
@@ -205,17 +211,11 @@ void GlossaryController::importCsv()
         return;
     }
     const QString path = glossaryPath();
-    std::vector<GlossaryConcept> concepts;
-    if (QFileInfo::exists(path)) {
-        const GlossaryLoad load = LoadGlossaryFile(path);
-        if (!load.glossary) {
-            m_shell.toolkit().showMessage(load.error);
-            return;
-        }
-        concepts = load.glossary->concepts();
-    }
-    concepts.insert(concepts.end(), read.concepts.begin(), read.concepts.end());
-    if (save(concepts))
+    std::optional<std::vector<GlossaryConcept>> concepts = conceptsOnDisk(path);
+    if (!concepts)
+        return;
+    concepts->insert(concepts->end(), read.concepts.begin(), read.concepts.end());
+    if (save(*concepts))
         m_shell.showStatus(QStringLiteral("%1 imported into the glossary \"%2\".")
                                .arg(Counted(int(read.concepts.size()), "concept", "concepts"),
                                     QFileInfo(path).fileName()));

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class EditorShell;
 class GlossaryHighlighter;
@@ -42,6 +43,9 @@ private:
     void importCsv();
     // Writes the concepts to the glossary file and reads it again; false after a message.
     bool save(const std::vector<GlossaryConcept> &concepts);
+    // The glossary file's concepts, read again; none when it does not exist; nullopt (told)
+    // when it cannot be read.
+    std::optional<std::vector<GlossaryConcept>> conceptsOnDisk(const QString &path);
 
     EditorShell &m_shell;
     ProblemsPanel &m_problems;
