@@ -81,7 +81,7 @@ public:
                 members.push_back(0);
             }
             rowGroup[size_t(row)] = *it;
-            if (!table.target(row).isEmpty())
+            if (table.hasTarget(row))
                 ++members[size_t(*it)];
         }
         for (auto own = snapshot.ownTargets.cbegin(); own != snapshot.ownTargets.cend(); ++own) {
@@ -105,7 +105,7 @@ public:
             return &groups[size_t(slot[size_t(group)])];
         };
         for (int row = 1; row < table.rowCount(); ++row) {
-            if (table.target(row).isEmpty())
+            if (!table.hasTarget(row))
                 continue;
             if (Group *group = groupOfRow(row)) {
                 const QString target = Decoded(table.target(row));

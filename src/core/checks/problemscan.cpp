@@ -69,11 +69,8 @@ PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys)
 {
     PhraseSnapshot snapshot;
-    // The rows' present texts only, not the texts they had at load.
-    const PhraseTable &table = state.PhraseTable;
-    snapshot.table.reserve(table.phraseCount());
-    for (int row = 1; row < table.rowCount(); ++row)
-        snapshot.table.appendPhrase(table.source(row), table.target(row));
+    // One array of views: the copy shares the texts' bytes with the table.
+    snapshot.table = state.PhraseTable;
     snapshot.keys = state.PhraseKeyIndex;
     snapshot.ownTargets = DecodedOwnTargets(state);
     snapshot.headerKeys = std::move(headerKeys);
@@ -90,7 +87,7 @@ void ScanRange(const PhraseSnapshot &snapshot, const std::vector<const Check *> 
 {
     const PhraseTable &table = snapshot.table;
     for (int row = first; row < last; ++row) {
-        if (table.target(row).isEmpty())
+        if (!table.hasTarget(row))
             continue;
         if (cancel && (row & 1023) == 0 && cancel->load(std::memory_order_relaxed))
             break;
@@ -217,7 +214,7 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
         const int end = pairRow > 0 ? pairRow : table.rowCount();
         found = pairRow;
         for (int row = current + 1; row < end; ++row) {
-            if (table.target(row).isEmpty())
+            if (!table.hasTarget(row))
                 continue;
             const CheckInput input =
                 RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, headerKeys);

@@ -23,6 +23,7 @@ QString readLangName(const TIniFile32 &store, const QString &path)
 // The row of each distinct source text; only the load looks texts up. Kept by the texts'
 // hashes: most texts are new, and comparing hashes spares reading each row's text, far away
 // in memory. A text whose hash an earlier, different text has is kept by the text itself.
+// Texts are compared as their UTF-8 bytes: a well-formed text has one form only.
 class SourceRows
 {
 public:
@@ -32,21 +33,21 @@ public:
     }
 
     // The row of `text`, or 0 when it has none yet; then add() gives it one.
-    int find(const QString &text)
+    int find(QByteArrayView text)
     {
         m_hash = qHash(text, m_seed);
         const auto known = m_rowByHash.constFind(m_hash);
         m_hashTaken = known != m_rowByHash.cend();
         if (!m_hashTaken)
             return 0;
-        if (m_table.source(*known) == text)
+        if (m_table.sourceUtf8(*known) == text)
             return *known;
-        return m_rowOfText.value(text, 0);
+        return m_rowOfText.value(text.toByteArray(), 0);
     }
-    void add(const QString &text, int row)
+    void add(QByteArrayView text, int row)
     {
         if (m_hashTaken)
-            m_rowOfText.insert(text, row);
+            m_rowOfText.insert(text.toByteArray(), row);
         else
             m_rowByHash.insert(m_hash, row);
     }
@@ -55,7 +56,7 @@ private:
     const PhraseTable &m_table;
     const size_t m_seed = QHashSeed::globalSeed(); // files cannot aim at collisions
     QHash<size_t, int> m_rowByHash;
-    QHash<QString, int> m_rowOfText;
+    QHash<QByteArray, int> m_rowOfText;
     size_t m_hash = 0;
     bool m_hashTaken = false;
 };
@@ -73,7 +74,7 @@ std::pair<std::unique_ptr<TIniFile32>, DiskSnapshot> readTarget(const QString &p
 
 // The key's line in the target and, where its value is the row's text, the value's column.
 void NoteTargetPlace(const TIniFile32 &target, const QByteArray &section, const QByteArray &key,
-                     const QString &translation, const QString &rowText, KeyPlace &place)
+                     QByteArrayView translation, QByteArrayView rowText, KeyPlace &place)
 {
     const TIniFile32::KeyLine line = target.FindKey(section, key);
     place.targetLine = int(line.number);
@@ -148,6 +149,10 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
 
     PhraseTable &table = pair.table;
     PhraseKeyIndex &index = pair.index;
+    // The rows' texts stay views into the files' bytes.
+    table.keepBytes(source.BytesRead());
+    if (target)
+        table.keepBytes(target->BytesRead());
     // Keys that met the row of an earlier key, with a readable translation of their own.
     std::vector<std::pair<int, QByteArray>> sharedKeyValues;
     // Every source line may be a phrase key.
@@ -176,38 +181,39 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
             source.ReadSectionPairs(section, files.keyPlaces ? &sourceLineNumbers : nullptr);
         for (size_t p = 0; p < pairs.size(); ++p) {
             const auto &[keyName, value] = pairs[p];
-            const QString text = DecodeUtf8(value);
-            if (text.isEmpty())
+            if (value.isEmpty() || !IsWellFormedUtf8(value))
                 continue;
             const QByteArray key = keyName.toByteArray();
 
-            const QByteArrayView targetValue =
+            QByteArrayView translation =
                 target ? target->ValueView(section, key) : QByteArrayView();
-            const QString translation = DecodeUtf8(targetValue);
-            if (!targetValue.isEmpty() && translation.isEmpty())
+            if (!IsWellFormedUtf8(translation)) {
                 pair.malformedTargetKeys.insert(int(index.size()));
+                translation = {};
+            }
 
-            int row = sourceRows->find(text);
+            int row = sourceRows->find(value);
             if (row == 0) {
-                row = table.appendPhrase(text, translation);
-                sourceRows->add(text, row);
+                row = table.appendPhraseUtf8(value, translation);
+                sourceRows->add(value, row);
                 if (translation.isEmpty())
                     ++pair.untranslated;
             } else {
-                if (table.target(row).isEmpty() && !translation.isEmpty()) {
+                if (!table.hasTarget(row) && !translation.isEmpty()) {
                     // The first key of a shared text had no translation: a later one fills
                     // the row, so the save does not erase that translation.
-                    table.setTarget(row, translation);
+                    table.setTargetUtf8(row, translation);
                     --pair.untranslated;
                 }
                 if (!translation.isEmpty())
-                    sharedKeyValues.emplace_back(int(index.size()), targetValue.toByteArray());
+                    sharedKeyValues.emplace_back(int(index.size()), translation.toByteArray());
             }
             index.push_back({section, key, row - 1});
             if (files.keyPlaces) {
                 KeyPlace place{int(sourceLineNumbers[p]), 0, 0};
                 if (target)
-                    NoteTargetPlace(*target, section, key, translation, table.target(row), place);
+                    NoteTargetPlace(*target, section, key, translation, table.targetUtf8(row),
+                                    place);
                 pair.keyPlaces.push_back(place);
             }
         }

@@ -11,7 +11,7 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<
     OwnTargetValues own;
     for (auto &[position, value] : sharedKeyValues) {
         const int row = index[size_t(position)].phrase + 1;
-        if (DecodeUtf8(value) == table.target(row))
+        if (QByteArrayView(value) == table.targetUtf8(row))
             continue;
         own.valueOfKey.insert(position, std::move(value));
         own.keysOfRow.insert(row, {});

@@ -140,7 +140,7 @@ bool KeyIsTranslated(const EditingState &state, int keyPosition)
     if (const QByteArray *own = KeptOwnValue(state, keyPosition))
         return !own->isEmpty();
     const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
-    return !state.PhraseTable.target(row).isEmpty();
+    return state.PhraseTable.hasTarget(row);
 }
 
 std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition)
@@ -207,7 +207,7 @@ void ConfirmEditedRow(EditingState &state, int row)
 {
     if (!state.Review.tracking)
         return;
-    if (!state.PhraseTable.target(row).isEmpty())
+    if (state.PhraseTable.hasTarget(row))
         for (const int position : KeysOfRow(state, row))
             ConfirmKey(state, position);
     RejudgeRow(state, row);

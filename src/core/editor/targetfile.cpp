@@ -1,10 +1,10 @@
 #include "targetfile.h"
 
-#include "diskguard.h"
-#include "editingstate.h"
 #include "core/editor/ownvalues.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
+#include "diskguard.h"
+#include "editingstate.h"
 
 // A NUL character would also make the file one this editor refuses to write again.
 QByteArray TargetFileValue(const QString &text)
@@ -16,12 +16,29 @@ QByteArray TargetFileValue(const QString &text)
     return EncodeUtf8(clean);
 }
 
+namespace {
+
+// The row's stored bytes are the value, except for a NUL. The result may refer into the table:
+// valid while the row is not set again.
+QByteArray RowValue(const PhraseTable &table, int row)
+{
+    const QByteArrayView stored = table.targetUtf8(row);
+    if (stored.contains('\0'))
+        return TargetFileValue(table.target(row));
+    return QByteArray::fromRawData(stored.data(), stored.size());
+}
+
+} // namespace
+
 QByteArray WrittenValue(const EditingState &state, int keyPosition)
 {
     if (const QByteArray *own = KeptOwnValue(state, keyPosition))
         return *own;
-    return TargetFileValue(
-        state.PhraseTable.target(state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1));
+    // A copy of its own: the caller may keep it past the row's next change.
+    QByteArray value =
+        RowValue(state.PhraseTable, state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1);
+    value.detach();
+    return value;
 }
 
 QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
@@ -37,16 +54,17 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
     store.WriteInteger("General", "LangID", state.TargetLangID);
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
         const PhraseKey &entry = state.PhraseKeyIndex[i];
-        const QString &text = state.PhraseTable.target(entry.phrase + 1);
+        const int row = entry.phrase + 1;
         // An untranslated key whose value we could not read keeps that value.
-        if (keepUnreadable && text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
+        if (keepUnreadable && !state.PhraseTable.hasTarget(row) &&
+            state.MalformedTargetKeys.contains(int(i)))
             continue;
         // A key with a translation of its own keeps it while nobody changed its row.
         if (const QByteArray *own = KeptOwnValue(state, int(i))) {
             store.WriteString(entry.section, entry.key, *own);
             continue;
         }
-        const QByteArray value = TargetFileValue(text);
+        const QByteArray value = RowValue(state.PhraseTable, row);
         // "[key=value]" would be a section header to every reader: the key would be lost and
         // the keys after it would move into a section of that name. Such a key keeps the line
         // it has in the file; a new one is left out.

@@ -5,7 +5,13 @@ QByteArray EncodeUtf8(const QString &text)
     // Written straight into a buffer of the largest size, then cut: appending byte by byte
     // checks the capacity for every byte.
     QByteArray out(text.size() * 3, Qt::Uninitialized);
-    char *dst = out.data();
+    out.truncate(EncodeUtf8Into(text, out.data()));
+    return out;
+}
+
+qsizetype EncodeUtf8Into(QStringView text, char *out)
+{
+    char *dst = out;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c < 0x80) {
@@ -19,8 +25,7 @@ QByteArray EncodeUtf8(const QString &text)
             *dst++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.truncate(dst - out.constData());
-    return out;
+    return dst - out;
 }
 
 QString DecodeUtf8(QByteArrayView bytes)
@@ -65,4 +70,30 @@ QString DecodeUtf8(QByteArrayView bytes)
     if (n < size - size / 8)
         out.squeeze();
     return out;
+}
+
+bool IsWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    auto isContinuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            i += 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            // The same rules as DecodeUtf8, overlong forms included.
+            if (i + 1 >= size || !isContinuation(p[i + 1]) || b < 0xC2)
+                return false;
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            if (i + 2 >= size || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]) ||
+                (b == 0xE0 && p[i + 1] < 0xA0))
+                return false;
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }

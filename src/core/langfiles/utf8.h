@@ -7,14 +7,13 @@
 // one sequence of 1 to 3 bytes, so the two halves of a surrogate pair become two 3-byte
 // sequences.
 QByteArray EncodeUtf8(const QString &text);
+// The same into `out`, which has room for 3 bytes a unit; returns the bytes written.
+qsizetype EncodeUtf8Into(QStringView text, char *out);
 
 // Sequences of 1 to 3 bytes become one UTF-16 unit each. A sequence cut short, a missing
 // continuation byte, a stray continuation byte, a 4-byte lead or an overlong form makes the
 // whole text decode to the empty text.
 QString DecodeUtf8(QByteArrayView bytes);
 
-// True when `bytes` is empty or decodes to a non-empty text.
-inline bool IsWellFormedUtf8(const QByteArray &bytes)
-{
-    return bytes.isEmpty() || !DecodeUtf8(bytes).isEmpty();
-}
+// True when `bytes` is empty or decodes to a non-empty text; decodes nothing.
+bool IsWellFormedUtf8(QByteArrayView bytes);

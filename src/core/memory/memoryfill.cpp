@@ -15,7 +15,7 @@ std::vector<RowText> UntranslatedRows(const EditingState &state)
     std::vector<RowText> rows;
     const PhraseTable &table = state.PhraseTable;
     for (int row = 1; row < table.rowCount(); ++row) {
-        if (table.target(row).isEmpty() && !table.source(row).isEmpty())
+        if (!table.hasTarget(row) && !table.sourceUtf8(row).isEmpty())
             rows.push_back({row, table.source(row)});
     }
     return rows;

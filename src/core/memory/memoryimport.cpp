@@ -29,7 +29,7 @@ MemoryBatch PairsOfState(const EditingState &state)
         if (row >= table.rowCount() || seen[size_t(row)])
             continue;
         seen[size_t(row)] = true;
-        if (!table.target(row).isEmpty())
+        if (table.hasTarget(row))
             batch.pairs.push_back(
                 {table.source(row), table.target(row), QString::fromUtf8(key.text())});
     }

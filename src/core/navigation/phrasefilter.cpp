@@ -89,9 +89,9 @@ RowPredicate TargetStatePredicate(PhraseState state, const PhraseTable &table)
 {
     switch (state) {
     case PhraseState::Untranslated:
-        return [&table](int row) { return table.target(row).isEmpty(); };
+        return [&table](int row) { return !table.hasTarget(row); };
     case PhraseState::Translated:
-        return [&table](int row) { return !table.target(row).isEmpty(); };
+        return [&table](int row) { return table.hasTarget(row); };
     default:
         return {};
     }

@@ -244,7 +244,7 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
     std::optional<QString> typed;
     if (shown >= 1 && shown < state.PhraseTable.rowCount() && toolkit.targetPaneModified())
         typed = EncodePhraseText(toolkit.targetPaneText());
-    const auto textOf = [&](int row) -> const QString & {
+    const auto textOf = [&](int row) -> QString {
         return row == shown && typed ? *typed : state.PhraseTable.target(row);
     };
     if (!state.TargetModified && (!typed || *typed == state.PhraseTable.target(shown))) {

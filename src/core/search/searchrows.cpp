@@ -56,7 +56,7 @@ bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit)
 {
     return SelectNextRow(
         state, toolkit,
-        [](const PhraseTable &table, int row) { return table.target(row).isEmpty(); },
+        [](const PhraseTable &table, int row) { return !table.hasTarget(row); },
         NoEmptyFieldFoundText());
 }
 
@@ -76,7 +76,7 @@ bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit)
 {
     return SelectNextRow(
         state, toolkit,
-        [](const PhraseTable &table, int row) { return table.target(row).isEmpty(); },
+        [](const PhraseTable &table, int row) { return !table.hasTarget(row); },
         NoEmptyFieldFoundText(), -1);
 }
 

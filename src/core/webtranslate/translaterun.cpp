@@ -59,7 +59,7 @@ void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &We
         WebData1.Data.clear();
         const PhraseTable &table = state.PhraseTable;
         for (int row = 1; row < table.rowCount(); ++row) {
-            if (table.source(row).isEmpty() || !table.target(row).isEmpty())
+            if (table.sourceUtf8(row).isEmpty() || table.hasTarget(row))
                 continue;
             WebData1.Data.push_back({prefix + EncodeQueryText(table.source(row)) + suffix,
                                      scanFirst, scanFrom, scanTo});
@@ -98,7 +98,7 @@ void WebData1Data(EditingState &state, Toolkit &toolkit, const TranslationRun &r
     if (row < 1 || row >= state.PhraseTable.rowCount())
         return;
     // The user got there first: in the table, or typing in the pane of the shown row.
-    if (!state.PhraseTable.target(row).isEmpty())
+    if (state.PhraseTable.hasTarget(row))
         return;
     if (row == state.CurrentRow && !toolkit.targetPaneText().isEmpty())
         return;

@@ -47,3 +47,49 @@ TEST(PhraseTable, TextsAtLoad)
     other.appendPhrase("Zeile", "Line");
     EXPECT_EQ(other.loadedTarget(1), "");
 }
+
+// Texts read from a file stay views into its bytes; every other text is the table's own, and
+// a copy never sees the writes of the table it came from, nor the other way round, even once
+// dead texts made the table move to fresh blocks.
+TEST(PhraseTable, KeptBytesCopiesAndWrittenTexts)
+{
+    QByteArray file = "Datei=Fichier\r\nGrün=Vert\r\n";
+    PhraseTable table;
+    table.keepBytes(file);
+    const int first = table.appendPhraseUtf8(QByteArrayView(file).sliced(0, 5),
+                                             QByteArrayView(file).sliced(6, 7));
+    const QByteArray elsewhere = "Bild";
+    const int second = table.appendPhraseUtf8(elsewhere, {});
+    table.markLoaded();
+    EXPECT_EQ(table.sourceUtf8(first).data(), file.constData()); // not copied
+    EXPECT_NE(table.sourceUtf8(second).data(), elsewhere.constData());
+    file = QByteArray(); // the table holds the bytes it points into
+    EXPECT_EQ(table.target(first), "Fichier");
+    EXPECT_EQ(table.source(second), "Bild");
+
+    // Texts beyond Latin-1 and of every UTF-16 unit survive the UTF-8 form.
+    const QString wide = QString::fromUtf16(u"Größe \u20AC \xD83D\xDE00 \xDC00");
+    table.setTarget(second, wide);
+    EXPECT_EQ(table.target(second), wide);
+
+    const PhraseTable copy = table;
+    table.setTarget(first, "Dossier");
+    PhraseTable copyOfCopy = copy;
+    copyOfCopy.setTarget(second, "Image");
+    EXPECT_EQ(copy.target(first), "Fichier");
+    EXPECT_EQ(copy.target(second), wide);
+    EXPECT_EQ(table.target(second), wide);
+    EXPECT_EQ(copyOfCopy.target(first), "Fichier");
+
+    // Some 30 MB of texts written over each other: the table moves its live texts to fresh
+    // blocks, while the copy keeps reading the old ones.
+    const QString big(100000, QLatin1Char('x'));
+    for (int i = 0; i < 300; ++i)
+        table.setTarget(second, big + QString::number(i));
+    EXPECT_EQ(table.target(second), big + QString::number(299));
+    EXPECT_EQ(table.target(first), "Dossier");
+    EXPECT_EQ(table.loadedTarget(first), "Fichier");
+    EXPECT_EQ(table.loadedTarget(second), "");
+    EXPECT_EQ(copy.target(second), wide);
+    EXPECT_EQ(copy.target(first), "Fichier");
+}
