@@ -1,25 +1,38 @@
 #include "textfacts.h"
 
-TextFacts::TextFacts(QStringView text) : m_twoSpaces(false)
+#include <array>
+
+namespace {
+
+// Unit (0-127, or 128 for any above ASCII) -> the bit it sets.
+constexpr std::array<std::uint32_t, 129> MakeBitsOfUnits()
 {
-    // Registers, no branch on the unit: each unit sets one bit of the word its range owns.
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::uint64_t above = 0;
-    bool previousSpace = false;
-    bool twoSpaces = false;
+    std::array<std::uint32_t, 129> bits{};
+    for (int i = 0; TextFacts::Followed[i] != 0; ++i)
+        bits[size_t(static_cast<unsigned char>(TextFacts::Followed[i]))] = std::uint32_t(1) << i;
+    bits[128] = std::uint32_t(1) << (sizeof(TextFacts::Followed) - 1);
+    return bits;
+}
+
+constexpr std::array<std::uint32_t, 129> BitsOfUnits = MakeBitsOfUnits();
+constexpr std::uint32_t SpaceBit = BitsOfUnits[' '];
+static_assert(SpaceBit == 1, "the space is the first character followed");
+
+} // namespace
+
+TextFacts::TextFacts(QStringView text) : m_bits(0)
+{
+    // One table look-up a unit and no branch on it: a branch would be mispredicted at every
+    // word's end.
+    std::uint32_t bits = 0;
+    std::uint32_t previous = 0;
+    std::uint32_t twoSpaces = 0;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        const std::uint64_t bit = std::uint64_t(1) << (c & 63);
-        low |= c < 64 ? bit : 0;
-        high |= c - 64u < 64u ? bit : 0;
-        above |= c >= 128;
-        const bool space = c == u' ';
-        twoSpaces |= previousSpace && space;
-        previousSpace = space;
+        const std::uint32_t unit = BitsOfUnits[c < 128 ? c : 128];
+        bits |= unit;
+        twoSpaces |= previous & unit;
+        previous = unit & SpaceBit;
     }
-    m_units[0] = low;
-    m_units[1] = high;
-    m_units[2] = above;
-    m_twoSpaces = twoSpaces;
+    m_bits = bits | (twoSpaces << TwoSpacesBit);
 }

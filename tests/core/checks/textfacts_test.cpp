@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextFacts, RuleOutExactlyWhatTheTextLacks)
+TEST(TextFacts, RuleOutOnlyWhatTheTextLacks)
 {
     const char16_t *texts[] = {
         u"",
@@ -14,18 +14,28 @@ TEST(TextFacts, RuleOutExactlyWhatTheTextLacks)
         u"a b",
         u"a  b",
         u"a \u00A0 b",
+        u"a\t b  ",
         u"100% {0} <b>",
         u"\x7F\x01?@_`",
         u"Größe „x“",
         u"\u3000\u3000",
         u"C:\\dir",
+        u"https://x.example/a",
+        u"x@y.org & [z]",
+        u"\"q\"",
     };
+    // What the checks ask about is known exactly; of anything else a text may hold it.
+    const QString followed = QStringLiteral(" %{<\\\":/.&@\t[");
     for (const char16_t *t : texts) {
         const QString text = QString::fromUtf16(t);
         const TextFacts facts(text);
-        for (int c = 0; c < 128; ++c)
-            EXPECT_EQ(facts.mayHold(char(c)), text.contains(QChar(c)))
-                << c << " in " << text.toStdString();
+        for (int c = 0; c < 128; ++c) {
+            const bool held = text.contains(QChar(c));
+            if (followed.contains(QChar(c)))
+                EXPECT_EQ(facts.mayHold(char(c)), held) << c << " in " << text.toStdString();
+            else
+                EXPECT_TRUE(facts.mayHold(char(c))) << c << " in " << text.toStdString();
+        }
         EXPECT_EQ(facts.mayHoldNonAscii(),
                   std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 127; }))
             << text.toStdString();
