@@ -8,9 +8,9 @@ namespace {
 constexpr std::array<std::uint32_t, 129> MakeBitsOfUnits()
 {
     std::array<std::uint32_t, 129> bits{};
-    for (int i = 0; TextFacts::Followed[i] != 0; ++i)
-        bits[size_t(static_cast<unsigned char>(TextFacts::Followed[i]))] = std::uint32_t(1) << i;
-    bits[128] = std::uint32_t(1) << (sizeof(TextFacts::Followed) - 1);
+    for (int i = 0; textfacts::Followed[i] != 0; ++i)
+        bits[size_t(static_cast<unsigned char>(textfacts::Followed[i]))] = std::uint32_t(1) << i;
+    bits[128] = std::uint32_t(1) << (sizeof(textfacts::Followed) - 1);
     return bits;
 }
 
