@@ -60,6 +60,7 @@ int main(int argc, char *argv[])
     HeadlessToolkit toolkit(state, MessageBox::Yes);
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t loadStart = std::clock();
     try {
         LoadLanguageFiles(state, toolkit, args[0], args[1]);
     } catch (const FileError &error) {
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const qint64 loadNs = timer.nsecsElapsed();
+    const double loadCpuMs = 1000.0 * double(std::clock() - loadStart) / CLOCKS_PER_SEC;
 
     CheckEngine engine;
     engine.addCheck(MakeSpellingCheck());
@@ -75,8 +77,10 @@ int main(int argc, char *argv[])
     const PhraseSnapshot snapshot = TakePhraseSnapshot(state);
     const qint64 snapshotNs = timer.nsecsElapsed();
     timer.restart();
+    const std::clock_t scan1Start = std::clock();
     const size_t rows1 = ScanRows(snapshot, checks, engine.options).size();
     const qint64 scan1Ns = timer.nsecsElapsed();
+    const double scan1CpuMs = 1000.0 * double(std::clock() - scan1Start) / CLOCKS_PER_SEC;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     timer.restart();
     const size_t rowsN = ScanRows(snapshot, checks, engine.options, nullptr, cores).size();
@@ -103,12 +107,16 @@ int main(int argc, char *argv[])
                                        longText + QStringLiteral(" %d"), snapshot.headerKeys));
     std::sort(longLive.begin(), longLive.end());
 
-    // Each check alone over every translated row, texts decoded beforehand (CPU time).
+    // Each check alone over every translated row, texts decoded and their facts found
+    // beforehand, as the engine does once for all checks of a row (CPU time).
     std::vector<CheckInput> inputs;
     for (int row = 1; row < snapshot.table.rowCount(); ++row) {
-        if (!snapshot.table.target(row).isEmpty())
+        if (!snapshot.table.target(row).isEmpty()) {
             inputs.push_back(RowCheckInput(snapshot.table, row, state.SourceLangID,
                                            state.TargetLangID, snapshot.headerKeys));
+            inputs.back().sourceFacts = TextFacts(inputs.back().source);
+            inputs.back().targetFacts = TextFacts(inputs.back().target);
+        }
     }
     std::vector<std::pair<double, QString>> perCheck;
     double allChecksMs = 0;
@@ -180,6 +188,8 @@ int main(int argc, char *argv[])
     }
     std::printf("scan 1 thread %.1f ms (%.0f %% of load), %zu rows with findings\n", Ms(scan1Ns),
                 100.0 * double(scan1Ns) / double(loadNs), rows1);
+    std::printf("scan 1 thread CPU %.0f ms (load CPU %.0f ms, %.0f %%)\n", scan1CpuMs, loadCpuMs,
+                100.0 * scan1CpuMs / std::max(loadCpuMs, 1.0));
     std::printf("scan %d threads %.1f ms (%.0f %% of load), %zu rows with findings\n", cores,
                 Ms(scanNNs), 100.0 * double(scanNNs) / double(loadNs), rowsN);
     std::printf("live check of one row: median %.1f us, p99 %.1f us, max %.1f us (%zu rows)\n",

@@ -88,6 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(DecodePhraseText(encoded) == CrLfBreaks(text));
 
     const QString decoded = DecodePhraseText(text);
+    // Decoding is the four passes, each over the whole text, in turn.
+    QString passes = ReferenceReplaceAll(text, QStringLiteral("\\\\"), QStringLiteral("\\"));
+    passes = ReferenceReplaceAll(passes, QStringLiteral("\\r"), QString());
+    passes = ReferenceReplaceAll(passes, QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    passes = ReferenceReplaceAll(passes, QStringLiteral("\\~"), QStringLiteral("="));
+    FUZZ_CHECK(decoded == passes);
     if (IsCanonicalStored(text))
         FUZZ_CHECK(EncodePhraseText(decoded) == text);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textfacts.h"
+
 #include <QByteArrayList>
 #include <QString>
 
@@ -36,6 +38,10 @@ struct CheckInput
     int targetLangId = 0;
     // The keys the row is written under: a target line must not read back as a header.
     QByteArrayList keys;
+    // What the two texts hold, found once for all checks of the row (CheckEngine::Run fills
+    // them in); a check run on its own sees facts that rule nothing out.
+    TextFacts sourceFacts;
+    TextFacts targetFacts;
 };
 
 // Settings that several checks read.

@@ -1,6 +1,5 @@
 #include "checkengine.h"
 
-
 #include "builtinchecks.h"
 #include "consistencycheck.h"
 
@@ -113,11 +112,13 @@ std::vector<Finding> CheckEngine::run(const CheckInput &input) const
 }
 
 std::vector<Finding> CheckEngine::Run(const std::vector<const Check *> &checks,
-                                      const CheckOptions &options, const CheckInput &input)
+                                      const CheckOptions &options, CheckInput input)
 {
     std::vector<Finding> out;
     if (input.target.isEmpty())
         return out;
+    input.sourceFacts = TextFacts(input.source);
+    input.targetFacts = TextFacts(input.target);
     for (const Check *check : checks)
         check->run(input, options, out);
     return out;

@@ -38,10 +38,11 @@ public:
     std::vector<const Check *> enabledChecks() const;
 
     // The findings of one row with the enabled checks; none for an empty target (an
-    // untranslated row is not a problem of the translation).
+    // untranslated row is not a problem of the translation). The texts' facts are found
+    // here, once for all the checks.
     std::vector<Finding> run(const CheckInput &input) const;
     static std::vector<Finding> Run(const std::vector<const Check *> &checks,
-                                    const CheckOptions &options, const CheckInput &input);
+                                    const CheckOptions &options, CheckInput input);
 
 private:
     std::vector<std::unique_ptr<Check>> m_checks;

@@ -21,6 +21,9 @@ std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
 
 void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
+    // Directives and date fields all start with "%", which most texts do not hold.
+    if (!in.sourceFacts.mayHold('%') && !in.targetFacts.mayHold('%'))
+        return;
     // A date format translated as one: its order and fields follow the target language.
     if (IsDateFormat(in.source) && IsDateFormat(in.target))
         return;
@@ -124,6 +127,8 @@ void AddFormatChecks(CheckList &checks)
         MakeCheck(QStringLiteral("qt-args"), QStringLiteral("Numbered arguments (%1)"),
                   QStringLiteral("Numbered markers %1 to %99 must be the same as in the source."),
                   true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+                      if (!in.sourceFacts.mayHold('%') && !in.targetFacts.mayHold('%'))
+                          return;
                       CompareMarkers(in.source, in.target, QtArguments(in.source),
                                      QtArguments(in.target), out);
                   }));
@@ -131,6 +136,8 @@ void AddFormatChecks(CheckList &checks)
         QStringLiteral("braces"), QStringLiteral("Brace placeholders"),
         QStringLiteral("Placeholders in braces, {0} or {name}, must be the same as in the source."),
         true, [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+            if (!in.sourceFacts.mayHold('{') && !in.targetFacts.mayHold('{'))
+                return;
             CompareMarkers(in.source, in.target, BracePlaceholders(in.source),
                            BracePlaceholders(in.target), out);
         }));

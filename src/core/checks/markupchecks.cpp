@@ -95,14 +95,22 @@ bool IsDoubleQuote(QChar c)
 
 void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    const auto count = [](const QString &t) {
-        return int(std::count_if(t.begin(), t.end(), IsDoubleQuote));
+    const auto count = [](const QString &text) {
+        int n = 0;
+        for (const QChar c : text) // the marks other than '"' all lie above U+00AA
+            n += c.unicode() == u'"' || (c.unicode() > 0xAA && IsDoubleQuote(c));
+        return n;
     };
-    const int s = count(in.source);
-    const int t = count(in.target);
     // Quoting a term or not is wording, and so are single marks for double; a mark left
-    // without its partner where the source pairs its own is a slip.
-    if (t % 2 == 0 || s % 2 != 0)
+    // without its partner where the source pairs its own is a slip. Most targets hold an
+    // even number (none), and then the source need not be counted.
+    if (!in.targetFacts.mayHold('"') && !in.targetFacts.mayHoldNonAscii())
+        return;
+    const int t = count(in.target);
+    if (t % 2 == 0)
+        return;
+    const int s = count(in.source);
+    if (s % 2 != 0)
         return;
     out.push_back(MakeFinding(Severity::Warning,
                               QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
@@ -172,7 +180,7 @@ std::vector<Tag> Tags(const QString &t)
 
 void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    if (!in.source.contains(u'<') && !in.target.contains(u'<'))
+    if (!in.sourceFacts.mayHold('<') && !in.targetFacts.mayHold('<'))
         return;
     QHash<QString, int> wanted;
     for (const Tag &tag : Tags(in.source))
@@ -194,16 +202,18 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     }
 }
 
-// "://" or "www." somewhere: one pass, no search set-up.
+// "://" or "www." somewhere. Jumps from one ':' or '.' to the next; most texts have few.
 bool MayHoldAddress(const QString &t)
 {
-    const int n = int(t.size());
-    for (int i = 0; i + 2 < n; ++i) {
-        const QChar c = t[i];
-        if (c == u':' && t[i + 1] == u'/' && t[i + 2] == u'/')
+    const QStringView v(t);
+    const qsizetype n = v.size();
+    for (qsizetype i = v.indexOf(u':'); i >= 0 && i + 2 < n; i = v.indexOf(u':', i + 1)) {
+        if (v[i + 1] == u'/' && v[i + 2] == u'/')
             return true;
-        if ((c == u'w' || c == u'W') && i + 3 < n && t[i + 3] == u'.' &&
-            (t[i + 1] == u'w' || t[i + 1] == u'W') && (t[i + 2] == u'w' || t[i + 2] == u'W'))
+    }
+    const auto isW = [](QChar c) { return c == u'w' || c == u'W'; };
+    for (qsizetype i = v.indexOf(u'.', 3); i >= 0; i = v.indexOf(u'.', i + 1)) {
+        if (isW(v[i - 3]) && isW(v[i - 2]) && isW(v[i - 1]))
             return true;
     }
     return false;
@@ -391,7 +401,9 @@ void AddMarkupChecks(CheckList &checks)
         MakeCheck(QStringLiteral("urls"), QStringLiteral("Web addresses"),
                   QStringLiteral("Web addresses must be kept unchanged."), true,
                   [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
-                      if (!MayHoldAddress(in.source))
+                      const TextFacts &facts = in.sourceFacts;
+                      if (!((facts.mayHold(':') && facts.mayHold('/')) || facts.mayHold('.')) ||
+                          !MayHoldAddress(in.source))
                           return;
                       static const QRegularExpression url(QStringLiteral(
                           R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));

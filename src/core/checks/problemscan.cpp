@@ -110,25 +110,30 @@ std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
     const int rowCount = snapshot.table.rowCount();
     // Small files are not worth a thread.
     threads = std::clamp(threads, 1, std::max(1, (rowCount - 1) / 5000));
-    std::vector<std::vector<RowFindings>> parts{size_t(threads)};
+    // The rows go out in chunks, each to whichever thread is free next: a thread the
+    // scheduler holds back does not hold up the others with a fixed share of its own.
+    const int chunk = threads == 1 ? std::max(rowCount, 1) : 2048;
+    const int chunks = (rowCount - 1 + chunk - 1) / chunk;
+    std::vector<std::vector<RowFindings>> parts{size_t(std::max(chunks, 1))};
+    std::atomic_int next{0};
+    const auto scan = [&] {
+        for (int c = next++; c < chunks; c = next++) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                break;
+            const int first = 1 + c * chunk;
+            ScanRange(snapshot, checks, options, cancel, first, std::min(rowCount, first + chunk),
+                      parts[size_t(c)]);
+        }
+    };
     std::vector<std::thread> workers;
-    const int step = (rowCount - 1 + threads - 1) / threads;
-    for (int t = 0; t < threads; ++t) {
-        const int first = 1 + t * step;
-        const int last = std::min(rowCount, first + step);
-        auto scan = [&, t, first, last] {
-            ScanRange(snapshot, checks, options, cancel, first, last, parts[size_t(t)]);
-        };
-        if (t + 1 < threads)
-            workers.emplace_back(scan);
-        else
-            scan();
-    }
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(scan);
+    scan();
     for (std::thread &worker : workers)
         worker.join();
     std::vector<RowFindings> rows = std::move(parts[0]);
-    for (size_t t = 1; t < parts.size(); ++t)
-        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(rows));
+    for (size_t c = 1; c < parts.size(); ++c)
+        std::move(parts[c].begin(), parts[c].end(), std::back_inserter(rows));
     if (!(cancel && cancel->load()))
         MergeRowFindings(rows, RunPairChecks(snapshot, checks, options));
     return rows;
@@ -216,10 +221,10 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
         for (int row = current + 1; row < end; ++row) {
             if (!table.hasTarget(row))
                 continue;
-            const CheckInput input =
-                RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, headerKeys);
             std::vector<RowFindings> rowFindings{
-                {row, CheckEngine::Run(checks, engine.options, input)}};
+                {row, CheckEngine::Run(checks, engine.options,
+                                       RowCheckInput(table, row, state.SourceLangID,
+                                                     state.TargetLangID, headerKeys))}};
             if (ignoring)
                 DropIgnoredFindings(rowFindings, snapshot, state.Review.record);
             if (!rowFindings.empty() && !rowFindings.front().findings.empty()) {

@@ -70,7 +70,7 @@ std::vector<Span> Escapes(const QString &t)
 
 void CheckEscapes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    if (!in.target.contains(u'\\'))
+    if (!in.targetFacts.mayHold('\\'))
         return;
     QHash<QString, int> allowed;
     for (const Span &e : Escapes(in.source))
@@ -167,6 +167,8 @@ Span InnerDoubleSpace(const QString &t, bool slipsOnly)
 
 void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
+    if (!in.targetFacts.mayHoldTwoSpaces())
+        return;
     const Span t = InnerDoubleSpace(in.target, true);
     // A source that lines things up with spaces may be followed.
     if (t.start < 0 || InnerDoubleSpace(in.source, false).start >= 0)

@@ -128,18 +128,27 @@ struct Word
     int length = 0;
 };
 
+// Letters, digits and marks (U+0300 and up): what a word is made of.
+bool IsWordUnit(char16_t c)
+{
+    if (c < 128)
+        return unsigned((c | 0x20) - u'a') < 26u || unsigned(c - u'0') < 10u;
+    return QChar::isLetterOrNumber(c) || (c >= 0x300 && QChar::isMark(c));
+}
+
 // Calls `visit` for every word: a run of letters, digits and marks that starts with a letter.
 template <typename Visit> void ForEachWord(const QString &t, Visit visit)
 {
+    const QChar *units = t.constData();
     const int n = int(t.size());
     for (int i = 0; i < n;) {
-        if (!t[i].isLetter()) {
+        if (!units[i].isLetter()) {
             ++i;
             continue;
         }
-        int j = i;
-        // Marks (U+0300 and up) join letters, as in decomposed accents.
-        while (j < n && (t[j].isLetterOrNumber() || (t[j].unicode() >= 0x300 && t[j].isMark())))
+        // Marks join letters, as in decomposed accents.
+        int j = i + 1;
+        while (j < n && IsWordUnit(units[j].unicode()))
             ++j;
         visit(Word{i, j - i});
         i = j;
@@ -147,13 +156,17 @@ template <typename Visit> void ForEachWord(const QString &t, Visit visit)
 }
 
 // Repeats that grammar asks for ("nous nous", "die die", "had had").
-bool RepeatIsGrammar(const QString &lowerWord)
+bool RepeatIsGrammar(QStringView word)
 {
     static const QSet<QString> words = {
         QStringLiteral("nous"), QStringLiteral("vous"), QStringLiteral("die"),
         QStringLiteral("das"),  QStringLiteral("der"),  QStringLiteral("sie"),
         QStringLiteral("had"),  QStringLiteral("that"), QStringLiteral("is")};
-    return words.contains(lowerWord);
+    // All of them are two to four ASCII letters, and no other ASCII word lowers to one.
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 128; }) &&
+        (word.size() < 2 || word.size() > 4))
+        return false;
+    return words.contains(word.toString().toLower());
 }
 
 // The second word of every pair of equal words with only spaces between them.
@@ -177,7 +190,7 @@ std::vector<Word> DoubledWords(const QString &t)
         const QStringView second = QStringView(t).sliced(w.start, w.length);
         if (w.length < 2 || first.sliced(1) != second.sliced(1) ||
             first.left(1).compare(second.left(1), Qt::CaseInsensitive) != 0 ||
-            RepeatIsGrammar(second.toString().toLower()))
+            RepeatIsGrammar(second))
             return;
         doubled.push_back(w);
     });

@@ -31,10 +31,42 @@ QString EncodePhraseText(const QString &paneText)
     return WideReplaceAll(s, QStringLiteral("="), QStringLiteral("\\~"));
 }
 
+namespace {
+
+// One pass over s[from, n) in place: every backslash followed by `escape` becomes `by` (at most
+// two units), left to right; what a replacement writes is not read again by the same pass.
+// Returns the new length.
+qsizetype DecodePass(char16_t *s, qsizetype from, qsizetype n, char16_t escape, QStringView by)
+{
+    qsizetype w = from;
+    for (qsizetype r = from; r < n;) {
+        if (s[r] == u'\\' && r + 1 < n && s[r + 1] == escape) {
+            for (QChar unit : by)
+                s[w++] = unit.unicode();
+            r += 2;
+        } else {
+            s[w++] = s[r++];
+        }
+    }
+    return w;
+}
+
+} // namespace
+
 QString DecodePhraseText(const QString &storedText)
 {
-    QString s = WideReplaceAll(storedText, QStringLiteral("\\\\"), QStringLiteral("\\"));
-    s = WideReplaceAll(s, QStringLiteral("\\r"), QString());
-    s = WideReplaceAll(s, QStringLiteral("\\n"), QStringLiteral("\r\n"));
-    return WideReplaceAll(s, QStringLiteral("\\~"), QStringLiteral("="));
+    // The four passes in one buffer: none makes the text longer, and none changes what lies
+    // before the first backslash. Most texts have no backslash and are shared as they are.
+    const qsizetype from = storedText.indexOf(u'\\');
+    if (from < 0)
+        return storedText;
+    QString s(storedText);
+    char16_t *units = reinterpret_cast<char16_t *>(s.data()); // detaches: one copy
+    qsizetype n = s.size();
+    n = DecodePass(units, from, n, u'\\', u"\\");
+    n = DecodePass(units, from, n, u'r', u"");
+    n = DecodePass(units, from, n, u'n', u"\r\n");
+    n = DecodePass(units, from, n, u'~', u"=");
+    s.truncate(n);
+    return s;
 }

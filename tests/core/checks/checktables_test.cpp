@@ -47,6 +47,16 @@ void RunTable(const Table &table)
             options.lengthRatio = c.lengthRatio;
         std::vector<Finding> findings;
         check->run(input, options, findings);
+        // Through the engine the check also gets the texts' facts and may pass over texts
+        // that cannot hold what it looks for: the findings must be the same.
+        const std::vector<Finding> viaEngine = CheckEngine::Run({check}, options, input);
+        ASSERT_EQ(viaEngine.size(), findings.size())
+            << table.check << ": " << input.target.toStdString();
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(viaEngine[i].message, findings[i].message);
+            EXPECT_EQ(viaEngine[i].start, findings[i].start);
+            EXPECT_EQ(viaEngine[i].length, findings[i].length);
+        }
         EXPECT_EQ(!findings.empty(), c.flagged)
             << table.check << ": \"" << input.source.toStdString() << "\" -> \""
             << input.target.toStdString() << "\""

@@ -50,6 +50,21 @@ TEST(PhraseCodec, Decode)
         EXPECT_EQ(DecodePhraseText(bs(c.stored)), bs(c.pane)) << c.stored;
 }
 
+TEST(PhraseCodec, DecodeIsTheFourPassesInTurn)
+{
+    // Decoding works in one buffer; it must give what the four whole-text passes give.
+    const auto passes = [](const QString &stored) {
+        QString s = WideReplaceAll(stored, bs("||"), bs("|"));
+        s = WideReplaceAll(s, bs("|r"), QString());
+        s = WideReplaceAll(s, bs("|n"), QStringLiteral("\r\n"));
+        return WideReplaceAll(s, bs("|~"), QStringLiteral("="));
+    };
+    for (const char *stored :
+         {"|", "a|", "||", "|||", "||||", "|||n", "||||n", "||r|n", "|||r|n", "|rn", "||rn",
+          "|||rn", "|r|r", "||~", "|||~", "|~|~", "x|nn||~y|r", "Größe|n|~|x", "|n|n|n|r"})
+        EXPECT_EQ(DecodePhraseText(bs(stored)), passes(bs(stored))) << stored;
+}
+
 TEST(PhraseCodec, RoundTrips)
 {
     // Encoding then decoding gives the pane text back with CR LF line breaks.
