@@ -1,6 +1,7 @@
 #include "disksnapshot.h"
 
 #include "fileerror.h"
+#include "readopenfile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <openssl/evp.h>
+
+#include <memory>
 
 namespace {
 qint64 ModifiedMs(const QFileInfo &info)
@@ -25,6 +28,36 @@ QByteArray DiskSnapshot::HashOf(const QByteArray &bytes)
                    reinterpret_cast<unsigned char *>(digest.data()), &size, EVP_sha256(),
                    nullptr) != 1)
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    digest.truncate(int(size));
+    return digest;
+}
+
+QByteArray DiskSnapshot::HashOfFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                          &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return HashOf(ReadOpenFile(file));
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            throw FileError(
+                QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        EVP_DigestUpdate(context.get(), piece.constData(), size_t(n));
+    }
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char *>(digest.data()), &size);
     digest.truncate(int(size));
     return digest;
 }
@@ -53,7 +86,7 @@ DiskSnapshot DiskSnapshot::Take(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadOpenFile(file);
     if (file.error() != QFileDevice::NoError)
         throw FileError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));

@@ -117,10 +117,10 @@ JournalBase CurrentJournalBase(const EditingState &state)
     JournalBase base;
     base.sourceFile = state.SourceFileName;
     base.targetFile = state.TargetFileName;
-    base.sourceHash = DiskSnapshot::Take(state.SourceFileName).hash;
+    base.sourceHash = DiskSnapshot::HashOfFile(state.SourceFileName);
     base.targetHash = state.TargetOnDisk.path == state.TargetFileName
                           ? state.TargetOnDisk.hash
-                          : DiskSnapshot::Take(state.TargetFileName).hash;
+                          : DiskSnapshot::HashOfFile(state.TargetFileName);
     base.rows = state.PhraseTable.rowCount();
     return base;
 }
