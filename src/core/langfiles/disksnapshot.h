@@ -27,9 +27,6 @@ struct DiskSnapshot
     // The snapshot of a file just read or written as `bytes`, without reading it again.
     static DiskSnapshot OfFile(const QString &path, const QByteArray &bytes);
     static QByteArray HashOf(const QByteArray &bytes);
-    // The hash Take would give, read a piece at a time without holding the whole file;
-    // empty for a missing file. Throws FileError when the file cannot be read.
-    static QByteArray HashOfFile(const QString &path);
 };
 
 enum class DiskState

@@ -1,4 +1,5 @@
 #include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/filehash.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ TEST(DiskSnapshotRead, HashAndBytesOfEverySize)
         // readAll() would hold an 11 MB file in 16 MB for as long as the snapshot lives.
         EXPECT_EQ(snapshot.bytes.capacity(), size);
         EXPECT_EQ(snapshot.hash, DiskSnapshot::HashOf(bytes));
-        EXPECT_EQ(DiskSnapshot::HashOfFile(path), snapshot.hash);
+        EXPECT_EQ(HashOfFile(path), snapshot.hash);
     }
-    EXPECT_TRUE(DiskSnapshot::HashOfFile(dir.path(QStringLiteral("missing.lng"))).isEmpty());
-    EXPECT_TRUE(DiskSnapshot::HashOfFile(dir.root()).isEmpty());
-    EXPECT_TRUE(DiskSnapshot::HashOfFile(QString()).isEmpty());
+    EXPECT_TRUE(HashOfFile(dir.path(QStringLiteral("missing.lng"))).isEmpty());
+    EXPECT_TRUE(HashOfFile(dir.root()).isEmpty());
+    EXPECT_TRUE(HashOfFile(QString()).isEmpty());
 }
