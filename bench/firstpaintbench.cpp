@@ -1,6 +1,9 @@
 // firstpaintbench: times the editor window on a large language pair.
 //
-//   firstpaintbench DIR     DIR holds German.lng and English.lng (see "lngbench gen N DIR")
+//   firstpaintbench DIR [--until-paint]
+//                           DIR holds German.lng and English.lng (see "lngbench gen N DIR");
+//                           --until-paint ends the run after the first paint, leaving the
+//                           window alive (a heap profiler then lists what it holds)
 //
 // Starts the real main window with DIR as its program folder (a glossmith.ini naming the pair
 // and a help file are written there), and prints: the time from show() to the first paint of
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -155,8 +159,9 @@ int main(int argc, char *argv[])
     const QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: firstpaintbench DIR\n");
+    const bool untilPaint = argc == 3 && qstrcmp(argv[2], "--until-paint") == 0;
+    if (argc != 2 && !untilPaint) {
+        std::fprintf(stderr, "usage: firstpaintbench DIR [--until-paint]\n");
         return 64;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
@@ -203,6 +208,11 @@ int main(int argc, char *argv[])
     std::printf("table handed -> idle         %lld ms (the window's share)\n",
                 firstPaint.idleAfterPaint - firstPaint.tableReset);
     std::printf("max RSS after first paint    %ld MB\n", MaxRssMb());
+    if (untilPaint) {
+        // Without the window's destructors: what it holds stays allocated at the exit.
+        std::fflush(stdout);
+        std::exit(phrases < 2 ? 1 : 0);
+    }
     if (phrases < 2)
         return 1;
 

@@ -305,7 +305,8 @@ int references(const QString &folder, int files, int keys)
     QElapsedTimer timer;
     timer.start();
     std::thread reader([&] {
-        table = ReferenceTable::Read(state.PhraseKeyIndex, phrases, paths, nullptr, cancel);
+        table = ReferenceTable::Read(std::make_shared<const PhraseKeyIndex>(state.PhraseKeyIndex),
+                                     phrases, paths, nullptr, cancel);
     });
     const double busy = rowChanges(20000);
     reader.join();

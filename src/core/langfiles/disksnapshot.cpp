@@ -1,6 +1,7 @@
 #include "disksnapshot.h"
 
 #include "fileerror.h"
+#include "readopenfile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -53,7 +54,7 @@ DiskSnapshot DiskSnapshot::Take(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadOpenFile(file);
     if (file.error() != QFileDevice::NoError)
         throw FileError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "fileerror.h"
+#include "readopenfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -153,19 +154,7 @@ void TIniFile32::LoadFromFile()
         throw FileError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
     }
-    // Read at the file's size: readAll() grows its buffer by doubling, which leaves up to
-    // half of it unused for the life of the store.
-    QByteArray data(file.size(), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < data.size()) {
-        const qint64 n = file.read(data.data() + got, data.size() - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    data.truncate(got);
-    if (file.error() == QFileDevice::NoError && got == file.size())
-        data += file.readAll(); // the file grew while being read
+    QByteArray data = ReadOpenFile(file);
     if (file.error() != QFileDevice::NoError) {
         throw FileError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));

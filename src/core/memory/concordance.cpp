@@ -147,18 +147,17 @@ std::vector<ConcordanceHit> SearchReferences(const ReferenceTable &references,
     if (phrase.simplified().isEmpty() || limit <= 0)
         return hits;
     qint64 seen = 0;
-    references.forEachText(
-        [&](int row, const QString &language, const QString &key, const QString &stored) {
-            if ((++seen & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
-                return false;
-            if (row >= table.rowCount())
-                return true;
-            const QString source = Decoded(table.source(row));
-            const QString target = Decoded(stored);
-            const bool inSource = HoldsPhrase(source, phrase);
-            if (inSource || HoldsPhrase(target, phrase))
-                hits.push_back({source, target, language, key, inSource});
-            return int(hits.size()) < limit;
-        });
+    references.forEachText([&](int row, const QString &language, int key, const QString &stored) {
+        if ((++seen & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        if (row >= table.rowCount())
+            return true;
+        const QString source = Decoded(table.source(row));
+        const QString target = Decoded(stored);
+        const bool inSource = HoldsPhrase(source, phrase);
+        if (inSource || HoldsPhrase(target, phrase))
+            hits.push_back({source, target, language, references.keyName(key), inSource});
+        return int(hits.size()) < limit;
+    });
     return hits;
 }

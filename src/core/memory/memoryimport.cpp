@@ -10,25 +10,36 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QByteArray General = QByteArrayLiteral("General");
 constexpr int MasterLangID = 1031;
 } // namespace
 
-MemoryBatch PairsOfState(const EditingState &state)
+StatePairs::StatePairs(const EditingState &state)
+    : m_state(state), m_keys(state.PhraseKeyIndex.data()), m_keyCount(state.PhraseKeyIndex.size()),
+      m_rows(state.PhraseTable.rowCount()), m_seen(size_t(m_rows), false)
+{
+}
+
+MemoryBatch StatePairs::next(size_t maxPairs)
 {
     MemoryBatch batch;
-    batch.sourceLang = state.SourceLangID;
-    batch.targetLang = state.TargetLangID;
-    batch.file = state.TargetFileName;
-    const PhraseTable &table = state.PhraseTable;
-    std::vector<bool> seen(size_t(table.rowCount()), false);
-    batch.pairs.reserve(size_t(table.phraseCount()));
-    for (const PhraseKey &key : state.PhraseKeyIndex) {
+    batch.sourceLang = m_state.SourceLangID;
+    batch.targetLang = m_state.TargetLangID;
+    batch.file = m_state.TargetFileName;
+    const PhraseTable &table = m_state.PhraseTable;
+    const PhraseKeyIndex &index = m_state.PhraseKeyIndex;
+    if (index.data() != m_keys || index.size() != m_keyCount || table.rowCount() != m_rows)
+        return batch; // another pair was loaded since
+    batch.pairs.reserve(std::min(maxPairs, m_keyCount - m_nextKey));
+    for (; m_nextKey < m_keyCount && batch.pairs.size() < maxPairs; ++m_nextKey) {
+        const PhraseKey &key = index[m_nextKey];
         const int row = key.phrase + 1;
-        if (row >= table.rowCount() || seen[size_t(row)])
+        if (row >= m_rows || m_seen[size_t(row)])
             continue;
-        seen[size_t(row)] = true;
+        m_seen[size_t(row)] = true;
         if (table.hasTarget(row))
             batch.pairs.push_back(
                 {table.source(row), table.target(row), QString::fromUtf8(key.text())});

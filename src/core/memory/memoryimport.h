@@ -5,12 +5,30 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct EditingState;
 class TranslationMemory;
 
-// The loaded table's pairs: every row with a target text, under its first key.
-MemoryBatch PairsOfState(const EditingState &state);
+// The loaded table's pairs, every row with a target text under its first key, a batch at a
+// time: read from the table when asked for, so that a large table's pairs are never all
+// copied at once. Gives an empty batch at the end, and also
+// once the state holds another pair than the one it was made for.
+class StatePairs
+{
+public:
+    explicit StatePairs(const EditingState &state);
+    MemoryBatch next(size_t maxPairs);
+
+private:
+    const EditingState &m_state;
+    // What identifies the loaded pair: a load replaces the key index.
+    const void *m_keys;
+    size_t m_keyCount;
+    int m_rows;
+    size_t m_nextKey = 0;
+    std::vector<bool> m_seen; // rows already given
+};
 
 // A target language file's pairs against its master file; keys whose source or translation
 // is not well-formed are counted in `malformed`. Throws FileError.

@@ -3,6 +3,7 @@
 #include "memoryimport.h"
 #include "translationmemory.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <optional>
@@ -94,6 +95,36 @@ void MemoryService::importBatch(MemoryBatch batch)
     });
 }
 
+void MemoryService::importBatches(std::function<MemoryBatch()> next)
+{
+    m_nextBatch = std::move(next);
+    ++m_batchesCall;
+    m_batchesAdded = 0;
+    if (!m_batchPosted)
+        postNextBatch();
+}
+
+void MemoryService::postNextBatch()
+{
+    MemoryBatch batch = m_nextBatch ? m_nextBatch() : MemoryBatch();
+    if (batch.pairs.empty()) {
+        if (std::exchange(m_nextBatch, nullptr))
+            emit batchImported(m_batchesAdded);
+        return;
+    }
+    m_batchPosted = true;
+    post(m_writer,
+         [this, call = m_batchesCall, batch = std::move(batch)](TranslationMemory &memory) {
+             const int added = memory.import(batch);
+             report([this, call, added] {
+                 m_batchPosted = false;
+                 if (call == m_batchesCall)
+                     m_batchesAdded += added;
+                 postNextBatch();
+             });
+         });
+}
+
 void MemoryService::importFolder(const QString &folder)
 {
     post(m_writer, [this, folder](TranslationMemory &memory) {
@@ -144,9 +175,20 @@ void MemoryService::computeFills(quint64 ticket, int sourceLang, int targetLang,
     });
 }
 
-void MemoryService::waitForIdle()
+void MemoryService::waitForWorkers()
 {
     for (Worker *worker : {m_writer, m_reader})
         QMetaObject::invokeMethod(
             worker, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void MemoryService::waitForIdle()
+{
+    waitForWorkers();
+    // The next batch is asked for by a call queued to this thread: run it here. A failed
+    // memory runs no job, so its batch never comes back.
+    while (m_batchPosted && !m_failed->load()) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        waitForWorkers();
+    }
 }

@@ -33,6 +33,10 @@ public:
     bool available() const { return !m_failed->load(); }
 
     void importBatch(MemoryBatch batch);
+    // Imports the batches `next` gives until it gives an empty one. Each is asked for on this
+    // thread once the one before is in, so a large table never waits in memory as a whole.
+    // Another call replaces a `next` not yet done; batchImported tells the total at the end.
+    void importBatches(std::function<MemoryBatch()> next);
     void importFolder(const QString &folder);
     // Returns the ticket of the lookup; a lookup asked for later makes it stale, and a stale
     // one is skipped, stopped or its answer dropped. Closing the service stops a running one.
@@ -58,6 +62,8 @@ signals:
 private:
     class Worker;
     void post(Worker *worker, std::function<void(TranslationMemory &)> job);
+    void postNextBatch();
+    void waitForWorkers();
     void report(std::function<void()> signal);
 
     QString m_path;
@@ -68,4 +74,9 @@ private:
     QThread *m_readerThread = nullptr;
     Worker *m_writer = nullptr;
     Worker *m_reader = nullptr;
+    // importBatches: the batches still to come, and whether one is with the writer.
+    std::function<MemoryBatch()> m_nextBatch;
+    bool m_batchPosted = false;
+    quint64 m_batchesCall = 0; // counts the calls, so a replaced one adds nothing to the total
+    int m_batchesAdded = 0;
 };

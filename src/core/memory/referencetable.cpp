@@ -40,15 +40,15 @@ QString textOf(const ReferenceTable::FileTexts &file, int key)
 } // namespace
 
 std::shared_ptr<const ReferenceTable>
-ReferenceTable::Read(const PhraseKeyIndex &keys, int phraseCount, const QStringList &files,
+ReferenceTable::Read(Keys sharedKeys, int phraseCount, const QStringList &files,
                      const std::shared_ptr<const ReferenceTable> &previous,
                      const std::atomic<bool> &cancel)
 {
     auto table = std::make_shared<ReferenceTable>();
-    table->m_keyNames.reserve(keys.size());
+    table->m_keys = std::move(sharedKeys);
+    const PhraseKeyIndex &keys = *table->m_keys;
     std::vector<int> counts(size_t(phraseCount) + 1, 0);
     for (const PhraseKey &key : keys) {
-        table->m_keyNames.push_back(QString::fromUtf8(key.text()));
         if (key.phrase >= 0 && key.phrase < phraseCount)
             ++counts[size_t(key.phrase) + 1];
     }
@@ -68,7 +68,7 @@ ReferenceTable::Read(const PhraseKeyIndex &keys, int phraseCount, const QStringL
             break;
         const QFileInfo info(path);
         std::shared_ptr<const FileTexts> reused;
-        if (previous && previous->m_keyNames == table->m_keyNames) {
+        if (previous && previous->m_keys == table->m_keys) {
             for (const auto &old : previous->m_files) {
                 if (old->path == path && old->modified == info.lastModified() &&
                     old->size == info.size())
@@ -84,6 +84,11 @@ ReferenceTable::Read(const PhraseKeyIndex &keys, int phraseCount, const QStringL
     return table;
 }
 
+QString ReferenceTable::keyName(int key) const
+{
+    return QString::fromUtf8((*m_keys)[size_t(key)].text());
+}
+
 std::vector<ReferenceText> ReferenceTable::forRow(int row) const
 {
     std::vector<ReferenceText> result;
@@ -97,28 +102,26 @@ std::vector<ReferenceText> ReferenceTable::forRow(int row) const
     for (const auto &file : m_files) {
         const QString first = textOf(*file, m_rowKeys[size_t(begin)]);
         if (!first.isEmpty())
-            result.push_back({file->language, m_keyNames[size_t(m_rowKeys[size_t(begin)])], first});
+            result.push_back({file->language, keyName(m_rowKeys[size_t(begin)]), first});
         for (int k = begin + 1; k < end; ++k) {
             const int key = m_rowKeys[size_t(k)];
             const QString text = textOf(*file, key);
             if (!text.isEmpty() && text != first)
-                result.push_back({file->language, m_keyNames[size_t(key)], text});
+                result.push_back({file->language, keyName(key), text});
         }
     }
     return result;
 }
 
-void ReferenceTable::forEachText(
-    const std::function<bool(int row, const QString &language, const QString &key,
-                             const QString &text)> &visit) const
+void ReferenceTable::forEachText(const std::function<bool(int row, const QString &language, int key,
+                                                          const QString &text)> &visit) const
 {
     for (const auto &file : m_files) {
         for (size_t phrase = 0; phrase + 1 < m_rowStart.size(); ++phrase) {
             for (int k = m_rowStart[phrase]; k < m_rowStart[phrase + 1]; ++k) {
                 const int key = m_rowKeys[size_t(k)];
                 const QString text = textOf(*file, key);
-                if (!text.isEmpty() &&
-                    !visit(int(phrase) + 1, file->language, m_keyNames[size_t(key)], text))
+                if (!text.isEmpty() && !visit(int(phrase) + 1, file->language, key, text))
                     return;
             }
         }

@@ -33,8 +33,8 @@ ReferenceTranslations::~ReferenceTranslations()
 
 void ReferenceTranslations::setPair(const EditingState &state)
 {
-    m_keys = state.PhraseKeyIndex;
-    m_phraseCount = state.PhraseTable.phraseCount();
+    m_state = &state;
+    m_keys.reset();
     m_sourcePath = QFileInfo(state.SourceFileName).absoluteFilePath();
     m_targetPath = state.TargetFileName.isEmpty()
                        ? QString()
@@ -71,8 +71,17 @@ void ReferenceTranslations::startReading()
     // Files replaced by a save get a new inode: watch the list afresh.
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
-    if (!files.isEmpty())
-        m_watcher->addPaths(files);
+    if (files.isEmpty()) {
+        // Nothing to read: no copy of the keys and no table.
+        if (std::exchange(m_table, nullptr))
+            emit updated();
+        return;
+    }
+    m_watcher->addPaths(files);
+    if (!m_keys) {
+        m_keys = std::make_shared<const PhraseKeyIndex>(m_state->PhraseKeyIndex);
+        m_phraseCount = m_state->PhraseTable.phraseCount();
+    }
 
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_thread = QThread::create([this, keys = m_keys, phrases = m_phraseCount, files,

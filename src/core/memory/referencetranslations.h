@@ -42,7 +42,9 @@ private:
     void startReading();
     void scheduleReading();
 
-    PhraseKeyIndex m_keys;
+    // The pair's keys, copied for the reader only once the folder has files to read.
+    const EditingState *m_state = nullptr;
+    ReferenceTable::Keys m_keys;
     int m_phraseCount = 0;
     QString m_folder;
     QString m_sourcePath;

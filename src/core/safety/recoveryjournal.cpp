@@ -4,6 +4,7 @@
 #include "core/langfiles/disksnapshot.h"
 #include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
+#include "core/langfiles/filehash.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/langfiles/utf8.h"
@@ -117,10 +118,10 @@ JournalBase CurrentJournalBase(const EditingState &state)
     JournalBase base;
     base.sourceFile = state.SourceFileName;
     base.targetFile = state.TargetFileName;
-    base.sourceHash = DiskSnapshot::Take(state.SourceFileName).hash;
+    base.sourceHash = HashOfFile(state.SourceFileName);
     base.targetHash = state.TargetOnDisk.path == state.TargetFileName
                           ? state.TargetOnDisk.hash
-                          : DiskSnapshot::Take(state.TargetFileName).hash;
+                          : HashOfFile(state.TargetFileName);
     base.rows = state.PhraseTable.rowCount();
     return base;
 }

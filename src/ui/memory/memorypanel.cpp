@@ -137,7 +137,7 @@ void MemoryPanel::pairLoaded()
     m_filled.clear();
     m_lastShown = -1;
     const EditingState &state = m_shell.state();
-    m_service->importBatch(PairsOfState(state));
+    importPairs();
     m_references->setPair(state);
     m_shownRow = -1;
     scheduleRefresh();
@@ -145,7 +145,16 @@ void MemoryPanel::pairLoaded()
 
 void MemoryPanel::targetSaved()
 {
-    m_service->importBatch(PairsOfState(m_shell.state()));
+    importPairs();
+}
+
+void MemoryPanel::importPairs()
+{
+    // One batch is one transaction of the import: small beside the table, few commits.
+    constexpr size_t PairsPerBatch = 20000;
+    m_service->importBatches([pairs = std::make_shared<StatePairs>(m_shell.state())] {
+        return pairs->next(PairsPerBatch);
+    });
 }
 
 void MemoryPanel::scheduleRefresh()

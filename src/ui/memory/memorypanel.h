@@ -43,6 +43,8 @@ private:
     void pairLoaded();
     // The target file was written: its pairs go into the memory.
     void targetSaved();
+    // Hands the table's translated pairs to the memory, a batch at a time.
+    void importPairs();
     void scheduleRefresh();
     void refresh();
     void showMatches(quint64 ticket, const std::vector<MemoryMatch> &matches);

@@ -161,7 +161,7 @@ RowPredicate NavigationController::predicateFor(PhraseState state) const
         return m_plugged[size_t(state)];
     const PhraseTable &table = m_p.state->PhraseTable;
     if (state == PhraseState::ChangedInSession)
-        return [this, &table](int row) { return m_changes.changed(table, row); };
+        return [&table](int row) { return ChangedInSession(table, row); };
     return TargetStatePredicate(state, table);
 }
 
@@ -318,7 +318,6 @@ void NavigationController::tableReplaced()
     m_sectionsKnown = false;
     m_stepTimer.stop();
     m_filter.reset();
-    m_changes.remember(m_p.state->PhraseTable);
     m_decoded.clear();
     // The loader still has to show row 1; the rest waits until it has.
     m_loadPending = true;

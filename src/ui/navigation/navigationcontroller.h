@@ -141,7 +141,6 @@ private:
     std::array<RowPredicate, PhraseStateCount> m_plugged;
     std::function<QString(int)> m_keysNote;
     RowPredicate m_memoryFill;
-    SessionChanges m_changes;
     DecodedTexts m_decoded;
     std::optional<KeyLookup> m_lookup;
     bool m_sectionsKnown = false;

@@ -98,7 +98,8 @@ TEST(Concordance, SearchesTheReferenceLanguagesOfThePair)
     table.appendPhrase("Speichern", "Save");
     const PhraseKeyIndex keys = {{"Menu", "Open", 0}, {"Menu", "Save", 1}};
     const std::atomic<bool> cancel{false};
-    const auto references = ReferenceTable::Read(keys, 2, {french}, nullptr, cancel);
+    const auto references = ReferenceTable::Read(std::make_shared<const PhraseKeyIndex>(keys), 2,
+                                                 {french}, nullptr, cancel);
     EXPECT_EQ(Lines(SearchReferences(*references, table, "fichier", 10)),
               (QStringList{"Datei öffnen | Ouvrir le fichier | Français | Menu:Open",
                            "Speichern | Enregistrer le fichier | Français | Menu:Save"}));

@@ -103,15 +103,14 @@ TEST_F(Filter, ChangedInThisSessionFollowsTheEditsNotTheRewrites)
     // A stored "\r" is dropped when a row is moved through; that is no change.
     const int rewritten =
         state.PhraseTable.appendPhrase(QStringLiteral("Neu"), QStringLiteral("Exit\\rNow"));
-    SessionChanges changes;
-    changes.remember(table());
+    state.PhraseTable.markLoaded();                                   // the texts at load
     state.PhraseTable.setTarget(2, QStringLiteral("Save"));           // translated
     state.PhraseTable.setTarget(3, QString());                        // erased
     state.PhraseTable.setTarget(5, QStringLiteral("x\\~y is equal")); // typed back as it was
     state.PhraseTable.setTarget(rewritten, QStringLiteral("ExitNow"));
     FilterSettings settings;
     settings.state = PhraseState::ChangedInSession;
-    EXPECT_EQ(rows(settings, [&](int row) { return changes.changed(table(), row); }),
+    EXPECT_EQ(rows(settings, [&](int row) { return ChangedInSession(table(), row); }),
               (std::vector<int>{2, 3}));
 }
 
