@@ -17,6 +17,9 @@ void JudgeStaleKeys(EditingState &state, const SourceHistory *history)
     review.oldSource.clear();
     if (history)
         TakeHistoryBaseline(state, *history);
+    for (auto old = review.memorySource.cbegin(); old != review.memorySource.cend(); ++old)
+        if (!review.oldSource.contains(old.key()))
+            review.oldSource.insert(old.key(), *old);
     RejudgeStaleKeys(state);
 }
 

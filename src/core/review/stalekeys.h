@@ -20,7 +20,8 @@ class Toolkit;
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
 // record's, else the version history's (when `history` is given), else unknown (not stale).
-// Fills state.Review.staleKey, staleKeys and oldSource (from the history).
+// Fills state.Review.staleKey, staleKeys and oldSource (from the history, else from what the
+// translation memory told, state.Review.memorySource).
 void JudgeStaleKeys(EditingState &state, const SourceHistory *history);
 
 // The rows with at least one stale key.

@@ -8,6 +8,9 @@
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/memory/memorysettings.h"
+#include "core/memory/oldsources.h"
+#include "core/memory/translationmemory.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
 #include "ui/checks/problemspanel.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMainWindow>
@@ -27,6 +31,29 @@
 #include <QTableView>
 
 namespace {
+
+// The old sources the translation memory knows, asked for on the history's worker thread.
+struct MemoryAsk
+{
+    QString path;
+    int sourceLang = 0;
+    int targetLang = 0;
+    std::vector<OldSourceQuery> queries;
+};
+
+QHash<int, QString> OldSourcesOf(const MemoryAsk &ask, const std::atomic_bool *cancel)
+{
+    // No memory yet: nothing to know, and a lookup creates none.
+    if (ask.queries.empty() || cancel->load() || !QFileInfo(ask.path).isFile())
+        return {};
+    try {
+        TranslationMemory memory(ask.path, TranslationMemory::Access::ReadOnly);
+        return OldSourcesFromMemory(memory, ask.sourceLang, ask.targetLang, ask.queries, cancel);
+    } catch (const MemoryError &) {
+        return {}; // the Memory menu's own service tells of a memory that cannot be used
+    }
+}
+
 QString DiffHtml(const std::vector<WordDiffPart> &parts)
 {
     QString html;
@@ -180,8 +207,11 @@ void ReviewController::startHistory(bool adopting)
     QPointer<ReviewController> self(this);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                           QStringLiteral("/history");
+    // Where the record holds only the hash of an old source, the memory may know its text.
+    MemoryAsk memory{ChooseMemoryPath(ReadMemorySettings(m_shell.settingsFile())),
+                     state.SourceLangID, state.TargetLangID, OldSourceQueries(state)};
     m_pool.start([self, generation, cancel = m_cancel, master = state.SourceFileName,
-                  target = state.TargetFileName, cache] {
+                  target = state.TargetFileName, cache, memory = std::move(memory)] {
         const auto progress = [self, generation](int done, int total) {
             QMetaObject::invokeMethod(
                 qApp,
@@ -192,12 +222,13 @@ void ReviewController::startHistory(bool adopting)
                 Qt::QueuedConnection);
         };
         SourceHistory history = ReadSourceHistory(master, target, cache, progress, cancel.get());
+        QHash<int, QString> fromMemory = OldSourcesOf(memory, cancel.get());
         // The controller may be gone: the answer goes through the application object.
         QMetaObject::invokeMethod(
             qApp,
-            [self, generation, history = std::move(history)] {
+            [self, generation, history = std::move(history), fromMemory = std::move(fromMemory)] {
                 if (self)
-                    self->historyRead(generation, history);
+                    self->historyRead(generation, history, fromMemory);
             },
             Qt::QueuedConnection);
     });
@@ -214,7 +245,8 @@ void ReviewController::historyProgress(quint64 generation, int done, int total)
     m_shell.showStatus(QStringLiteral("Reading the version history... %1 %").arg(percent));
 }
 
-void ReviewController::historyRead(quint64 generation, const SourceHistory &history)
+void ReviewController::historyRead(quint64 generation, const SourceHistory &history,
+                                   const QHash<int, QString> &fromMemory)
 {
     // A newer load, or tracking switched meanwhile: the answer is about another state.
     if (generation != m_generation || !m_historyRunning)
@@ -223,10 +255,11 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
     EditingState &state = m_shell.state();
     const SourceHistory *known =
         history.inRepository && history.error.isEmpty() ? &history : nullptr;
+    state.Review.memorySource = fromMemory;
     if (m_adopting) {
         m_adopting = false;
         switchTracking(true, known);
-    } else if (state.Review.tracking && known) {
+    } else if (state.Review.tracking && (known || !fromMemory.isEmpty())) {
         JudgeStaleKeys(state, known);
     }
     m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -18,8 +19,9 @@ struct SourceHistory;
 // Source changes in the main window: "Track Source Changes", the mark of a row whose source
 // changed since its translation was confirmed (through the navigation's row marks and filter
 // state), the old source against the new one under the source pane, "Next Source Change",
-// "Confirm Translation" and the count in the status bar. The version history is read on a
-// worker thread after each load while tracking is on.
+// "Confirm Translation" and the count in the status bar. The version history, and the
+// translation memory for old sources the history does not know, are read on a worker thread
+// after each load while tracking is on.
 class ReviewController : public QObject
 {
     Q_OBJECT
@@ -50,7 +52,8 @@ private:
     void startHistory(bool adopting);
     void stopHistory();
     void switchTracking(bool on, const SourceHistory *history);
-    void historyRead(quint64 generation, const SourceHistory &history);
+    void historyRead(quint64 generation, const SourceHistory &history,
+                     const QHash<int, QString> &fromMemory);
     void refresh();
     void showDiff();
     void historyProgress(quint64 generation, int done, int total);
