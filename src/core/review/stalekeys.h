@@ -24,6 +24,11 @@ class Toolkit;
 // translation memory told, state.Review.memorySource).
 void JudgeStaleKeys(EditingState &state, const SourceHistory *history);
 
+// Old source texts (decoded) by key position from elsewhere than the history (the
+// translation memory): kept for every later judging, and shown where the history knows none.
+// Changes no key's staleness.
+void TakeOldSources(EditingState &state, const QHash<int, QString> &found);
+
 // The rows with at least one stale key.
 bool RowIsStale(const EditingState &state, int row);
 int StaleRowCount(const EditingState &state);

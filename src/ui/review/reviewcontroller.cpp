@@ -191,6 +191,7 @@ void ReviewController::stopHistory()
     if (m_cancel)
         *m_cancel = true;
     m_historyRunning = false;
+    m_oldSourcesPending = false;
     m_adopting = false;
 }
 
@@ -201,6 +202,7 @@ void ReviewController::startHistory(bool adopting)
         return;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_historyRunning = true;
+    m_oldSourcesPending = true;
     m_adopting = adopting;
     m_progressShown = -1;
     const quint64 generation = m_generation;
@@ -222,13 +224,20 @@ void ReviewController::startHistory(bool adopting)
                 Qt::QueuedConnection);
         };
         SourceHistory history = ReadSourceHistory(master, target, cache, progress, cancel.get());
-        QHash<int, QString> fromMemory = OldSourcesOf(memory, cancel.get());
-        // The controller may be gone: the answer goes through the application object.
+        // The controller may be gone: the answers go through the application object. The
+        // history's comes first: the memory's only adds texts to what it judged.
         QMetaObject::invokeMethod(
             qApp,
-            [self, generation, history = std::move(history), fromMemory = std::move(fromMemory)] {
+            [self, generation, history = std::move(history)] {
                 if (self)
-                    self->historyRead(generation, history, fromMemory);
+                    self->historyRead(generation, history);
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, found = OldSourcesOf(memory, cancel.get())] {
+                if (self)
+                    self->oldSourcesRead(generation, found);
             },
             Qt::QueuedConnection);
     });
@@ -245,8 +254,7 @@ void ReviewController::historyProgress(quint64 generation, int done, int total)
     m_shell.showStatus(QStringLiteral("Reading the version history... %1 %").arg(percent));
 }
 
-void ReviewController::historyRead(quint64 generation, const SourceHistory &history,
-                                   const QHash<int, QString> &fromMemory)
+void ReviewController::historyRead(quint64 generation, const SourceHistory &history)
 {
     // A newer load, or tracking switched meanwhile: the answer is about another state.
     if (generation != m_generation || !m_historyRunning)
@@ -255,17 +263,28 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
     EditingState &state = m_shell.state();
     const SourceHistory *known =
         history.inRepository && history.error.isEmpty() ? &history : nullptr;
-    state.Review.memorySource = fromMemory;
     if (m_adopting) {
         m_adopting = false;
         switchTracking(true, known);
-    } else if (state.Review.tracking && (known || !fromMemory.isEmpty())) {
+    } else if (state.Review.tracking && known) {
         JudgeStaleKeys(state, known);
     }
     m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);
     m_findingsFor = -1;
     refresh();
     emit historyJudged();
+}
+
+void ReviewController::oldSourcesRead(quint64 generation, const QHash<int, QString> &found)
+{
+    if (generation != m_generation || !m_oldSourcesPending)
+        return;
+    m_oldSourcesPending = false;
+    TakeOldSources(m_shell.state(), found);
+    if (!found.isEmpty()) {
+        m_findingsFor = -1; // the findings name the old texts now
+        refresh();
+    }
 }
 
 // Commands.

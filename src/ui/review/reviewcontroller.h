@@ -37,6 +37,8 @@ public:
 
     // True while the version history of the loaded pair is being read.
     bool historyRunning() const { return m_historyRunning; }
+    // True while the translation memory is asked for old sources, after the history.
+    bool oldSourcesPending() const { return m_oldSourcesPending; }
 
     QAction *TrackSourceChanges1 = nullptr;
     QAction *NextSourceChange1 = nullptr;
@@ -52,8 +54,8 @@ private:
     void startHistory(bool adopting);
     void stopHistory();
     void switchTracking(bool on, const SourceHistory *history);
-    void historyRead(quint64 generation, const SourceHistory &history,
-                     const QHash<int, QString> &fromMemory);
+    void historyRead(quint64 generation, const SourceHistory &history);
+    void oldSourcesRead(quint64 generation, const QHash<int, QString> &found);
     void refresh();
     void showDiff();
     void historyProgress(quint64 generation, int done, int total);
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0; // a newer load makes an older history run's answer stale
     bool m_historyRunning = false;
+    bool m_oldSourcesPending = false;
     bool m_adopting = false; // tracking goes on once the history is read
     int m_progressShown = -1;
 };

@@ -283,7 +283,8 @@ TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
 {
     start();
     ASSERT_TRUE(state().Review.tracking); // the record's folder exists
-    ASSERT_TRUE(WaitUntil([&] { return !review().historyRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
     auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
     ASSERT_TRUE(WaitUntil([&] { return !panel->scanning() && messages(3).size() == 1; }));
 
@@ -308,7 +309,8 @@ TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
 TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
 {
     start();
-    ASSERT_TRUE(WaitUntil([&] { return !review().historyRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
     QPlainTextEdit *pane = window->targetPane();
     struct Case
     {
