@@ -341,3 +341,23 @@ TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
         }
     }
 }
+
+// Quit's stored text holds a lone "\r" escape, which the pane drops: showing and leaving the
+// row writes it back in the pane's form, as every commit does, but nobody typed, so the row
+// stays stale. Typing confirms it.
+TEST_F(ReviewFromMemory, ShowingAndLeavingARowTheStoredTextOfWhichThePaneCannotHoldConfirmsNothing)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
+    ASSERT_TRUE(RowIsStale(state(), 3));
+    moveTo(3);
+    moveTo(1);
+    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow"));
+    EXPECT_TRUE(RowIsStale(state(), 3));
+    moveTo(3);
+    type(QStringLiteral("!"));
+    moveTo(1);
+    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow!"));
+    EXPECT_FALSE(RowIsStale(state(), 3));
+}
