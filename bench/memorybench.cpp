@@ -2,8 +2,10 @@
 #include "core/editor/editingstate.h"
 #include "core/editor/editscript.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/editor/reviewrecord.h"
 #include "core/memory/editdistance.h"
 #include "core/memory/memoryimport.h"
+#include "core/memory/oldsources.h"
 #include "core/memory/referencetable.h"
 #include "core/memory/textdiff.h"
 #include "core/memory/translationmemory.h"
@@ -456,6 +458,58 @@ int longText(const QString &db, int length)
     return 0;
 }
 
+// What a changed source was: a translation's sources (by the target text) against the exact
+// lookup by the source text, on the same pairs of a filled memory, taken in turn. The opening
+// upgrades a memory of the version before (its target index) and is timed too.
+int sources(const QString &db, int queries)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TranslationMemory memory(db);
+    const double open = ms(timer.nsecsElapsed());
+    TextMaker maker(1); // the fill's texts
+    std::vector<std::pair<QString, QString>> pairs;
+    for (int i = 0; int(pairs.size()) < queries; ++i) {
+        const QString source = maker.sentence() + QStringLiteral(" %1").arg(i % 97);
+        const QString target = maker.sentence();
+        if (i % 997 == 0)
+            pairs.emplace_back(source, target);
+    }
+    std::vector<double> exact, byTarget;
+    size_t found = 0, most = 0, chosen = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto &[source, target] = pairs[i];
+        for (int turn = 0; turn < 2; ++turn) {
+            timer.restart();
+            if ((turn + int(i)) % 2 == 0) {
+                found += memory.exactTarget(1031, 1033, source) ? 1 : 0;
+                exact.push_back(ms(timer.nsecsElapsed()));
+            } else {
+                // As the review asks: the sources, then the one of the recorded hash.
+                const std::vector<MemorySource> candidates = memory.sourcesOf(1031, 1033, target);
+                const OldSourceQuery query{0, target, SourceTextHash(source), 0};
+                chosen += ChooseOldSource(candidates, query) ? 1 : 0;
+                most = std::max(most, candidates.size());
+                byTarget.push_back(ms(timer.nsecsElapsed()));
+            }
+        }
+    }
+    const auto line = [](const char *what, std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        std::printf("  %-28s median %.3f ms, 90th %.3f ms, max %.3f ms\n", what,
+                    times[times.size() / 2], times[times.size() * 9 / 10], times.back());
+        return times[times.size() / 2];
+    };
+    std::printf("sources: %zu pairs over %lld entries; opening %.0f ms\n", pairs.size(),
+                memory.entryCount(), open);
+    const double a = line("exact target (by source)", exact);
+    const double b = line("sources of a target + choice", byTarget);
+    std::printf("  ratio by-target/by-source %.2f; exact found %zu, old source chosen %zu, most "
+                "sources of one target %zu\n",
+                b / a, found, chosen, most);
+    return 0;
+}
+
 int importPair(const QString &folder, const QString &db)
 {
     QFile::remove(db);
@@ -500,10 +554,12 @@ int main(int argc, char **argv)
         return longText(args[1], args[2].toInt());
     if (what == QLatin1String("import-pair") && args.size() == 3)
         return importPair(args[1], args[2]);
+    if (what == QLatin1String("sources") && args.size() == 3)
+        return sources(args[1], args[2].toInt());
     std::fprintf(
         stderr,
         "usage: memorybench fill DB N | lookup DB QUERIES | distance PAIRS | marks PAIRS |\n"
         "       references DIR FILES KEYS | import-pair DIR DB |\n"
-        "       recall DB N PER_BAND | long DB UNITS\n");
+        "       recall DB N PER_BAND | long DB UNITS | sources DB QUERIES\n");
     return 2;
 }

@@ -3,6 +3,8 @@
 #include "editingstate.h"
 #include "reviewtracking.h"
 
+#include "core/langfiles/phrasecodec.h"
+
 RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(state)
 {
     EditHistory::OpenStep &open = m_state.History.openStep();
@@ -40,7 +42,7 @@ RecordedEdit::~RecordedEdit()
 
 void SetTargetText(EditingState &state, int row, const QString &text, const QString &what)
 {
-    const QString &present = state.PhraseTable.target(row);
+    const QString present = state.PhraseTable.target(row);
     if (present == text)
         return;
     RecordedEdit edit(state, what);
@@ -53,7 +55,12 @@ void SetTargetText(EditingState &state, int row, const QString &text, const QStr
         open.step.rows[*known].after = text;
     }
     StoreTargetText(state, row, text);
-    ConfirmEditedRow(state, row);
+    // A text the pane cannot hold as stored (a lone "\r" escape) comes back from a row only
+    // shown and left in the pane's form: nobody edited it, so it confirms nothing.
+    if (state.Review.tracking && text == EncodePhraseText(DecodePhraseText(present)))
+        RejudgeRow(state, row);
+    else
+        ConfirmEditedRow(state, row);
 }
 
 void StoreTargetText(EditingState &state, int row, const QString &text)

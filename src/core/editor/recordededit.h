@@ -24,8 +24,9 @@ private:
 
 // Sets a row's target text (in its stored, escaped form) and notes the change in the open
 // step; without an open step the change is a step of its own, named `what`. A text equal to
-// the row's present one changes nothing. The caller brings UntranslatedCount, TargetModified
-// and the grid up to date.
+// the row's present one changes nothing. With tracking on the row's keys are confirmed, unless
+// the text is only the present one as the pane gives it back. The caller brings
+// UntranslatedCount, TargetModified and the grid up to date.
 void SetTargetText(EditingState &state, int row, const QString &text,
                    const QString &what = QString());
 

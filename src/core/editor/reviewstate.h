@@ -42,6 +42,9 @@ struct ReviewState
     // Key position -> the source text (decoded) its translation was made for, where known
     // (from the version history or the translation memory).
     QHash<int, QString> oldSource;
+    // Key position -> the source text (decoded) the translation memory says the key's recorded
+    // translation was made for; oldSource takes it where the version history knows none.
+    QHash<int, QString> memorySource;
     // What the version history said, once (shallow clone, file not committed...).
     QString notice;
     // The record changed since it was read or written.

@@ -19,6 +19,7 @@ struct TranslationMemory::Statements
     SqliteStatement fileByPath;
     SqliteStatement insertFile;
     SqliteStatement newestTarget;
+    SqliteStatement sourcesOfTarget;
     SqliteStatement termDocs;
     SqliteStatement countTerm;
     SqliteStatement termRows;

@@ -37,6 +37,15 @@ struct MemoryMatch
     qint64 time = 0; // seconds since the epoch, when the entry was first recorded
 };
 
+// A source text recorded with a given translation, and when its entry was first recorded.
+struct MemorySource
+{
+    QString source; // stored (escaped) text
+    qint64 time = 0;
+
+    bool operator==(const MemorySource &) const = default;
+};
+
 // The memory cannot be used. The message names the database file.
 class MemoryError : public std::exception
 {

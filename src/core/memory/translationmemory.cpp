@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
-constexpr int SchemaVersion = 3;
+constexpr int SchemaVersion = 4;
 // Pairs per write transaction: long enough to be fast, short enough that another editor
 // sharing the file never waits long for its turn.
 constexpr int PairsPerTransaction = 20000;
@@ -34,7 +34,7 @@ CREATE TABLE IF NOT EXISTS entries(
     id INTEGER PRIMARY KEY, source_id INTEGER NOT NULL, target_lang INTEGER NOT NULL,
     target TEXT NOT NULL, file_id INTEGER NOT NULL, key TEXT NOT NULL, time INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS entries_by_source_time ON entries(source_id, target_lang, time);
-CREATE INDEX IF NOT EXISTS entries_by_target ON entries(source_id, target_lang, target);
+CREATE INDEX IF NOT EXISTS entries_by_target ON entries(target, target_lang, source_id);
 CREATE VIRTUAL TABLE IF NOT EXISTS source_trigrams USING fts5(
     text, content='', tokenize='trigram', detail='none', columnsize=0);
 CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID;
@@ -42,7 +42,8 @@ CREATE TABLE IF NOT EXISTS trigram_docs(term TEXT PRIMARY KEY, docs INTEGER NOT 
 // Version 2: texts are stored as their UTF-16 units (blobs; older rows stay text and read as
 // before), and short sources are found by their one-deletion variants. Version 3: longer
 // sources are found by their halves too, and entries through indexes that hold the time and
-// the target.
+// the target. Version 4: that index starts with the target, so a translation's sources are
+// found too (what a changed source was before); the import's "already known" still uses it.
 const char *const VariantSchema = R"(
 CREATE TABLE IF NOT EXISTS source_variants(
     hash INTEGER NOT NULL, source_id INTEGER NOT NULL, PRIMARY KEY(hash, source_id)) WITHOUT ROWID;
@@ -186,6 +187,13 @@ TranslationMemory::Statements::Statements(sqlite3 *db)
       insertFile(db, "INSERT INTO files(path) VALUES(?1)"),
       newestTarget(db, "SELECT target FROM entries WHERE source_id = ?1 AND target_lang = ?2 "
                        "ORDER BY time DESC, id DESC LIMIT 1"),
+      // Entries of one target differ in their source (the import keeps one entry per source,
+      // language and target), save rows of older memories that hold the target as text.
+      sourcesOfTarget(db, "SELECT s.text, max(e.time) AS newest, max(e.id) AS last FROM "
+                          "(SELECT source_id, time, id FROM entries WHERE target IN (?1, ?2) "
+                          "AND target_lang = ?3 LIMIT ?5) e "
+                          "JOIN sources s ON s.id = e.source_id WHERE s.lang = ?4 "
+                          "GROUP BY e.source_id ORDER BY newest DESC, last DESC"),
       termDocs(db, "SELECT docs FROM trigram_docs WHERE term = ?1"),
       countTerm(db, "INSERT INTO trigram_docs(term, docs) VALUES(?1, ?2) "
                     "ON CONFLICT(term) DO UPDATE SET docs = docs + excluded.docs"),
@@ -249,11 +257,17 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
         version.reset(); // a pending statement would keep the index below from being dropped
         if (found > SchemaVersion)
             fail(QStringLiteral("it was written by a newer version of Glossmith"));
-        if (found < SchemaVersion && readOnly)
+        // Version 3 differs only in an index, so it is read as it is; the editor's next
+        // writable opening brings it up to date.
+        if (found < 3 && readOnly)
             fail(QStringLiteral("it is no translation memory"));
-        if (found < SchemaVersion) {
+        if (found < SchemaVersion && !readOnly) {
             SqliteExec(m_db, "BEGIN IMMEDIATE");
             try {
+                // Versions 2 and 3 kept this index in the order (source, language, target); the
+                // schema makes it anew, target first.
+                if (found >= 1)
+                    SqliteExec(m_db, "DROP INDEX IF EXISTS entries_by_target");
                 SqliteExec(m_db, Schema);
                 SqliteExec(m_db, VariantSchema);
                 // A text kept by thousands of keys (an "OK" in every file) had all its entries
@@ -265,7 +279,7 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 // over them, in the same transaction as the change of version.
                 if (found >= 1)
                     addVariantsOfAllSources(found < 2, found < 3);
-                SqliteExec(m_db, "PRAGMA user_version=3; COMMIT;");
+                SqliteExec(m_db, "PRAGMA user_version=4; COMMIT;");
             } catch (...) {
                 m_sql.reset();
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -461,6 +475,29 @@ std::optional<QString> TranslationMemory::exactTarget(int sourceLang, int target
     } catch (const SqliteFailure &failure) {
         fail(failure.message);
     }
+}
+
+std::vector<MemorySource> TranslationMemory::sourcesOf(int sourceLang, int targetLang,
+                                                       const QString &target, int scanned)
+{
+    std::vector<MemorySource> found;
+    if (target.isEmpty())
+        return found;
+    try {
+        SqliteStatement &query = m_sql->sourcesOfTarget;
+        query.bindUnits(1, target);
+        query.bind(2, target);
+        query.bind(3, targetLang);
+        query.bind(4, sourceLang);
+        query.bind(5, scanned);
+        while (query.step())
+            found.push_back({query.units(0), query.integer(1)});
+        query.reset();
+    } catch (const SqliteFailure &failure) {
+        m_sql->sourcesOfTarget.reset();
+        fail(failure.message);
+    }
+    return found;
 }
 
 void TranslationMemory::checkIntegrity()

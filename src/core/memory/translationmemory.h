@@ -47,6 +47,12 @@ public:
     // The newest target recorded for exactly this source text and language pair.
     std::optional<QString> exactTarget(int sourceLang, int targetLang, const QString &source);
 
+    // The sources recorded with exactly this target text (any file), newest first, each once.
+    // A translation kept by very many sources gives those of the first `scanned` entries only,
+    // so the work stays bounded.
+    std::vector<MemorySource> sourcesOf(int sourceLang, int targetLang, const QString &target,
+                                        int scanned = 1000);
+
     // The best matches for `source` with a similarity of at least `minimum` percent, best
     // first (ties: the newest first). Candidates come from the one-deletion variants of short
     // texts and from the trigram index; the score is the edit distance. The work is bounded

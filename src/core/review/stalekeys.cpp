@@ -17,7 +17,17 @@ void JudgeStaleKeys(EditingState &state, const SourceHistory *history)
     review.oldSource.clear();
     if (history)
         TakeHistoryBaseline(state, *history);
+    TakeOldSources(state, QHash<int, QString>(review.memorySource));
     RejudgeStaleKeys(state);
+}
+
+void TakeOldSources(EditingState &state, const QHash<int, QString> &found)
+{
+    ReviewState &review = state.Review;
+    review.memorySource = found;
+    for (auto old = found.cbegin(); old != found.cend(); ++old)
+        if (!review.oldSource.contains(old.key()))
+            review.oldSource.insert(old.key(), *old);
 }
 
 bool RowIsStale(const EditingState &state, int row)

@@ -20,8 +20,14 @@ class Toolkit;
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
 // record's, else the version history's (when `history` is given), else unknown (not stale).
-// Fills state.Review.staleKey, staleKeys and oldSource (from the history).
+// Fills state.Review.staleKey, staleKeys and oldSource (from the history, else from what the
+// translation memory told, state.Review.memorySource).
 void JudgeStaleKeys(EditingState &state, const SourceHistory *history);
+
+// Old source texts (decoded) by key position from elsewhere than the history (the
+// translation memory): kept for every later judging, and shown where the history knows none.
+// Changes no key's staleness.
+void TakeOldSources(EditingState &state, const QHash<int, QString> &found);
 
 // The rows with at least one stale key.
 bool RowIsStale(const EditingState &state, int row);

@@ -8,6 +8,9 @@
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/memory/memorysettings.h"
+#include "core/memory/oldsources.h"
+#include "core/memory/translationmemory.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
 #include "ui/checks/problemspanel.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMainWindow>
@@ -27,6 +31,29 @@
 #include <QTableView>
 
 namespace {
+
+// The old sources the translation memory knows, asked for on the history's worker thread.
+struct MemoryAsk
+{
+    QString path;
+    int sourceLang = 0;
+    int targetLang = 0;
+    std::vector<OldSourceQuery> queries;
+};
+
+QHash<int, QString> OldSourcesOf(const MemoryAsk &ask, const std::atomic_bool *cancel)
+{
+    // No memory yet: nothing to know, and a lookup creates none.
+    if (ask.queries.empty() || cancel->load() || !QFileInfo(ask.path).isFile())
+        return {};
+    try {
+        TranslationMemory memory(ask.path, TranslationMemory::Access::ReadOnly);
+        return OldSourcesFromMemory(memory, ask.sourceLang, ask.targetLang, ask.queries, cancel);
+    } catch (const MemoryError &) {
+        return {}; // the Memory menu's own service tells of a memory that cannot be used
+    }
+}
+
 QString DiffHtml(const std::vector<WordDiffPart> &parts)
 {
     QString html;
@@ -164,6 +191,7 @@ void ReviewController::stopHistory()
     if (m_cancel)
         *m_cancel = true;
     m_historyRunning = false;
+    m_oldSourcesPending = false;
     m_adopting = false;
 }
 
@@ -174,14 +202,18 @@ void ReviewController::startHistory(bool adopting)
         return;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_historyRunning = true;
+    m_oldSourcesPending = true;
     m_adopting = adopting;
     m_progressShown = -1;
     const quint64 generation = m_generation;
     QPointer<ReviewController> self(this);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                           QStringLiteral("/history");
+    // Where the record holds only the hash of an old source, the memory may know its text.
+    MemoryAsk memory{ChooseMemoryPath(ReadMemorySettings(m_shell.settingsFile())),
+                     state.SourceLangID, state.TargetLangID, OldSourceQueries(state)};
     m_pool.start([self, generation, cancel = m_cancel, master = state.SourceFileName,
-                  target = state.TargetFileName, cache] {
+                  target = state.TargetFileName, cache, memory = std::move(memory)] {
         const auto progress = [self, generation](int done, int total) {
             QMetaObject::invokeMethod(
                 qApp,
@@ -192,12 +224,20 @@ void ReviewController::startHistory(bool adopting)
                 Qt::QueuedConnection);
         };
         SourceHistory history = ReadSourceHistory(master, target, cache, progress, cancel.get());
-        // The controller may be gone: the answer goes through the application object.
+        // The controller may be gone: the answers go through the application object. The
+        // history's comes first: the memory's only adds texts to what it judged.
         QMetaObject::invokeMethod(
             qApp,
             [self, generation, history = std::move(history)] {
                 if (self)
                     self->historyRead(generation, history);
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, found = OldSourcesOf(memory, cancel.get())] {
+                if (self)
+                    self->oldSourcesRead(generation, found);
             },
             Qt::QueuedConnection);
     });
@@ -233,6 +273,18 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
     m_findingsFor = -1;
     refresh();
     emit historyJudged();
+}
+
+void ReviewController::oldSourcesRead(quint64 generation, const QHash<int, QString> &found)
+{
+    if (generation != m_generation || !m_oldSourcesPending)
+        return;
+    m_oldSourcesPending = false;
+    TakeOldSources(m_shell.state(), found);
+    if (!found.isEmpty()) {
+        m_findingsFor = -1; // the findings name the old texts now
+        refresh();
+    }
 }
 
 // Commands.

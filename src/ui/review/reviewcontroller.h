@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -18,8 +19,9 @@ struct SourceHistory;
 // Source changes in the main window: "Track Source Changes", the mark of a row whose source
 // changed since its translation was confirmed (through the navigation's row marks and filter
 // state), the old source against the new one under the source pane, "Next Source Change",
-// "Confirm Translation" and the count in the status bar. The version history is read on a
-// worker thread after each load while tracking is on.
+// "Confirm Translation" and the count in the status bar. The version history, and the
+// translation memory for old sources the history does not know, are read on a worker thread
+// after each load while tracking is on.
 class ReviewController : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
 
     // True while the version history of the loaded pair is being read.
     bool historyRunning() const { return m_historyRunning; }
+    // True while the translation memory is asked for old sources, after the history.
+    bool oldSourcesPending() const { return m_oldSourcesPending; }
 
     QAction *TrackSourceChanges1 = nullptr;
     QAction *NextSourceChange1 = nullptr;
@@ -51,6 +55,7 @@ private:
     void stopHistory();
     void switchTracking(bool on, const SourceHistory *history);
     void historyRead(quint64 generation, const SourceHistory &history);
+    void oldSourcesRead(quint64 generation, const QHash<int, QString> &found);
     void refresh();
     void showDiff();
     void historyProgress(quint64 generation, int done, int total);
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0; // a newer load makes an older history run's answer stale
     bool m_historyRunning = false;
+    bool m_oldSourcesPending = false;
     bool m_adopting = false; // tracking goes on once the history is read
     int m_progressShown = -1;
 };

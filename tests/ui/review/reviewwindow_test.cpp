@@ -1,4 +1,7 @@
+#include "core/checks/sourcechangedcheck.h"
+#include "core/editor/reviewrecord.h"
 #include "core/editor/toolkit.h"
+#include "core/memory/translationmemory.h"
 #include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
 #include "editorfixture.h"
@@ -14,6 +17,7 @@
 
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -219,4 +223,141 @@ TEST_F(ReviewWindow, TheProblemsPanelListsTheChangeUntilItsFindingIsIgnored)
     ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
     EXPECT_FALSE(sourceChanged());
     EXPECT_EQ(staleRows(), std::vector<int>{3}); // the row stays marked
+}
+
+namespace {
+
+// The fixture's pair, in no repository, with a committed review record and a real translation
+// memory file. The record says Quit's translation was made for "Programm beenden" and Open's
+// for "Datei öffnen"; the memory knows the first, and for Open only a source of another hash.
+class ReviewFromMemory : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        const QString memoryPath = dir.path(QStringLiteral("memory.sqlite"));
+        qputenv("GLOSSMITH_MEMORY", memoryPath.toUtf8());
+        const auto hash = [](const char *text) {
+            return QByteArray::number(SourceTextHash(QString::fromUtf8(text)), 16)
+                .rightJustified(16, '0');
+        };
+        QDir(dir.path(QString())).mkpath(QStringLiteral(".glossmith"));
+        dir.write(QStringLiteral(".glossmith/English.review"),
+                  "glossmith-review 1\n[Menu]\n" + hash("Datei \xc3\xb6\x66\x66nen") + " Open\n" +
+                      hash("Programm beenden") + " Quit\n");
+        TranslationMemory memory(memoryPath);
+        memory.import({1031,
+                       1033,
+                       dir.path(QStringLiteral("Old.lng")),
+                       {{"Programm beenden", "Exit\\rNow", "Menu:Quit"},
+                        {"Ordner \xc3\xb6\x66\x66nen", "Open", "Menu:Open"}}});
+        // Newer, and not what the record says Quit's translation was made for.
+        memory.import({1031,
+                       1033,
+                       dir.path(QStringLiteral("Other.lng")),
+                       {{"Sofort beenden", "Exit\\rNow", "Menu:Quit"}}});
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        qunsetenv("GLOSSMITH_MEMORY");
+    }
+    ReviewController &review() { return *Child<ReviewController>(*window, "Review"); }
+    QLabel &diff() { return *Child<QLabel>(*window, "SourceDiff"); }
+    QStringList messages(int row)
+    {
+        QStringList found;
+        auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
+        if (const std::vector<Finding> *findings = panel->model()->findingsOf(row))
+            for (const Finding &f : *findings)
+                if (f.check == QStringLiteral("source-changed"))
+                    found << f.message;
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
+{
+    start();
+    ASSERT_TRUE(state().Review.tracking); // the record's folder exists
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
+    auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
+    ASSERT_TRUE(WaitUntil([&] { return !panel->scanning() && messages(3).size() == 1; }));
+
+    moveTo(3);
+    ASSERT_FALSE(diff().isHidden());
+    EXPECT_TRUE(diff().text().contains(QStringLiteral("<s style=\"background-color:#f4c7c3\">"
+                                                      "Programm beenden</s>")))
+        << diff().text().toStdString();
+    EXPECT_FALSE(diff().text().contains(QStringLiteral("Sofort")));
+    EXPECT_EQ(messages(3), QStringList{SourceChangedMessage(QStringLiteral("Programm beenden"))});
+
+    // Open's only candidate in the memory is not the recorded one: stale, its old text unknown.
+    moveTo(1);
+    ASSERT_FALSE(diff().isHidden());
+    EXPECT_EQ(diff().text(),
+              QStringLiteral("<b>Source changed since the translation was confirmed.</b>"));
+    EXPECT_EQ(messages(1), QStringList{SourceChangedMessage(QString())});
+}
+
+// Ctrl+Enter is the pane's to take as well: with tracking on it confirms the shown row, with
+// tracking off (the command disabled) it reaches the pane. Either way no line break goes in.
+TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
+    QPlainTextEdit *pane = window->targetPane();
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier},
+        {"Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier},
+        {"Ctrl+Enter of the keypad", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+    };
+    for (const bool tracking : {true, false}) {
+        if (!tracking)
+            Action(*window, QStringLiteral("TrackSourceChanges1"))->trigger();
+        ASSERT_EQ(state().Review.tracking, tracking);
+        for (const Case &c : cases) {
+            const std::string name = std::string(c.name) + (tracking ? ", tracking" : "");
+            moveTo(1);
+            ASSERT_EQ(RowIsStale(state(), 1), tracking) << name;
+            QTest::keyClick(pane, c.key, c.modifiers);
+            EXPECT_EQ(pane->toPlainText(), QStringLiteral("Open")) << name;
+            EXPECT_FALSE(pane->document()->isModified()) << name;
+            EXPECT_FALSE(RowIsStale(state(), 1)) << name;
+            moveTo(2);
+            EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open")) << name;
+            if (tracking) // back to stale for the next key
+                Action(*window, QStringLiteral("Undo1"))->trigger();
+        }
+    }
+}
+
+// Quit's stored text holds a lone "\r" escape, which the pane drops: showing and leaving the
+// row writes it back in the pane's form, as every commit does, but nobody typed, so the row
+// stays stale. Typing confirms it.
+TEST_F(ReviewFromMemory, ShowingAndLeavingARowTheStoredTextOfWhichThePaneCannotHoldConfirmsNothing)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
+    ASSERT_TRUE(RowIsStale(state(), 3));
+    moveTo(3);
+    moveTo(1);
+    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow"));
+    EXPECT_TRUE(RowIsStale(state(), 3));
+    moveTo(3);
+    type(QStringLiteral("!"));
+    moveTo(1);
+    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow!"));
+    EXPECT_FALSE(RowIsStale(state(), 3));
 }
