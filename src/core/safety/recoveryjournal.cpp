@@ -1,8 +1,8 @@
 #include "recoveryjournal.h"
 
+#include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/disksnapshot.h"
-#include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
@@ -117,7 +117,8 @@ JournalBase CurrentJournalBase(const EditingState &state)
     JournalBase base;
     base.sourceFile = state.SourceFileName;
     base.targetFile = state.TargetFileName;
-    base.sourceHash = DiskSnapshot::Take(state.SourceFileName).hash;
+    base.sourceHash = !state.SourceHash.isEmpty() ? state.SourceHash
+                                                  : DiskSnapshot::Take(state.SourceFileName).hash;
     base.targetHash = state.TargetOnDisk.path == state.TargetFileName
                           ? state.TargetOnDisk.hash
                           : DiskSnapshot::Take(state.TargetFileName).hash;
