@@ -4,15 +4,17 @@
 //   safetybench SOURCE TARGET   (a pair from `lngbench gen`; TARGET is changed and restored)
 //
 // Times, best of three: the plain save; the save when another program changed one key (read,
-// compare every key, merge, write); the comparison on regaining focus when nothing changed;
-// the journal's sync after one row edit (a scan of every row) and with nothing unsaved.
+// compare every key, merge, write), whole and the part of it left on the window thread (the
+// rest runs on a worker, as the window runs it); the comparison on regaining focus when
+// nothing changed; the journal's sync after one row edit and with nothing unsaved; the
+// journal after a save, with the source's hash from the load and reading the source again.
 
-#include "headlesstoolkit.h"
+#include "core/editor/diskguard.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
-#include "core/editor/diskguard.h"
 #include "core/safety/recoveryjournal.h"
+#include "headlesstoolkit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -37,6 +40,23 @@ double BestOfThree(const std::function<void()> &setUp, const std::function<void(
     }
     return best;
 }
+
+// Runs the work a save sets aside on a thread of its own, as the window does, and adds up
+// its time: the rest of the save is what keeps the window thread busy.
+class AsideToolkit : public HeadlessToolkit
+{
+public:
+    using HeadlessToolkit::HeadlessToolkit;
+    double asideMs = 0;
+    void runAside(const QString &, const std::function<void()> &work) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        std::thread worker(work);
+        worker.join();
+        asideMs += timer.nsecsElapsed() / 1e6;
+    }
+};
 
 void Write(const QString &path, const QByteArray &bytes)
 {
@@ -63,7 +83,7 @@ int main(int argc, char *argv[])
     original.close();
 
     EditingState state;
-    HeadlessToolkit toolkit(state, MessageBox::Yes);
+    AsideToolkit toolkit(state, MessageBox::Yes);
     const auto load = [&] {
         Write(target, bytes);
         state.SourceFileName = source;
@@ -80,12 +100,19 @@ int main(int argc, char *argv[])
     theirs.insert(at + 1, "X");
 
     const double save = BestOfThree(load, [&] { SaveTargetLanguage(state, toolkit, false); });
+    double windowThread = 1e300;
     const double merge = BestOfThree(
         [&] {
             load();
             Write(target, theirs);
+            toolkit.asideMs = 0;
         },
-        [&] { SaveTargetLanguage(state, toolkit, false); }); // the headless answer: overwrite
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            SaveTargetLanguage(state, toolkit, false); // the headless answer: overwrite
+            windowThread = std::min(windowThread, timer.nsecsElapsed() / 1e6 - toolkit.asideMs);
+        });
     const double focus = BestOfThree(load, [&] { CheckTargetOnFocus(state, toolkit); });
 
     QTemporaryDir journals;
@@ -103,14 +130,23 @@ int main(int argc, char *argv[])
         [&] { journal.sync(state, toolkit); });
     state.TargetModified = false;
     const double syncIdle = BestOfThree([] {}, [&] { journal.sync(state, toolkit); });
+    const QByteArray sourceHash = state.SourceHash;
+    const double afterSave =
+        BestOfThree([&] { state.SourceHash = sourceHash; }, [&] { journal.discard(state); });
+    const double afterSaveReading =
+        BestOfThree([&] { state.SourceHash.clear(); }, [&] { journal.discard(state); });
     Write(target, bytes);
 
     std::printf("rows %d\n", state.PhraseTable.phraseCount());
     std::printf("save                      %8.1f ms  1.00\n", save);
     std::printf("save, changed on disk     %8.1f ms  %.2f  (compare every key, overwrite)\n", merge,
                 merge / save);
+    std::printf("  on the window thread    %8.1f ms  %.2f\n", windowThread, windowThread / save);
     std::printf("focus check, unchanged    %8.3f ms  %.4f\n", focus, focus / save);
     std::printf("journal sync, one edit    %8.2f ms  %.3f\n", syncEdit, syncEdit / save);
     std::printf("journal sync, nothing new %8.4f ms  %.5f\n", syncIdle, syncIdle / save);
+    std::printf("journal after a save      %8.2f ms  %.3f\n", afterSave, afterSave / save);
+    std::printf("  reading the source      %8.2f ms  %.3f  (as before)\n", afterSaveReading,
+                afterSaveReading / save);
     return 0;
 }

@@ -14,6 +14,7 @@ class ChangedRows
 public:
     void note(int row)
     {
+        ++m_changes;
         if (m_all || row < 0)
             return;
         if (size_t(row) >= m_marked.size())
@@ -23,7 +24,14 @@ public:
             m_rows.push_back(row);
         }
     }
-    void noteAll() { m_all = true; }
+    void noteAll()
+    {
+        ++m_changes;
+        m_all = true;
+    }
+    // Counts every note since the table was made, and is never cleared: work that ran while
+    // the window went on sees from it whether the table changed meanwhile.
+    unsigned long long changes() const { return m_changes; }
 
     // True when every row may have changed (the rows listed say nothing then).
     bool all() const { return m_all; }
@@ -41,4 +49,5 @@ private:
     mutable std::vector<bool> m_marked;
     mutable std::vector<int> m_rows;
     mutable bool m_all = false;
+    unsigned long long m_changes = 0;
 };

@@ -1,13 +1,14 @@
 #include "diskguard.h"
 
-#include "toolkit.h"
-#include "core/langfiles/keymerge.h"
-#include "editingstate.h"
 #include "core/langfiles/inifile.h"
-#include "ownvalues.h"
-#include "targetfile.h"
+#include "core/langfiles/keymerge.h"
 #include "core/langfiles/utf8.h"
+#include "editingstate.h"
+#include "loadlanguagefiles.h"
+#include "ownvalues.h"
 #include "rowtexts.h"
+#include "targetfile.h"
+#include "toolkit.h"
 
 #include <QHash>
 
@@ -122,6 +123,35 @@ QString DamageWarning(const QString &fileName, const QByteArray &onDisk, const K
     return {};
 }
 
+// A save's comparison with the disk is under way.
+class DiskCheckGuard
+{
+public:
+    explicit DiskCheckGuard(EditingState &state) : m_state(state), m_was(state.CheckingDisk)
+    {
+        m_state.CheckingDisk = true;
+    }
+    ~DiskCheckGuard() { m_state.CheckingDisk = m_was; }
+    DiskCheckGuard(const DiskCheckGuard &) = delete;
+    DiskCheckGuard &operator=(const DiskCheckGuard &) = delete;
+
+private:
+    EditingState &m_state;
+    bool m_was;
+};
+
+// Rounds whose work runs aside; a table that keeps changing under them gets a last round that
+// keeps the window waiting, so the save ends.
+constexpr int AsideRounds = 3;
+
+void Run(bool aside, Toolkit &toolkit, const QString &what, const std::function<void()> &work)
+{
+    if (aside)
+        RunAside(toolkit, what, work);
+    else
+        work();
+}
+
 bool OnlyOurs(const std::vector<KeyChange> &changes)
 {
     return std::all_of(changes.begin(), changes.end(),
@@ -148,71 +178,100 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
     }
     if (!Watched(state))
         return SaveCheck::Proceed;
-    DiskSnapshot &base = state.TargetOnDisk;
-    DiskSnapshot now;
-    // The bytes decide: a copy may keep the size and time of the file it replaces.
-    switch (CompareWithDisk(base, now, true)) {
-    case DiskState::Unchanged:
-        if (base.exists)
-            return SaveCheck::Proceed;
-        // Deleted and already told: recreate it with what it held.
-        WriteOursOnBase(state);
-        RememberTargetOnDisk(state);
-        return SaveCheck::Written;
-    case DiskState::Deleted:
-        if (!toolkit.askRecreateDeleted(state.TargetFileName))
-            return SaveCheck::Cancelled;
-        WriteOursOnBase(state);
-        RememberTargetOnDisk(state);
-        return SaveCheck::Written;
-    case DiskState::Changed:
-        break;
-    }
-    if (!base.overwriteHash.isEmpty() && base.overwriteHash == now.hash) {
-        // Damaged, and the user chose our whole file already.
-        WriteOursOnBase(state);
-        RememberTargetOnDisk(state);
-        return SaveCheck::Written;
-    }
-    std::vector<KeyChange> changes;
-    KeyCounts counts;
-    {
-        BusyCursor busy(toolkit); // a second or more at 200,000 keys
-        changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state), &counts);
-    }
-    const QString warning = DamageWarning(state.TargetFileName, now.bytes, counts);
-    if (warning.isEmpty() && OnlyOurs(changes)) {
-        // Nothing of theirs to lose in any key: write over the file as it is now.
-        base = now;
-        return SaveCheck::Proceed;
-    }
-    switch (toolkit.askDiskChanges(state.TargetFileName, changes, warning)) {
-    case DiskAnswer::Cancel:
-        return SaveCheck::Cancelled;
-    case DiskAnswer::Overwrite:
-        if (!warning.isEmpty()) {
-            // What is on disk is no file to build on: write ours whole.
+    const DiskCheckGuard guard(state);
+    const QString path = state.TargetFileName;
+    const QString name = FileNamePart(path);
+    // Reading, comparing and merging run aside; the table may change meanwhile (a timer, a
+    // reply), and then that round's result is dropped and the next one starts from the disk.
+    for (int round = 1;; ++round) {
+        const bool aside = round <= AsideRounds;
+        DiskSnapshot base = state.TargetOnDisk; // the work's own copy
+        DiskSnapshot now;
+        DiskState disk = DiskState::Unchanged;
+        // The bytes decide: a copy may keep the size and time of the file it replaces.
+        Run(aside, toolkit, QStringLiteral("Reading %1").arg(name),
+            [&] { disk = CompareWithDisk(base, now, true); });
+        switch (disk) {
+        case DiskState::Unchanged:
+            if (base.exists) {
+                state.TargetOnDisk.modifiedMs = base.modifiedMs; // touched: its new time
+                return SaveCheck::Proceed;
+            }
+            // Deleted and already told: recreate it with what it held.
+            WriteOursOnBase(state);
+            RememberTargetOnDisk(state);
+            return SaveCheck::Written;
+        case DiskState::Deleted:
+            if (!toolkit.askRecreateDeleted(path))
+                return SaveCheck::Cancelled;
+            WriteOursOnBase(state);
+            RememberTargetOnDisk(state);
+            return SaveCheck::Written;
+        case DiskState::Changed:
+            break;
+        }
+        if (!base.overwriteHash.isEmpty() && base.overwriteHash == now.hash) {
+            // Damaged, and the user chose our whole file already.
             WriteOursOnBase(state);
             RememberTargetOnDisk(state);
             return SaveCheck::Written;
         }
-        base = now;
-        return SaveCheck::Proceed;
-    case DiskAnswer::Merge:
-        break;
+        const unsigned long long before = state.UnjournaledRows.changes();
+        std::vector<KeyChange> changes;
+        KeyCounts counts;
+        {
+            BusyCursor busy(toolkit); // a second or more at 200,000 keys
+            const QByteArray ours = OursOnBase(state);
+            Run(aside, toolkit, QStringLiteral("Comparing %1 with the file on disk").arg(name),
+                [&] { changes = CompareKeys(base.bytes, now.bytes, ours, &counts); });
+        }
+        if (state.UnjournaledRows.changes() != before)
+            continue; // ours changed under the comparison
+        const QString warning = DamageWarning(path, now.bytes, counts);
+        if (warning.isEmpty() && OnlyOurs(changes)) {
+            // Nothing of theirs to lose in any key: write over the file as it is now.
+            state.TargetOnDisk = now;
+            return SaveCheck::Proceed;
+        }
+        const DiskAnswer answer = toolkit.askDiskChanges(path, changes, warning);
+        if (answer != DiskAnswer::Cancel && state.UnjournaledRows.changes() != before)
+            continue; // the list shown is no longer ours: compare and ask again
+        switch (answer) {
+        case DiskAnswer::Cancel:
+            return SaveCheck::Cancelled;
+        case DiskAnswer::Overwrite:
+            if (!warning.isEmpty()) {
+                // What is on disk is no file to build on: write ours whole.
+                WriteOursOnBase(state);
+                RememberTargetOnDisk(state);
+                return SaveCheck::Written;
+            }
+            state.TargetOnDisk = now;
+            return SaveCheck::Proceed;
+        case DiskAnswer::Merge:
+            break;
+        }
+        DiskSnapshot merged;
+        Run(aside, toolkit, QStringLiteral("Merging %1").arg(name), [&] {
+            TIniFile32 store(path, now.bytes);
+            TIniFile32::WriteBatch batch(store);
+            ApplyMerge(store, changes);
+            batch.commit();
+            merged = DiskSnapshot::Take(path);
+        });
+        const bool changedMeanwhile = state.UnjournaledRows.changes() != before;
+        TakeTheirs(state, toolkit, changes);
+        state.TargetOnDisk = std::move(merged);
+        if (!changedMeanwhile)
+            return SaveCheck::Written;
+        // The merged file is the base now: the next round finds it unchanged and the save
+        // writes the change made meanwhile as well.
     }
-    TIniFile32 store(state.TargetFileName, now.bytes);
-    TIniFile32::WriteBatch batch(store);
-    ApplyMerge(store, changes);
-    batch.commit();
-    TakeTheirs(state, toolkit, changes);
-    RememberTargetOnDisk(state);
-    return SaveCheck::Written;
 }
 
 void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
 {
-    if (!Watched(state))
+    if (!Watched(state) || state.CheckingDisk)
         return;
     DiskSnapshot &base = state.TargetOnDisk;
     DiskSnapshot now;

@@ -37,8 +37,14 @@ struct EditingState
     // The save leaves those values alone while their row's target is empty.
     QSet<int> MalformedTargetKeys;
 
+    // SHA-256 of the source's bytes as the load read them (the recovery journal names the
+    // source by it); empty when unknown, and then the file is read for it.
+    QByteArray SourceHash;
     // The target file as last read or written, to notice changes made by other programs.
     DiskSnapshot TargetOnDisk;
+    // True while a save compares the target with the disk: its work runs while the window goes
+    // on, and the check on regaining focus waits for the next time.
+    bool CheckingDisk = false;
     // A target file another editor holds: the window works, the save refuses this path.
     QString ReadOnlyTarget;
     // Keys whose own translation differs from the text their shared row shows.

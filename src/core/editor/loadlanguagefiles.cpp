@@ -118,6 +118,7 @@ void TakeLanguagePair(EditingState &state, LanguagePair pair)
     state.TargetLangName = pair.targetLangName;
     state.TargetModified = false;
     state.TargetOnDisk = std::move(pair.targetOnDisk);
+    state.SourceHash.clear();
     ForgetReviewState(state);
 }
 
@@ -141,6 +142,12 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
             return false;
     }
 
+    // Hashed beside the merge from the bytes just read, so that no save reads the source again.
+    std::future<QByteArray> sourceHash;
+    if (!files.source->TruncatedAtNul())
+        sourceHash = std::async(std::launch::async, [bytes = files.source->BytesRead()] {
+            return DiskSnapshot::HashOf(bytes);
+        });
     // Built aside, so a failure leaves the editing state as it was.
     LanguagePair pair =
         MergeLanguageFiles(std::move(files), state.TargetLangID, state.TargetLangName,
@@ -148,6 +155,8 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
                                toolkit.loadProgress(LoadStage::Merging, done, total);
                            });
     TakeLanguagePair(state, std::move(pair));
+    if (sourceHash.valid())
+        state.SourceHash = sourceHash.get();
     const QString recordProblem = OpenReviewRecord(state, targetPath);
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,

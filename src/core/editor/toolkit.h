@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 struct KeyChange;
@@ -56,6 +58,11 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Lets pending window events run (repaints after a dialog closed, input during a run).
     virtual void processMessages() = 0;
+    // Runs `work` off the window thread where there is a window to keep alive: it repaints
+    // and shows `what` as progress, and the user's input waits until the work has ended.
+    // Timers and posted events still run meanwhile, so `work` must touch nothing they touch
+    // (never the editing state). Without a window the work runs here. See RunAside.
+    virtual void runAside(const QString & /*what*/, const std::function<void()> &work) { work(); }
 
     // The save dialog, filter "Language File (*.lng)|*.lng|All Files|*.*" with the first
     // filter active. `fileName` holds the preset on entry and the chosen path on success.
@@ -126,3 +133,18 @@ public:
 private:
     Toolkit &m_toolkit;
 };
+
+// Runs `work` through Toolkit::runAside and throws here what it threw there.
+inline void RunAside(Toolkit &toolkit, const QString &what, const std::function<void()> &work)
+{
+    std::exception_ptr failure;
+    toolkit.runAside(what, [&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}

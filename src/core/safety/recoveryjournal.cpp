@@ -1,8 +1,8 @@
 #include "recoveryjournal.h"
 
+#include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/disksnapshot.h"
-#include "core/editor/editingstate.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/filehash.h"
 #include "core/langfiles/inifile.h"
@@ -118,7 +118,8 @@ JournalBase CurrentJournalBase(const EditingState &state)
     JournalBase base;
     base.sourceFile = state.SourceFileName;
     base.targetFile = state.TargetFileName;
-    base.sourceHash = HashOfFile(state.SourceFileName);
+    base.sourceHash =
+        !state.SourceHash.isEmpty() ? state.SourceHash : HashOfFile(state.SourceFileName);
     base.targetHash = state.TargetOnDisk.path == state.TargetFileName
                           ? state.TargetOnDisk.hash
                           : HashOfFile(state.TargetFileName);

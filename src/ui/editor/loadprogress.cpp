@@ -79,9 +79,17 @@ void LoadProgress::progress(LoadStage stage, qint64 done, qint64 total)
     repaintNow();
 }
 
+void LoadProgress::showWork(const QString &text)
+{
+    m_text->setText(text);
+    m_meter->setRange(0, 0);
+    show();
+}
+
 void LoadProgress::ended()
 {
     m_running = false;
+    m_meter->setRange(0, 1000);
     if (!isHidden())
         hide();
 }

@@ -9,7 +9,8 @@ class QLabel;
 class QProgressBar;
 class QStatusBar;
 
-// The progress of a long load, in the status bar: a stage text and a bar. It stays out of
+// The progress of a long load, in the status bar: a stage text and a bar (also the work a
+// save runs aside). It stays out of
 // sight for loads that end within ShowAfterMs, so a quick load looks as it always did. The
 // load runs on the window thread, so the indicator paints itself at once on each change
 // instead of waiting for the event loop, and lets no other event run in between.
@@ -25,11 +26,14 @@ public:
     void started(const QString &sourceFile, const QString &targetFile);
     void progress(LoadStage stage, qint64 done, qint64 total);
     void ended();
+    // Work that runs aside and cannot say how far it is: `text` and a moving bar, at once.
+    void showWork(const QString &text);
 
     // The stage text shown for `stage`, for the files given to started().
     QString stageText(LoadStage stage) const;
     // Tests show the indicator from the first report: they cannot rely on time.
     void setShowAfterMs(int ms) { m_showAfterMs = ms; }
+    int showAfterMs() const { return m_showAfterMs; }
 
 private:
     void repaintNow();

@@ -1,19 +1,22 @@
 #include "widgettoolkit.h"
 
 #include "gridselectionmodel.h"
-#include "ui/editor/loadprogress.h"
 #include "messagebox.h"
 #include "phrasegridmodel.h"
 #include "ui/editor/filterproxymodel.h"
+#include "ui/editor/loadprogress.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextCursor>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 const QString Title = QStringLiteral("Glossmith");
@@ -73,6 +76,32 @@ void WidgetToolkit::setBusy(bool busy)
 void WidgetToolkit::processMessages()
 {
     QApplication::processEvents();
+}
+
+void WidgetToolkit::runAside(const QString &what, const std::function<void()> &work)
+{
+    QEventLoop loop;
+    QThread *worker = QThread::create([&work, gate = m_asideGate] {
+        if (gate)
+            gate();
+        work();
+    });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer reveal; // a short work looks as it always did
+    reveal.setSingleShot(true);
+    QObject::connect(&reveal, &QTimer::timeout, &reveal, [this, &what] {
+        if (m_w.loadProgress)
+            m_w.loadProgress->showWork(what);
+    });
+    reveal.start(m_w.loadProgress ? m_w.loadProgress->showAfterMs() : 0);
+    worker->start();
+    // The user's input stays queued until the work has ended, then runs in order: no edit is
+    // lost and none lands in the middle. Paints, timers and posted events go on.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    if (m_w.loadProgress)
+        m_w.loadProgress->ended();
 }
 
 bool WidgetToolkit::runSaveDialog(const QString &initialDir, QString &fileName)

@@ -57,6 +57,7 @@ public:
     void showError(const QString &text) override;
     void setBusy(bool busy) override;
     void processMessages() override;
+    void runAside(const QString &what, const std::function<void()> &work) override;
     bool runSaveDialog(const QString &initialDir, QString &fileName) override;
     QString englishLanguageName(int langId) override;
     bool mainWindowVisible() const override;
@@ -94,6 +95,9 @@ public:
         m_revealed = std::move(handler);
     }
     int busyDepth() const { return m_busyDepth; }
+    // Runs on the worker before each aside work: tests hold the work there to look at the
+    // window meanwhile.
+    void setAsideGate(std::function<void()> gate) { m_asideGate = std::move(gate); }
     // Parent for boxes: the open modal dialog, else the main window.
     QWidget *boxParent() const;
 
@@ -102,5 +106,6 @@ private:
     PaneText m_targetText;
     std::function<QString(int)> m_englishName;
     std::function<void(int)> m_revealed;
+    std::function<void()> m_asideGate;
     int m_busyDepth = 0;
 };

@@ -95,6 +95,23 @@ TEST(RecoveryJournal, FollowsTheFileWhenTheDiskChangedUnderIt)
     EXPECT_EQ(restarted.state.PhraseTable.target(2), "Sichern");
 }
 
+// After a save the journal starts over without reading the source again: it names the source
+// by the bytes the load read, the ones its rows were built from, even when the file changed on
+// disk since (a journal over that table must not be replayed over one built from the new file).
+TEST(RecoveryJournal, AfterASaveTheBaseNamesTheSourceAsLoaded)
+{
+    Pair pair;
+    Editor editor(pair.dir);
+    editor.journal.begin(editor.state);
+    pair.dir.write("English.lng", Source + "[Help]\r\nAbout=About\r\n");
+    editor.edit(2, "Sichern");
+    ASSERT_TRUE(SaveTargetLanguage(editor.state, editor.toolkit, false));
+    editor.journal.discard(editor.state);
+    EXPECT_EQ(editor.journal.base().sourceHash, DiskSnapshot::HashOf(Source));
+    EXPECT_EQ(editor.journal.base().targetHash,
+              DiskSnapshot::HashOf(ReadFileBytes(editor.state.TargetFileName)));
+}
+
 TEST(RecoveryJournal, ACutLastLineIsIgnoredAndDamageIsNamed)
 {
     Pair pair;
