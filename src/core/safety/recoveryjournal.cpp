@@ -179,15 +179,14 @@ void RecoveryJournal::rebaseline(const EditingState &state)
 {
     state.UnjournaledRows.clear();
     m_paneRow = -1;
-    m_written.assign(size_t(state.PhraseTable.rowCount()), QString());
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        m_written[size_t(row)] = state.PhraseTable.target(row);
+    // A copy shares the texts' bytes: no text is copied or decoded.
+    m_written = state.PhraseTable;
 }
 
 bool RecoveryJournal::follows(const EditingState &state) const
 {
     return m_base.sourceFile == state.SourceFileName && m_base.targetFile == state.TargetFileName &&
-           m_written.size() == size_t(state.PhraseTable.rowCount());
+           m_written.rowCount() == state.PhraseTable.rowCount();
 }
 
 void RecoveryJournal::create(const QByteArray &bytes)
@@ -276,7 +275,12 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
     std::vector<int> rows;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (const int row : candidates) {
-        if (row < 1 || row >= state.PhraseTable.rowCount() || textOf(row) == m_written[size_t(row)])
+        if (row < 1 || row >= state.PhraseTable.rowCount())
+            continue;
+        const bool same = row == shown && typed
+                              ? *typed == m_written.target(row)
+                              : state.PhraseTable.targetUtf8(row) == m_written.targetUtf8(row);
+        if (same)
             continue;
         lines += JournalRecord(now, row, textOf(row));
         rows.push_back(row);
@@ -290,8 +294,12 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
     // Written (or nothing to write): what was noted is in the journal now.
     changed.clear();
     m_paneRow = typed ? shown : -1;
-    for (const int row : rows)
-        m_written[size_t(row)] = textOf(row);
+    for (const int row : rows) {
+        if (row == shown && typed)
+            m_written.setTarget(row, *typed);
+        else
+            m_written.setTargetUtf8(row, state.PhraseTable.targetUtf8(row));
+    }
     return int(rows.size());
 }
 

@@ -2,6 +2,8 @@
 
 #include "journalformat.h"
 
+#include "core/langfiles/phrasetable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -73,10 +75,10 @@ private:
     QString m_folder;
     QString m_file;
     JournalBase m_base;
-    std::vector<QString> m_written; // per row, the text the journal (or the file) holds
-    int m_paneRow = -1;             // the row last journaled with the pane's uncommitted text
-    int m_fd = -1;                  // m_file, open and locked
-    qint64 m_length = 0;            // its whole records
+    ::PhraseTable m_written; // per row, the text the journal (or the file) holds
+    int m_paneRow = -1;      // the row last journaled with the pane's uncommitted text
+    int m_fd = -1;           // m_file, open and locked
+    qint64 m_length = 0;     // its whole records
 };
 
 // The base of the pair now loaded. Throws FileError when the source cannot be read.
