@@ -30,43 +30,29 @@ qsizetype EncodeUtf8Into(QStringView text, char *out)
 
 QString DecodeUtf8(QByteArrayView bytes)
 {
+    if (!IsWellFormedUtf8(bytes))
+        return {};
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     qsizetype n = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
-    auto isContinuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = 0; i < size; ++n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            dst[n++] = b;
+            dst[n] = b;
             i += 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            if (i + 1 >= size || !isContinuation(p[i + 1]))
-                return {};
-            const char16_t unit = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
-            // Overlong forms (C0 8A is a line feed) would reach the file as raw control bytes.
-            if (unit < 0x80)
-                return {};
-            dst[n++] = unit;
+        } else if (b < 0xE0) {
+            dst[n] = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
             i += 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            if (i + 2 >= size || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]))
-                return {};
-            const char16_t unit =
-                char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
-            if (unit < 0x800)
-                return {};
-            dst[n++] = unit;
-            i += 3;
         } else {
-            // A stray continuation byte or the lead of a 4-byte (or longer) sequence.
-            return {};
+            dst[n] = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
         }
     }
     out.truncate(n);
     // Room for one unit per byte: for texts of mostly 2- and 3-byte sequences (Cyrillic,
-    // Chinese) that is up to three times what they need, for as long as the table holds them.
+    // Chinese) that is up to three times what they need, for as long as a holder keeps them.
     if (n < size - size / 8)
         out.squeeze();
     return out;
@@ -82,7 +68,7 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
         if (b < 0x80) {
             i += 1;
         } else if ((b & 0xE0) == 0xC0) {
-            // The same rules as DecodeUtf8, overlong forms included.
+            // Overlong forms (C0 8A is a line feed) would reach the file as raw control bytes.
             if (i + 1 >= size || !isContinuation(p[i + 1]) || b < 0xC2)
                 return false;
             i += 2;
@@ -92,6 +78,7 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
                 return false;
             i += 3;
         } else {
+            // A stray continuation byte or the lead of a 4-byte (or longer) sequence.
             return false;
         }
     }
