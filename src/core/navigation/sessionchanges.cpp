@@ -5,12 +5,11 @@
 
 bool ChangedInSession(const PhraseTable &table, int row)
 {
-    if (row < 1 || row >= table.rowCount())
+    // Most rows are as loaded: their bytes tell without decoding either text.
+    if (row < 1 || row >= table.rowCount() || !table.targetChanged(row))
         return false;
     const QString now = table.target(row);
     const QString loaded = table.loadedTarget(row);
-    if (now == loaded)
-        return false;
     // The select-cell step stores the pane's text encoded again.
     return now != EncodePhraseText(DecodePhraseText(loaded));
 }
