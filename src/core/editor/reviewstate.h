@@ -56,7 +56,8 @@ struct ReviewState
     // Key position -> SourceTextHash of the source its translation was made for, from the
     // version history; the record's entry wins over it.
     QHash<int, quint64> baseline;
-    // Per key position: SourceTextHash of its present source, so judging is a compare.
+    // Per key position: SourceTextHash of its present source, so judging is a compare. Empty
+    // while tracking is off.
     std::vector<quint64> sourceHash;
     // The keys of each row: rowKeys[rowKeyStart[row] .. rowKeyStart[row + 1]).
     std::vector<int> rowKeyStart;

@@ -99,19 +99,25 @@ void IndexReviewKeys(EditingState &state)
     ReviewState &review = state.Review;
     const PhraseKeyIndex &index = state.PhraseKeyIndex;
     const int rows = state.PhraseTable.rowCount();
-    review.sourceHash.assign(index.size(), 0);
+    // Hashing decodes every source text, a quarter of a large load: only judging needs the
+    // hashes, so they wait until tracking is on (JudgeStaleKeys makes them then).
+    const bool hash = review.tracking;
+    review.sourceHash.assign(hash ? index.size() : 0, 0);
     review.rowKeyStart.assign(size_t(rows) + 1, 0);
-    std::vector<quint64> rowHash(size_t(rows), 0);
-    std::vector<bool> hashed(size_t(rows), false);
+    std::vector<quint64> rowHash(hash ? size_t(rows) : 0, 0);
+    std::vector<bool> hashed(hash ? size_t(rows) : 0, false);
     for (size_t position = 0; position < index.size(); ++position) {
         const int row = index[position].phrase + 1;
         if (row < 1 || row >= rows)
             continue;
-        if (!hashed[size_t(row)]) {
-            rowHash[size_t(row)] = SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
-            hashed[size_t(row)] = true;
+        if (hash) {
+            if (!hashed[size_t(row)]) {
+                rowHash[size_t(row)] =
+                    SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
+                hashed[size_t(row)] = true;
+            }
+            review.sourceHash[position] = rowHash[size_t(row)];
         }
-        review.sourceHash[position] = rowHash[size_t(row)];
         ++review.rowKeyStart[size_t(row) + 1];
     }
     for (int row = 1; row <= rows; ++row)

@@ -29,7 +29,8 @@ QString OpenReviewRecord(EditingState &state, const QString &targetPath);
 // Forgets the review state of the previous pair, keeping our settings file (a pair taken in).
 void ForgetReviewState(EditingState &state);
 
-// The present sources' hashes and the keys of each row, after the table or index changed.
+// The keys of each row and, with tracking on, the present sources' hashes, after the table or
+// index changed.
 void IndexReviewKeys(EditingState &state);
 std::span<const int> KeysOfRow(const EditingState &state, int row);
 
