@@ -16,9 +16,8 @@ QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index)
 {
     QHash<int, QByteArrayList> keys;
     for (const PhraseKey &entry : index) {
-        // A view: a copy of each key would touch 200,000 heap blocks.
-        if (QByteArrayView(entry.key).trimmed().startsWith('['))
-            keys[entry.phrase + 1].append(entry.key);
+        if (entry.key.trimmed().startsWith('['))
+            keys[entry.phrase + 1].append(entry.key.toByteArray());
     }
     return keys;
 }

@@ -49,7 +49,8 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
     keyPosition.reserve(qsizetype(state.PhraseKeyIndex.size()));
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
         const PhraseKey &entry = state.PhraseKeyIndex[i];
-        keyPosition.insert(entry.section.toLower() + '\n' + entry.key, int(i)); // first wins
+        keyPosition.insert(entry.section.toLower().append('\n').append(entry.key),
+                           int(i)); // first wins
     }
     QHash<int, QHash<int, QByteArray>> theirsOfRow; // row -> key position -> their value
     for (const KeyChange &change : changes) {

@@ -153,6 +153,7 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
     table.keepBytes(source.BytesRead());
     if (target)
         table.keepBytes(target->BytesRead());
+    index.keepBytes(source.BytesRead());
     // Keys that met the row of an earlier key, with a readable translation of their own.
     std::vector<std::pair<int, QByteArray>> sharedKeyValues;
     // Every source line may be a phrase key.
@@ -183,7 +184,7 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
             const auto &[keyName, value] = pairs[p];
             if (value.isEmpty() || !IsWellFormedUtf8(value))
                 continue;
-            const QByteArray key = keyName.toByteArray();
+            const QByteArray key = QByteArray::fromRawData(keyName.data(), keyName.size());
 
             QByteArrayView translation =
                 target ? target->ValueView(section, key) : QByteArrayView();
@@ -208,7 +209,7 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
                 if (!translation.isEmpty())
                     sharedKeyValues.emplace_back(int(index.size()), translation.toByteArray());
             }
-            index.push_back({section, key, row - 1});
+            index.append(section, keyName, row - 1);
             if (files.keyPlaces) {
                 KeyPlace place{int(sourceLineNumbers[p]), 0, 0};
                 if (target)

@@ -1,11 +1,11 @@
 #include "ownvalues.h"
 
-#include "editingstate.h"
 #include "core/langfiles/phrasetable.h"
-#include "targetfile.h"
 #include "core/langfiles/utf8.h"
+#include "editingstate.h"
+#include "targetfile.h"
 
-OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
+OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyIndex &index,
                                     std::vector<std::pair<int, QByteArray>> sharedKeyValues)
 {
     OwnTargetValues own;

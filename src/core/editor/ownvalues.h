@@ -9,7 +9,7 @@
 #include <vector>
 
 class PhraseTable;
-struct PhraseKey;
+class PhraseKeyIndex;
 struct EditingState;
 
 // Keys that share their source text, and so their phrase row, with an earlier key but have a
@@ -30,7 +30,7 @@ struct OwnTargetValues
 // From the keys of a load that met an existing row with a non-empty, readable value (key
 // position and value): those whose text differs from what the row finally shows. An empty
 // value is no translation of its own; such a key takes its row's text.
-OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const std::vector<PhraseKey> &index,
+OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyIndex &index,
                                     std::vector<std::pair<int, QByteArray>> sharedKeyValues);
 
 // True while the row shows the text it had when its keys' own values were set; once the row

@@ -57,7 +57,9 @@ bool parseHex16(QByteArrayView text, quint64 &value)
 
 QByteArray ReviewKeyId(const PhraseKey &key)
 {
-    return key.section + '\n' + key.key;
+    QByteArray id;
+    id.reserve(key.section.size() + 1 + key.key.size());
+    return id.append(key.section).append('\n').append(key.key);
 }
 
 quint64 SourceTextHash(QStringView decodedText)
@@ -175,16 +177,21 @@ QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &
         if (confirmed == record.confirmed.cend() && !hasIgnored)
             continue;
         if (first || key.section != section) {
-            out += '[' + key.section + "]\n";
+            out.append('[').append(key.section).append("]\n");
             section = key.section;
             first = false;
         }
         if (confirmed != record.confirmed.cend())
-            out += hex16(*confirmed) + ' ' + key.key + '\n';
+            out.append(hex16(*confirmed)).append(' ').append(key.key).append('\n');
         if (hasIgnored)
             for (const IgnoredFinding &finding : *ignored)
-                out += '!' + hex16(finding.textsHash) + ' ' + finding.check.toUtf8() + ' ' +
-                       key.key + '\n';
+                out.append('!')
+                    .append(hex16(finding.textsHash))
+                    .append(' ')
+                    .append(finding.check.toUtf8())
+                    .append(' ')
+                    .append(key.key)
+                    .append('\n');
     }
     return out;
 }

@@ -1,17 +1,17 @@
 #include "savetargetlanguage.h"
 #include "targetfile.h"
 
-#include "selectcell.h"
-#include "toolkit.h"
-#include "editingstate.h"
-#include "core/langfiles/fileerror.h"
-#include "loadlanguagefiles.h"
 #include "core/editor/ownvalues.h"
+#include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/langfiles/utf8.h"
 #include "diskguard.h"
+#include "editingstate.h"
+#include "loadlanguagefiles.h"
 #include "recordededit.h"
 #include "reviewtracking.h"
-#include "core/langfiles/utf8.h"
+#include "selectcell.h"
+#include "toolkit.h"
 
 #include <QFileInfo>
 
@@ -117,7 +117,7 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     // Values the load could not read protect the bytes of the file they came from; another
     // file gets every key.
     const bool keepUnreadable = SameFile(loadedFile, state.TargetFileName);
-    QList<const PhraseKey *> headerLike;
+    QList<PhraseKey> headerLike;
     try {
         headerLike = WriteTargetFile(state, keepUnreadable);
     } catch (const FileError &error) {

@@ -41,10 +41,9 @@ QByteArray WrittenValue(const EditingState &state, int keyPosition)
     return value;
 }
 
-QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
-                                         bool keepUnreadable)
+QList<PhraseKey> WriteTargetKeys(const EditingState &state, TIniFile32 &store, bool keepUnreadable)
 {
-    QList<const PhraseKey *> headerLike;
+    QList<PhraseKey> headerLike;
     store.WriteString("General", "Glossmith", state.EditorVersion);
     store.WriteString("General", "Tellora", state.HostVersion);
     // A name that could not be read (not UTF-8) stays in the file until one is given.
@@ -61,27 +60,28 @@ QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &
             continue;
         // A key with a translation of its own keeps it while nobody changed its row.
         if (const QByteArray *own = KeptOwnValue(state, int(i))) {
-            store.WriteString(entry.section, entry.key, *own);
+            store.WriteString(entry.section, entry.key.toByteArray(), *own);
             continue;
         }
         const QByteArray value = RowValue(state.PhraseTable, row);
         // "[key=value]" would be a section header to every reader: the key would be lost and
         // the keys after it would move into a section of that name. Such a key keeps the line
         // it has in the file; a new one is left out.
-        if (TIniFile32::IsKeyLineHeader(entry.key, value)) {
-            headerLike.append(&entry);
+        const QByteArray key = entry.key.toByteArray();
+        if (TIniFile32::IsKeyLineHeader(key, value)) {
+            headerLike.append(entry);
             continue;
         }
-        store.WriteString(entry.section, entry.key, value);
+        store.WriteString(entry.section, key, value);
     }
     return headerLike;
 }
 
-QList<const PhraseKey *> WriteTargetFile(EditingState &state, bool keepUnreadable)
+QList<PhraseKey> WriteTargetFile(EditingState &state, bool keepUnreadable)
 {
     TIniFile32 store(state.TargetFileName);
     TIniFile32::WriteBatch batch(store);
-    QList<const PhraseKey *> headerLike = WriteTargetKeys(state, store, keepUnreadable);
+    QList<PhraseKey> headerLike = WriteTargetKeys(state, store, keepUnreadable);
     batch.commit();
     // The bytes just written are the file's: no need to read them back.
     if (store.BytesWritten().isEmpty())
@@ -91,13 +91,13 @@ QList<const PhraseKey *> WriteTargetFile(EditingState &state, bool keepUnreadabl
     return headerLike;
 }
 
-QString HeaderLikeKeysText(const QString &fileName, const QList<const PhraseKey *> &keys)
+QString HeaderLikeKeysText(const QString &fileName, const QList<PhraseKey> &keys)
 {
     constexpr int MaxListed = 20;
     QString list;
     for (qsizetype i = 0; i < keys.size() && i < MaxListed; ++i) {
         list += QStringLiteral("\n[%1] %2")
-                    .arg(QString::fromUtf8(keys[i]->section), QString::fromUtf8(keys[i]->key));
+                    .arg(QString::fromUtf8(keys[i].section), QString::fromUtf8(keys[i].key));
     }
     if (keys.size() > MaxListed)
         list += QStringLiteral("\n... and %1 more").arg(keys.size() - MaxListed);

@@ -17,16 +17,16 @@ struct PhraseKey;
 // could not read stay. Returns the keys left unwritten because their line would read as a
 // section header. Throws FileError when the file cannot be read or written; it is left as it
 // was.
-QList<const PhraseKey *> WriteTargetFile(EditingState &state, bool keepUnreadable);
+QList<PhraseKey> WriteTargetFile(EditingState &state, bool keepUnreadable);
 
 // The writes of a save into an open store: the [General] keys, then every key of the index.
 // `keepUnreadable`: the store is the file the load read, whose values it could not read stay.
 // Returns the keys left unwritten because their line would read as a section header.
-QList<const PhraseKey *> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
-                                         bool keepUnreadable = true);
+QList<PhraseKey> WriteTargetKeys(const EditingState &state, TIniFile32 &store,
+                                 bool keepUnreadable = true);
 
 // The notice for keys WriteTargetFile left out, naming the file and the first 20 keys.
-QString HeaderLikeKeysText(const QString &fileName, const QList<const PhraseKey *> &keys);
+QString HeaderLikeKeysText(const QString &fileName, const QList<PhraseKey> &keys);
 
 // A target text as the save writes it into the file (UTF-8; a NUL character, which would end
 // the file for every reader, is dropped).

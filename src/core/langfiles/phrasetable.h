@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "phrasekeyindex.h"
+
 #include <memory>
 #include <vector>
 
@@ -103,14 +105,3 @@ private:
     qsizetype m_ownedBytes = 0; // written into blocks
     qsizetype m_deadBytes = 0;  // of those, no longer referred to
 };
-
-// One entry per source key that yields a phrase: section and key, bound to a phrase number
-// (row - 1). Section and key are kept apart, so a ":" in either never misplaces a write.
-struct PhraseKey
-{
-    QByteArray section;
-    QByteArray key;
-    int phrase = 0;
-    QByteArray text() const { return section + ':' + key; }
-};
-using PhraseKeyIndex = std::vector<PhraseKey>;

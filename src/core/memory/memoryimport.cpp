@@ -18,8 +18,9 @@ constexpr int MasterLangID = 1031;
 } // namespace
 
 StatePairs::StatePairs(const EditingState &state)
-    : m_state(state), m_keys(state.PhraseKeyIndex.data()), m_keyCount(state.PhraseKeyIndex.size()),
-      m_rows(state.PhraseTable.rowCount()), m_seen(size_t(m_rows), false)
+    : m_state(state), m_keys(state.PhraseKeyIndex.identity()),
+      m_keyCount(state.PhraseKeyIndex.size()), m_rows(state.PhraseTable.rowCount()),
+      m_seen(size_t(m_rows), false)
 {
 }
 
@@ -31,7 +32,7 @@ MemoryBatch StatePairs::next(size_t maxPairs)
     batch.file = m_state.TargetFileName;
     const PhraseTable &table = m_state.PhraseTable;
     const PhraseKeyIndex &index = m_state.PhraseKeyIndex;
-    if (index.data() != m_keys || index.size() != m_keyCount || table.rowCount() != m_rows)
+    if (index.identity() != m_keys || index.size() != m_keyCount || table.rowCount() != m_rows)
         return batch; // another pair was loaded since
     batch.pairs.reserve(std::min(maxPairs, m_keyCount - m_nextKey));
     for (; m_nextKey < m_keyCount && batch.pairs.size() < maxPairs; ++m_nextKey) {

@@ -45,7 +45,8 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
     }
     for (const PhraseKey &key : state.PhraseKeyIndex) {
         if (filledRows.contains(key.phrase + 1)) {
-            result.keys.push_back({key.section, key.key, state.PhraseTable.source(key.phrase + 1),
+            result.keys.push_back({key.section, key.key.toByteArray(),
+                                   state.PhraseTable.source(key.phrase + 1),
                                    state.PhraseTable.target(key.phrase + 1)});
         }
     }
@@ -59,7 +60,7 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
                                        "it was filled; it is left as it is.")
                             .arg(targetPath));
     }
-    const QList<const PhraseKey *> headerLike = WriteTargetFile(state, true);
+    const QList<PhraseKey> headerLike = WriteTargetFile(state, true);
     result.written = true;
     if (!headerLike.isEmpty())
         result.notices << HeaderLikeKeysText(targetPath, headerLike);

@@ -23,7 +23,7 @@ std::shared_ptr<const ReferenceTable::FileTexts> readFile(const QString &path,
         texts->language = LangNameFromFileName(path);
     texts->spans.reserve(keys.size());
     for (const PhraseKey &key : keys) {
-        const QByteArray value = file.ReadString(key.section, key.key, {});
+        const QByteArray value = file.ReadString(key.section, key.key.toByteArray(), {});
         texts->spans.emplace_back(quint32(texts->bytes.size()), quint32(value.size()));
         texts->bytes += value;
     }

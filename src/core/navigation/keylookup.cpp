@@ -11,11 +11,11 @@ void LowerAscii(QByteArray &text)
     }
 }
 
-bool StartsWithLowered(const QByteArray &text, qsizetype from, const QByteArray &prefix)
+bool StartsWithLowered(QByteArrayView text, qsizetype from, QByteArrayView prefix)
 {
     if (text.size() - from < prefix.size())
         return false;
-    return qstrnicmp(text.constData() + from, prefix.constData(), prefix.size()) == 0;
+    return qstrnicmp(text.data() + from, prefix.data(), prefix.size()) == 0;
 }
 } // namespace
 

@@ -83,7 +83,7 @@ std::vector<QString> DiskRows(const EditingState &state)
     for (const PhraseKey &entry : state.PhraseKeyIndex) {
         QString &text = rows[size_t(entry.phrase) + 1];
         if (text.isEmpty())
-            text = DecodeUtf8(store.ReadString(entry.section, entry.key, {}));
+            text = DecodeUtf8(store.ReadString(entry.section, entry.key.toByteArray(), {}));
     }
     return rows;
 }

@@ -1,10 +1,10 @@
-#include "faketoolkit.h"
 #include "core/editor/editingstate.h"
-#include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
-#include "core/langfiles/utf8.h"
 #include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/inifile.h"
+#include "core/langfiles/utf8.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QFile>
@@ -118,7 +118,8 @@ TEST(SaveTargetLanguage, SameBytesAsSingleWrites)
     ini.WriteString("General", "LangName", "English");
     ini.WriteInteger("General", "LangID", 1033);
     for (const PhraseKey &k : e.state.PhraseKeyIndex)
-        ini.WriteString(k.section, k.key, EncodeUtf8(e.state.PhraseTable.target(k.phrase + 1)));
+        ini.WriteString(k.section, k.key.toByteArray(),
+                        EncodeUtf8(e.state.PhraseTable.target(k.phrase + 1)));
     EXPECT_EQ(e.dir.read("English.lng"), ReadFileBytes(reference));
 }
 

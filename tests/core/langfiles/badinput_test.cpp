@@ -1,12 +1,12 @@
 // Bad input, one row per kind of file: each is opened as the source and as the target, and
 // the target is saved. Every failure must name the file, and no byte of any file may be lost.
-#include "faketoolkit.h"
 #include "core/editor/editingstate.h"
-#include "core/langfiles/fileerror.h"
-#include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/fileerror.h"
+#include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -142,7 +142,7 @@ void ExpectNoLineLost(const QByteArray &before, const QByteArray &after, const E
 {
     QSet<QByteArray> written = {"Glossmith", "Tellora", "LangName", "LangID"};
     for (const PhraseKey &entry : state.PhraseKeyIndex)
-        written.insert(entry.key);
+        written.insert(entry.key.toByteArray());
     QSet<QByteArray> kept;
     for (const QByteArray &line : after.split('\n'))
         kept.insert(line.endsWith('\r') ? line.chopped(1) : line);
