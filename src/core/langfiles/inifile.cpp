@@ -490,7 +490,8 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
 {
     const int b = FindBlock(section);
     if (b < 0) {
-        // Both own lines first: a throw leaves the document as it was.
+        // Both own lines first, so a throw leaves the document as it was. The second cannot
+        // compact the own bytes (and leave the first behind): nothing was dropped in between.
         const Line header = OwnLine("[", section + ']');
         const Line keyLine = key.isEmpty() ? Line() : OwnLine(key, value, '=');
         AppendLine(Line());
