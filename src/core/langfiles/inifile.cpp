@@ -41,6 +41,31 @@ QByteArrayView valueOfLine(QByteArrayView line, QByteArrayView key)
     return trimmed(line.sliced(eq + 1));
 }
 
+// The trimmed text before the line's first "=" (empty when there is none).
+QByteArrayView nameOfLine(QByteArrayView line)
+{
+    const void *eq = std::memchr(line.data(), '=', size_t(line.size()));
+    if (!eq)
+        return {};
+    return trimmed(line.first(static_cast<const char *>(eq) - line.data()));
+}
+
+bool isHeader(QByteArrayView line)
+{
+    const QByteArrayView t = trimmed(line);
+    return !t.isEmpty() && t.front() == '[' && t.back() == ']';
+}
+
+// The store addresses its lines with 32-bit offsets.
+constexpr qsizetype MaxBytes = 0xFFFFFFFF;
+// Bytes of rewritten lines kept before the store's own bytes are compacted.
+constexpr qsizetype CompactAfter = 1 << 20;
+
+QString tooLarge(const QString &fileName)
+{
+    return QStringLiteral("Cannot write file \"%1\". It would be larger than 4 GiB.").arg(fileName);
+}
+
 QByteArray headerKey(const QByteArray &section)
 {
     return (QByteArray("[") + section + ']').toLower();
@@ -125,8 +150,7 @@ QByteArray TIniFile32::GetValue(const QByteArray &line, const QByteArray &key)
 
 bool TIniFile32::IsSection(const QByteArray &line)
 {
-    const QByteArrayView t = trimmed(line);
-    return !t.isEmpty() && t.front() == '[' && t.back() == ']';
+    return isHeader(line);
 }
 
 bool TIniFile32::IsKeyLineHeader(const QByteArray &key, const QByteArray &value)
@@ -175,6 +199,10 @@ void TIniFile32::Parse(QByteArray data)
         data.truncate(nul);
         m_truncatedAtNul = true;
     }
+    if (data.size() > MaxBytes) {
+        throw FileError(
+            QStringLiteral("Cannot read file \"%1\". It is larger than 4 GiB.").arg(m_fileName));
+    }
     m_data = std::move(data);
 
     // Lines end at CR LF, a lone LF or a lone CR.
@@ -189,7 +217,7 @@ void TIniFile32::Parse(QByteArray data)
         const void *cr = std::memchr(p + i, '\r', size_t(end - i));
         i = cr ? static_cast<const char *>(cr) - p : end;
         // The lines refer into m_data; only lines that are written get storage of their own.
-        AppendLine(QByteArray::fromRawData(p + start, i - start));
+        AppendLine({quint32(start), quint32(i - start)});
         if (i < n && p[i] == '\r')
             ++i;
         if (i < n && p[i] == '\n')
@@ -197,13 +225,14 @@ void TIniFile32::Parse(QByteArray data)
     }
 }
 
-void TIniFile32::AppendLine(const QByteArray &line)
+void TIniFile32::AppendLine(Line line)
 {
     m_blockFirstLine.clear();
-    if (IsSection(line)) {
+    const QByteArrayView text = Text(line);
+    if (isHeader(text)) {
         m_blocks.emplace_back();
-        m_blocks.back().lines.append(line);
-        const QByteArray key = line.toLower();
+        m_blocks.back().lines.push_back(line);
+        const QByteArray key = text.toByteArray().toLower();
         if (!m_sectionBlock.contains(key)) { // only the first header of a name is reached
             m_sectionBlock.insert(key, int(m_blocks.size()) - 1);
             m_lastSectionValid = false;
@@ -211,9 +240,61 @@ void TIniFile32::AppendLine(const QByteArray &line)
         return;
     }
     Block &block = m_blocks.back();
-    block.lines.append(line);
+    block.lines.push_back(line);
     if (block.keysIndexed)
         IndexKey(block, int(block.lines.size()) - 1);
+}
+
+TIniFile32::Line TIniFile32::OwnLine(const QByteArray &first, const QByteArray &second,
+                                     char between)
+{
+    const qsizetype size = first.size() + (between ? 1 : 0) + second.size();
+    // Rewriting lines leaves their old bytes behind; they go once they are many and half.
+    const bool compact = m_ownDropped > CompactAfter && m_ownDropped * 2 > m_own.size();
+    if (!compact && m_own.capacity() - m_own.size() >= size) {
+        if (m_data.size() + m_own.size() + size > MaxBytes)
+            throw FileError(tooLarge(m_fileName));
+        const Line line{quint32(m_data.size() + m_own.size()), quint32(size)};
+        m_own.append(first);
+        if (between)
+            m_own.append(between);
+        m_own.append(second);
+        return line;
+    }
+    // `first` or `second` may be a view into m_own, which is about to move: copy them first.
+    const QByteArray text = between ? first + between + second : first + second;
+    if (compact)
+        CompactOwn();
+    if (m_data.size() + m_own.size() + size > MaxBytes)
+        throw FileError(tooLarge(m_fileName));
+    const Line line{quint32(m_data.size() + m_own.size()), quint32(size)};
+    if (m_own.capacity() - m_own.size() < size)
+        m_own.reserve(std::max({m_own.size() + size, m_own.capacity() * 2, qsizetype(4096)}));
+    m_own.append(text);
+    return line;
+}
+
+void TIniFile32::DropLine(Line line)
+{
+    if (line.offset >= quint32(m_data.size()))
+        m_ownDropped += line.size;
+}
+
+void TIniFile32::CompactOwn()
+{
+    QByteArray kept;
+    kept.reserve(m_own.size() - m_ownDropped);
+    for (Block &block : m_blocks) {
+        for (Line &line : block.lines) {
+            if (line.offset < quint32(m_data.size()))
+                continue;
+            const QByteArrayView text = Text(line);
+            line.offset = quint32(m_data.size() + kept.size());
+            kept.append(text);
+        }
+    }
+    m_own = std::move(kept);
+    m_ownDropped = 0;
 }
 
 void TIniFile32::Reindex()
@@ -221,7 +302,7 @@ void TIniFile32::Reindex()
     m_lastSectionValid = false;
     m_sectionBlock.clear();
     for (size_t b = 1; b < m_blocks.size(); ++b) {
-        const QByteArray key = m_blocks[b].lines.front().toLower();
+        const QByteArray key = Text(m_blocks[b].lines.front()).toByteArray().toLower();
         if (!m_sectionBlock.contains(key))
             m_sectionBlock.insert(key, int(b));
     }
@@ -235,7 +316,7 @@ void TIniFile32::Reparse()
     m_sectionBlock.clear();
     m_lastSectionValid = false;
     for (const Block &block : old)
-        for (const QByteArray &line : block.lines)
+        for (const Line line : block.lines)
             AppendLine(line);
 }
 
@@ -250,29 +331,25 @@ int TIniFile32::FindBlock(const QByteArray &section) const
     return m_lastBlock;
 }
 
-void TIniFile32::IndexKey(const Block &block, int line)
+void TIniFile32::IndexKey(const Block &block, int line) const
 {
-    // The hash keys are views into the line's own bytes, which stay put until the line is
-    // replaced (see WriteString).
-    const QByteArrayView text(block.lines.at(line));
-    const qsizetype eq = text.indexOf('=');
-    if (eq < 0)
+    const QByteArrayView name = nameOfLine(Text(block.lines[size_t(line)]));
+    if (name.isEmpty())
         return;
-    const QByteArrayView name = trimmed(text.first(eq));
-    if (!name.isEmpty() && !block.keyLine.contains(name))
-        block.keyLine.insert(name, line);
+    block.keyLine.insertFirst(
+        name, line, [&](int other) { return nameOfLine(Text(block.lines[size_t(other)])); });
 }
 
 int TIniFile32::FindKeyLine(const Block &block, const QByteArray &key) const
 {
     if (!block.keysIndexed) {
-        block.keyLine.clear();
-        block.keyLine.reserve(block.lines.size());
-        for (qsizetype i = 1; i < block.lines.size(); ++i)
+        block.keyLine.reset(qsizetype(block.lines.size()));
+        for (size_t i = 1; i < block.lines.size(); ++i)
             IndexKey(block, int(i));
         block.keysIndexed = true;
     }
-    return block.keyLine.value(QByteArrayView(key), -1);
+    return block.keyLine.find(
+        key, [&](int line) { return nameOfLine(Text(block.lines[size_t(line)])); });
 }
 
 QByteArrayView TIniFile32::ValueView(const QByteArray &section, const QByteArray &key) const
@@ -284,7 +361,7 @@ QByteArrayView TIniFile32::ValueView(const QByteArray &section, const QByteArray
         return {};
     const Block &block = m_blocks[size_t(b)];
     const int line = FindKeyLine(block, key);
-    return line < 0 ? QByteArrayView() : valueOfLine(block.lines[line], key);
+    return line < 0 ? QByteArrayView() : valueOfLine(Text(block.lines[size_t(line)]), key);
 }
 
 TIniFile32::KeyLine TIniFile32::FindKey(const QByteArray &section, const QByteArray &key) const
@@ -298,7 +375,7 @@ TIniFile32::KeyLine TIniFile32::FindKey(const QByteArray &section, const QByteAr
     const int line = FindKeyLine(block, key);
     if (line < 0)
         return {};
-    return {FirstLineOfBlock(b) + line, QByteArrayView(block.lines[line])};
+    return {FirstLineOfBlock(b) + line, Text(block.lines[size_t(line)])};
 }
 
 qsizetype TIniFile32::FirstLineOfBlock(int block) const
@@ -308,7 +385,7 @@ qsizetype TIniFile32::FirstLineOfBlock(int block) const
         qsizetype next = 1;
         for (const Block &each : m_blocks) {
             m_blockFirstLine.push_back(next);
-            next += each.lines.size();
+            next += qsizetype(each.lines.size());
         }
     }
     return m_blockFirstLine[size_t(block)];
@@ -343,10 +420,10 @@ QByteArrayList TIniFile32::ReadSection(const QByteArray &section) const
     if (b < 0)
         return keys;
     const Block &block = m_blocks[size_t(b)];
-    for (qsizetype i = 1; i < block.lines.size(); ++i) {
-        QByteArray name = GetName(block.lines[i]);
+    for (size_t i = 1; i < block.lines.size(); ++i) {
+        const QByteArrayView name = nameOfLine(Text(block.lines[i]));
         if (!name.isEmpty())
-            keys.append(std::move(name));
+            keys.append(name.toByteArray());
     }
     return keys;
 }
@@ -363,9 +440,9 @@ TIniFile32::ReadSectionPairs(const QByteArray &section, std::vector<qsizetype> *
     pairs.reserve(size_t(block.lines.size()));
     // Where a key repeats, ReadString finds its first line.
     QHash<QByteArrayView, QByteArrayView> firstValue;
-    firstValue.reserve(block.lines.size());
-    for (qsizetype i = 1; i < block.lines.size(); ++i) {
-        const QByteArrayView text(block.lines[i]);
+    firstValue.reserve(qsizetype(block.lines.size()));
+    for (size_t i = 1; i < block.lines.size(); ++i) {
+        const QByteArrayView text = Text(block.lines[i]);
         const qsizetype eq = text.indexOf('=');
         if (eq < 0)
             continue;
@@ -377,7 +454,7 @@ TIniFile32::ReadSectionPairs(const QByteArray &section, std::vector<qsizetype> *
             known = firstValue.insert(name, trimmed(text.sliced(eq + 1)));
         pairs.emplace_back(name, *known);
         if (lineNumbers)
-            lineNumbers->push_back(firstLine + i);
+            lineNumbers->push_back(firstLine + qsizetype(i));
     }
     return pairs;
 }
@@ -386,8 +463,8 @@ QByteArrayList TIniFile32::ReadSections() const
 {
     QByteArrayList names;
     for (size_t b = 1; b < m_blocks.size(); ++b) {
-        const QByteArray t = Trim(m_blocks[b].lines.front());
-        names.append(Trim(t.mid(1, t.size() - 2)));
+        const QByteArrayView t = trimmed(Text(m_blocks[b].lines.front()));
+        names.append(trimmed(t.sliced(1, t.size() - 2)).toByteArray());
     }
     return names;
 }
@@ -399,10 +476,11 @@ QByteArrayList TIniFile32::ReadSectionValues(const QByteArray &section) const
     if (b < 0)
         return values;
     const Block &block = m_blocks[size_t(b)];
-    for (qsizetype i = 1; i < block.lines.size(); ++i) {
-        const QByteArray name = GetName(block.lines[i]);
+    for (size_t i = 1; i < block.lines.size(); ++i) {
+        const QByteArrayView text = Text(block.lines[i]);
+        const QByteArrayView name = nameOfLine(text);
         if (!name.isEmpty())
-            values.append(name + '=' + GetValue(block.lines[i], name));
+            values.append(name.toByteArray() + '=' + valueOfLine(text, name).toByteArray());
     }
     return values;
 }
@@ -412,31 +490,33 @@ void TIniFile32::WriteString(const QByteArray &section, const QByteArray &key,
 {
     const int b = FindBlock(section);
     if (b < 0) {
-        AppendLine(QByteArray());
-        AppendLine('[' + section + ']');
+        // Both own lines first, so a throw leaves the document as it was. The second cannot
+        // compact the own bytes (and leave the first behind): nothing was dropped in between.
+        const Line header = OwnLine("[", section + ']');
+        const Line keyLine = key.isEmpty() ? Line() : OwnLine(key, value, '=');
+        AppendLine(Line());
+        AppendLine(header);
         if (!key.isEmpty())
-            AppendLine(key + '=' + value);
+            AppendLine(keyLine);
     } else if (!key.isEmpty()) {
         Block &block = m_blocks[size_t(b)];
         const int line = FindKeyLine(block, key);
-        if (line >= 0 && IsLine(block.lines[line], key, value)) {
+        if (line >= 0 && IsLine(Text(block.lines[size_t(line)]), key, value)) {
             // The line already reads so: it keeps referring into the bytes read, which a save
             // of a file with few changes then holds once.
             Changed();
             return;
         }
-        QByteArray text;
-        text.reserve(key.size() + 1 + value.size());
-        text.append(key).append('=').append(value);
-        const bool header = IsSection(text);
+        const Line text = OwnLine(key, value, '=');
+        const bool header = isHeader(Text(text));
         if (line >= 0) {
-            // The index refers into the old line: point it at the new one.
-            block.keyLine.remove(QByteArrayView(key));
-            block.lines[line] = std::move(text);
+            // The line keeps its key, so the index stays as it is.
+            DropLine(block.lines[size_t(line)]);
+            block.lines[size_t(line)] = text;
         } else {
-            block.lines.append(std::move(text));
+            block.lines.push_back(text);
+            IndexKey(block, int(block.lines.size()) - 1);
         }
-        IndexKey(block, line >= 0 ? line : int(block.lines.size()) - 1);
         if (header)
             Reparse();
     }
@@ -468,7 +548,8 @@ void TIniFile32::DeleteKey(const QByteArray &section, const QByteArray &key)
     const int line = FindKeyLine(block, key);
     if (line < 0)
         return;
-    block.lines.removeAt(line);
+    DropLine(block.lines[size_t(line)]);
+    block.lines.erase(block.lines.begin() + line);
     block.keysIndexed = false;
     Changed();
 }
@@ -478,10 +559,12 @@ void TIniFile32::EraseSection(const QByteArray &section)
     const int b = FindBlock(section);
     if (b < 0)
         return;
-    const bool wasFirstLine = b == 1 && m_blocks[0].lines.isEmpty();
+    const bool wasFirstLine = b == 1 && m_blocks[0].lines.empty();
+    for (const Line line : m_blocks[size_t(b)].lines)
+        DropLine(line);
     m_blocks.erase(m_blocks.begin() + b);
     if (!wasFirstLine) {
-        m_blocks[size_t(b) - 1].lines.append(QByteArray());
+        m_blocks[size_t(b) - 1].lines.push_back(Line());
         m_blocks[size_t(b) - 1].keysIndexed = false;
     }
     Reindex();
@@ -492,7 +575,7 @@ qsizetype TIniFile32::LineCount() const
 {
     qsizetype count = 0;
     for (const Block &block : m_blocks)
-        count += block.lines.size();
+        count += qsizetype(block.lines.size());
     return count;
 }
 
@@ -500,13 +583,13 @@ QByteArray TIniFile32::Content() const
 {
     qsizetype size = 0;
     for (const Block &block : m_blocks)
-        for (const QByteArray &line : block.lines)
-            size += line.size() + 2;
+        for (const Line line : block.lines)
+            size += line.size + 2;
     QByteArray out;
     out.reserve(size);
     for (const Block &block : m_blocks) {
-        for (const QByteArray &line : block.lines) {
-            out += line;
+        for (const Line line : block.lines) {
+            out += Text(line);
             out += "\r\n";
         }
     }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include "inikeytable.h"
+
 #include <vector>
 
 // The INI document store: one instance stands for one file for the length of one task.
@@ -109,12 +111,20 @@ public:
     static bool IsKeyLineHeader(const QByteArray &key, const QByteArray &value);
 
 private:
+    // One line of the document, without its line end: `size` bytes at `offset` in the
+    // store's bytes, which are the bytes read followed by the store's own bytes (the lines
+    // written since). 8 bytes a line, where a list of byte arrays took 24 and more.
+    struct Line
+    {
+        quint32 offset = 0;
+        quint32 size = 0;
+    };
     // Lines from a header up to the next header. Block 0 holds the lines before the
     // first header and has no header.
     struct Block
     {
-        QByteArrayList lines; // lines[0] is the header line (except for block 0)
-        mutable QHash<QByteArrayView, int> keyLine; // key -> first line in `lines`
+        std::vector<Line> lines;     // lines[0] is the header line (except for block 0)
+        mutable IniKeyTable keyLine; // key -> first line in `lines`
         mutable bool keysIndexed = false;
     };
 
@@ -127,15 +137,32 @@ private:
     void Reparse();
     int FindBlock(const QByteArray &section) const;                   // -1 when missing
     int FindKeyLine(const Block &block, const QByteArray &key) const; // -1 when missing
-    void AppendLine(const QByteArray &line);
-    static void IndexKey(const Block &block, int line);
+    void AppendLine(Line line);
+    void IndexKey(const Block &block, int line) const;
     // The 1-based number of the block's first line; counted once after each change.
     qsizetype FirstLineOfBlock(int block) const;
     // True when `line` is exactly key=value.
     static bool IsLine(QByteArrayView line, QByteArrayView key, QByteArrayView value);
 
+    // The line's bytes: a view valid until the next write.
+    QByteArrayView Text(Line line) const
+    {
+        return line.offset < quint32(m_data.size())
+                   ? QByteArrayView(m_data.constData() + line.offset, line.size)
+                   : QByteArrayView(m_own.constData() + (line.offset - m_data.size()), line.size);
+    }
+    // A line of its own holding `first` followed by `second`. Throws FileError (and changes
+    // nothing) when the store's bytes would pass 4 GiB.
+    Line OwnLine(const QByteArray &first, const QByteArray &second = {}, char between = 0);
+    // The line is gone from the document; its own bytes are freed at the next compaction.
+    void DropLine(Line line);
+    // Moves the own bytes of live lines together once dropped ones take half.
+    void CompactOwn();
+
     QString m_fileName;
-    QByteArray m_data; // the text as read; unwritten lines refer into it
+    QByteArray m_data;          // the text as read; unwritten lines refer into it
+    QByteArray m_own;           // the bytes of lines written since, one after another
+    qsizetype m_ownDropped = 0; // bytes in m_own of lines no longer in the document
     QByteArray m_written;
     std::vector<Block> m_blocks;
     mutable std::vector<qsizetype> m_blockFirstLine; // empty until asked for, again after changes

@@ -378,3 +378,110 @@ TEST(IniFileWrite, FullDiskIsNamed)
     EXPECT_EQ(QDir(mount).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
     (void)!::system(("umount '" + where + "'").constData());
 }
+
+namespace {
+
+// Everything a reader asks of a store, section by section: each key's value, its line number
+// and the line FindKey gives.
+QByteArrayList Reading(const TIniFile32 &store)
+{
+    QByteArrayList out;
+    for (const QByteArray &section : store.ReadSections()) {
+        std::vector<qsizetype> numbers;
+        const auto pairs = store.ReadSectionPairs(section, &numbers);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const QByteArray key = pairs[i].first.toByteArray();
+            const TIniFile32::KeyLine line = store.FindKey(section, key);
+            out.append(section + '|' + key + '=' + pairs[i].second.toByteArray() + '|' +
+                       QByteArray::number(numbers[i]) + '|' + QByteArray::number(line.number) +
+                       '|' + line.text.toByteArray() + '|' +
+                       store.ValueView(section, key).toByteArray());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Lines written since the read sit among the lines read: each reads back, in the store and in
+// a fresh read of the file, wherever it went and however often it was written.
+TEST(IniFileWrite, WrittenLinesAmongReadOnes)
+{
+    struct Step
+    {
+        char op; // 'w' write, 'd' delete the key, 'e' erase the section
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        QByteArray expected;
+    } cases[] = {
+        {"a read line rewritten twice",
+         {{'w', "S", "a", "much longer than before"}, {'w', "S", "a", "x"}},
+         CrLfLines({"[S]", "a=x", "b=2", "[T]", "c=3"})},
+        {"a new key rewritten, keys around it read",
+         {{'w', "S", "n", "1"}, {'w', "T", "c", "33"}, {'w', "S", "n", "22"}},
+         CrLfLines({"[S]", "a=1", "b=2", "n=22", "[T]", "c=33"})},
+        {"a new section and its keys",
+         {{'w', "N", "k", "1"}, {'w', "N", "j", "2"}, {'w', "n", "k", "3"}},
+         CrLfLines({"[S]", "a=1", "b=2", "[T]", "c=3", "", "[N]", "k=3", "j=2"})},
+        {"a written key deleted and written again",
+         {{'w', "S", "n", "1"}, {'d', "S", "n", ""}, {'d', "S", "a", ""}, {'w', "S", "n", "2"}},
+         CrLfLines({"[S]", "b=2", "n=2", "[T]", "c=3"})},
+        {"a section of written lines erased and made again",
+         {{'w', "T", "d", "4"}, {'e', "T", "", ""}, {'w', "T", "d", "5"}},
+         CrLfLines({"[S]", "a=1", "b=2", "", "", "[T]", "d=5"})},
+        {"a written header and writes on both sides of it",
+         {{'w', "S", "[H", "I]"}, {'w', "S", "b", "20"}, {'w', "H=I", "k", "1"}},
+         CrLfLines({"[S]", "a=1", "b=20", "[H=I]", "k=1", "[T]", "c=3"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder dir;
+        const QString path = dir.write("m.ini", CrLfLines({"[S]", "a=1", "b=2", "[T]", "c=3"}));
+        TIniFile32 store(path);
+        for (const Step &step : c.steps) {
+            if (step.op == 'w')
+                store.WriteString(step.section, step.key, step.value);
+            else if (step.op == 'd')
+                store.DeleteKey(step.section, step.key);
+            else
+                store.EraseSection(step.section);
+        }
+        EXPECT_EQ(store.Content(), c.expected);
+        EXPECT_EQ(ReadFileBytes(path), c.expected);
+        EXPECT_EQ(Reading(store), Reading(TIniFile32(path)));
+    }
+}
+
+// Values rewritten many times, some copied from the store's own lines: the bytes of the lines
+// that are gone are let go, and every line that stays keeps its text.
+TEST(IniFileWrite, ManyRewritesKeepEveryLine)
+{
+    TestFolder dir;
+    const QString path = dir.write("r.ini", CrLfLines({"[S]", "a=1", "b=2", "[T]", "c=3"}));
+    TIniFile32 store(path);
+    store.WriteString("T", "kept", "written once, before all the rewrites");
+    {
+        TIniFile32::WriteBatch batch(store);
+        for (char round = 'A'; round <= 'Z'; ++round) {
+            store.WriteString("S", "a", QByteArray(64 * 1024, round));
+            // The values are views into the store's own lines.
+            const QByteArrayView a = store.ValueView("S", "a");
+            store.WriteString("S", "b", QByteArray::fromRawData(a.data(), a.size()));
+            const QByteArrayView b = store.ValueView("S", "b");
+            store.WriteString("T", "c", QByteArray::fromRawData(b.data(), b.size()));
+        }
+        batch.commit();
+    }
+    const QByteArray last(64 * 1024, 'Z');
+    const QByteArray expected = "[S]\r\na=" + last + "\r\nb=" + last + "\r\n[T]\r\nc=" + last +
+                                "\r\nkept=written once, before all the rewrites\r\n";
+    EXPECT_EQ(store.Content(), expected);
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(Reading(store), Reading(TIniFile32(path)));
+}
