@@ -209,9 +209,10 @@ int main(int argc, char *argv[])
                 firstPaint.idleAfterPaint - firstPaint.tableReset);
     std::printf("max RSS after first paint    %ld MB\n", MaxRssMb());
     if (untilPaint) {
-        // Without the window's destructors: what it holds stays allocated at the exit.
+        // Without the window's destructors: what it holds stays allocated at the exit. Nor
+        // static destructors, which would pull data from under workers still running.
         std::fflush(stdout);
-        std::exit(phrases < 2 ? 1 : 0);
+        std::_Exit(phrases < 2 ? 1 : 0);
     }
     if (phrases < 2)
         return 1;
