@@ -183,8 +183,11 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     if (!in.sourceFacts.mayHold('<') && !in.targetFacts.mayHold('<'))
         return;
     QHash<QString, int> wanted;
-    for (const Tag &tag : Tags(in.source))
-        ++wanted[tag.key];
+    QStringList sourceOrder; // missing tags are told in the source's order, run after run
+    for (const Tag &tag : Tags(in.source)) {
+        if (wanted[tag.key]++ == 0)
+            sourceOrder << tag.key;
+    }
     for (const Tag &tag : Tags(in.target)) {
         if (wanted[tag.key]-- > 0)
             continue;
@@ -193,11 +196,11 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
                                       .arg(Quoted(in.target.mid(tag.start, tag.length))),
                                   tag.start, tag.length));
     }
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        if (it.value() > 0) {
-            out.push_back(
-                MakeFinding(Severity::Error, QStringLiteral("tag %1 is missing")
-                                                 .arg(Quoted(QLatin1Char('<') + it.key() + u'>'))));
+    for (const QString &key : sourceOrder) {
+        if (wanted.value(key) > 0) {
+            out.push_back(MakeFinding(
+                Severity::Error,
+                QStringLiteral("tag %1 is missing").arg(Quoted(QLatin1Char('<') + key + u'>'))));
         }
     }
 }
@@ -409,16 +412,16 @@ void AddMarkupChecks(CheckList &checks)
                           R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
                       CheckKeptVerbatim(in, url, QStringLiteral("address"), out, ExampleAddress);
                   }));
-    checks.push_back(MakeCheck(
-        QStringLiteral("emails"), QStringLiteral("E-mail addresses"),
-        QStringLiteral("E-mail addresses must be kept unchanged."), false,
-        [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
-            if (!in.source.contains(u'@'))
-                return;
-            static const QRegularExpression email(QStringLiteral(
-                R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"));
-            CheckKeptVerbatim(in, email, QStringLiteral("e-mail address"), out);
-        }));
+    checks.push_back(
+        MakeCheck(QStringLiteral("emails"), QStringLiteral("E-mail addresses"),
+                  QStringLiteral("E-mail addresses must be kept unchanged."), false,
+                  [](const CheckInput &in, const CheckOptions &, std::vector<Finding> &out) {
+                      if (!in.source.contains(u'@'))
+                          return;
+                      static const QRegularExpression email(QStringLiteral(
+                          R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"));
+                      CheckKeptVerbatim(in, email, QStringLiteral("e-mail address"), out);
+                  }));
     checks.push_back(MakeCheck(QStringLiteral("numbers"), QStringLiteral("Numbers"),
                                QStringLiteral("Numbers must be kept; separators may follow the "
                                               "target language."),

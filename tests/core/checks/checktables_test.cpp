@@ -271,6 +271,24 @@ TEST(CheckTable, Tags)
          }});
 }
 
+// Missing tags are told in the order the source has them, the same in every run.
+TEST(CheckTable, MissingTagsInTheSourcesOrder)
+{
+    CheckEngine engine;
+    const Check *check = engine.check(QStringLiteral("tags"));
+    ASSERT_NE(check, nullptr);
+    CheckInput input;
+    input.source = QStringLiteral("<u><i><b><s><code><em><q>Text</q></em></code></s></b></i></u>");
+    input.target = QStringLiteral("Text");
+    std::vector<Finding> findings;
+    check->run(input, CheckOptions(), findings);
+    QStringList told;
+    for (const Finding &finding : findings)
+        told << finding.message.section(u'<', 1).section(u'>', 0, 0);
+    EXPECT_EQ(told, QStringList({"u", "i", "b", "s", "code", "em", "q", "/q", "/em", "/code", "/s",
+                                 "/b", "/i", "/u"}));
+}
+
 TEST(CheckTable, Urls)
 {
     RunTable(
