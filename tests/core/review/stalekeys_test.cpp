@@ -252,6 +252,9 @@ TEST(StaleKeys, TrackingOffJudgesNothingAndWritesNoRecord)
     state.Review.settingsFile = settings;
     SetTracking(state, true, nullptr);
     EXPECT_EQ(state.Review.record.confirmed.size(), 1);
+    // The load without tracking made no hashes; turning it on made them.
+    EXPECT_EQ(state.Review.record.confirmed.value("Menu\nQuit"),
+              SourceTextHash(QStringLiteral("Beenden")));
     SaveReviewRecord(state);
     EXPECT_TRUE(QFileInfo::exists(ReviewRecordPath(target)));
     EXPECT_EQ(TrackingSetting(settings, target), true);
