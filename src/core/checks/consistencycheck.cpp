@@ -86,7 +86,7 @@ public:
         }
         for (auto own = snapshot.ownTargets.cbegin(); own != snapshot.ownTargets.cend(); ++own) {
             const size_t key = size_t(own.key());
-            const int row = key < snapshot.keys.size() ? snapshot.keys[key].phrase + 1 : -1;
+            const int row = key < snapshot.keys.size() ? snapshot.keys.phrase(key) + 1 : -1;
             if (row >= 1 && row < table.rowCount() && rowGroup[size_t(row)] >= 0 && !own->isEmpty())
                 ++members[size_t(rowGroup[size_t(row)])];
         }
@@ -115,7 +115,7 @@ public:
         // Then each key of those groups: its row's variant, or that of its own translation.
         std::vector<KeyVariant> keys;
         for (size_t key = 0; key < snapshot.keys.size(); ++key) {
-            const int row = snapshot.keys[key].phrase + 1;
+            const int row = snapshot.keys.phrase(key) + 1;
             if (row < 1 || row >= table.rowCount())
                 continue;
             Group *group = groupOfRow(row);

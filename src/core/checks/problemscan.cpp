@@ -26,7 +26,7 @@ std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount)
 {
     std::vector<int> first(size_t(std::max(rowCount, 0)), -1);
     for (size_t i = 0; i < index.size(); ++i) {
-        const size_t row = size_t(index[i].phrase) + 1;
+        const size_t row = size_t(index.phrase(i)) + 1;
         if (row < first.size() && first[row] < 0)
             first[row] = int(i);
     }

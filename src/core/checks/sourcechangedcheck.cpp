@@ -62,7 +62,7 @@ void SourceChangedCheck::runPair(const PhraseSnapshot &snapshot, const CheckOpti
     for (const int position : keys->keys) {
         if (position < 0 || size_t(position) >= snapshot.keys.size())
             continue; // judged for another load
-        const int row = snapshot.keys[size_t(position)].phrase + 1;
+        const int row = snapshot.keys.phrase(size_t(position)) + 1;
         if (row < 1 || row >= snapshot.table.rowCount())
             continue;
         Finding finding =

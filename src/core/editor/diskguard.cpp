@@ -65,7 +65,7 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
         }
         const int position = keyPosition.value(change.section.toLower() + '\n' + change.key, -1);
         if (position >= 0) {
-            const int row = state.PhraseKeyIndex[size_t(position)].phrase + 1;
+            const int row = state.PhraseKeyIndex.phrase(size_t(position)) + 1;
             theirsOfRow[row].insert(position, change.theirs);
         }
     }
@@ -74,7 +74,7 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
 
     QHash<int, std::vector<int>> keysOfRow;
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const int row = state.PhraseKeyIndex[i].phrase + 1;
+        const int row = state.PhraseKeyIndex.phrase(i) + 1;
         if (theirsOfRow.contains(row))
             keysOfRow[row].push_back(int(i));
     }

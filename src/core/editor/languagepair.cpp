@@ -184,6 +184,8 @@ LanguagePair MergeLanguageFiles(LanguageFiles files, int newTargetLangID,
             const auto &[keyName, value] = pairs[p];
             if (value.isEmpty() || !IsWellFormedUtf8(value))
                 continue;
+            // Not copied: the lookups into the target only read it, and the index keeps an
+            // offset into the source's bytes.
             const QByteArray key = QByteArray::fromRawData(keyName.data(), keyName.size());
 
             QByteArrayView translation =

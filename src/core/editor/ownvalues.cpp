@@ -10,7 +10,7 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyInd
 {
     OwnTargetValues own;
     for (auto &[position, value] : sharedKeyValues) {
-        const int row = index[size_t(position)].phrase + 1;
+        const int row = index.phrase(size_t(position)) + 1;
         if (QByteArrayView(value) == table.targetUtf8(row))
             continue;
         own.valueOfKey.insert(position, std::move(value));
@@ -20,7 +20,7 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyInd
     if (own.keysOfRow.isEmpty())
         return own;
     for (size_t i = 0; i < index.size(); ++i) {
-        const auto rowKeys = own.keysOfRow.find(index[i].phrase + 1);
+        const auto rowKeys = own.keysOfRow.find(index.phrase(i) + 1);
         if (rowKeys != own.keysOfRow.end())
             rowKeys->push_back(int(i));
     }
@@ -38,7 +38,7 @@ const QByteArray *KeptOwnValue(const EditingState &state, int keyPosition)
     const auto value = state.OwnTargetValues.valueOfKey.constFind(keyPosition);
     if (value == state.OwnTargetValues.valueOfKey.cend())
         return nullptr;
-    const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
+    const int row = state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1;
     return OwnValuesHold(state, row) ? &*value : nullptr;
 }
 

@@ -107,7 +107,7 @@ void IndexReviewKeys(EditingState &state)
     std::vector<quint64> rowHash(hash ? size_t(rows) : 0, 0);
     std::vector<bool> hashed(hash ? size_t(rows) : 0, false);
     for (size_t position = 0; position < index.size(); ++position) {
-        const int row = index[position].phrase + 1;
+        const int row = index.phrase(position) + 1;
         if (row < 1 || row >= rows)
             continue;
         if (hash) {
@@ -125,7 +125,7 @@ void IndexReviewKeys(EditingState &state)
     review.rowKeys.assign(size_t(review.rowKeyStart[size_t(rows)]), 0);
     std::vector<int> next(review.rowKeyStart.begin(), review.rowKeyStart.end() - 1);
     for (size_t position = 0; position < index.size(); ++position) {
-        const int row = index[position].phrase + 1;
+        const int row = index.phrase(position) + 1;
         if (row >= 1 && row < rows)
             review.rowKeys[size_t(next[size_t(row)]++)] = int(position);
     }
@@ -145,7 +145,7 @@ bool KeyIsTranslated(const EditingState &state, int keyPosition)
 {
     if (const QByteArray *own = KeptOwnValue(state, keyPosition))
         return !own->isEmpty();
-    const int row = state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1;
+    const int row = state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1;
     return state.PhraseTable.hasTarget(row);
 }
 

@@ -36,7 +36,7 @@ QByteArray WrittenValue(const EditingState &state, int keyPosition)
         return *own;
     // A copy of its own: the caller may keep it past the row's next change.
     QByteArray value =
-        RowValue(state.PhraseTable, state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1);
+        RowValue(state.PhraseTable, state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1);
     value.detach();
     return value;
 }

@@ -38,6 +38,7 @@ PhraseKeyIndex::Data &PhraseKeyIndex::writable()
 
 void PhraseKeyIndex::keepBytes(const QByteArray &bytes)
 {
+    Q_ASSERT(m_data->entries.empty());
     writable().file = bytes;
 }
 

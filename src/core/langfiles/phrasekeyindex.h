@@ -40,6 +40,7 @@ public:
     PhraseKey at(size_t position) const { return (*this)[position]; }
     const QByteArray &section(size_t position) const;
     QByteArrayView key(size_t position) const;
+    // The phrase alone, for loops that need nothing else of the key.
     int phrase(size_t position) const { return m_data->entries[position].phrase; }
     // The same for this index and its copies; tells whether a pair was loaded since.
     const void *identity() const { return m_data.get(); }
@@ -77,6 +78,7 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     // Keys inside `bytes` (shared, not copied) are kept as offsets into them; others are copied.
+    // Before the first append: keys already held point into the bytes kept then.
     void keepBytes(const QByteArray &bytes);
     void reserve(size_t keys);
     void append(QByteArrayView section, QByteArrayView key, int phrase);

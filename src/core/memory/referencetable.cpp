@@ -58,7 +58,7 @@ ReferenceTable::Read(Keys sharedKeys, int phraseCount, const QStringList &files,
     table->m_rowKeys.resize(size_t(table->m_rowStart.back()));
     std::vector<int> fill(table->m_rowStart.begin(), table->m_rowStart.end() - 1);
     for (size_t i = 0; i < keys.size(); ++i) {
-        const int p = keys[i].phrase;
+        const int p = keys.phrase(i);
         if (p >= 0 && p < phraseCount)
             table->m_rowKeys[size_t(fill[size_t(p)]++)] = int(i);
     }

@@ -48,7 +48,7 @@ KeyLookup::KeyLookup(const PhraseKeyIndex &keys) : m_keys(&keys)
     m_rowKeys.resize(keys.size());
     std::vector<int> filled(m_rowStart.begin(), m_rowStart.end() - 1);
     for (int i = 0; i < n; ++i)
-        m_rowKeys[size_t(filled[size_t(keys[size_t(i)].phrase) + 1]++)] = i;
+        m_rowKeys[size_t(filled[size_t(keys.phrase(size_t(i))) + 1]++)] = i;
 }
 
 QString KeyLookup::joined(int position) const
@@ -82,7 +82,7 @@ int KeyLookup::rowOf(const QString &typed) const
     int position = find(m_byJoined, lowered, true);
     if (position < 0)
         position = find(m_byKey, lowered, false);
-    return position < 0 ? -1 : (*m_keys)[size_t(position)].phrase + 1;
+    return position < 0 ? -1 : m_keys->phrase(size_t(position)) + 1;
 }
 
 QStringList KeyLookup::completions(const QString &typed, int limit) const

@@ -96,7 +96,7 @@ PairStatistics ComputeStatistics(const StatisticsInput &input)
     };
     std::vector<char> staleRow(rows, 0);
     for (size_t i = 0; i < input.keys.size(); ++i) {
-        const size_t row = size_t(input.keys[i].phrase) + 1;
+        const size_t row = size_t(input.keys.phrase(i)) + 1;
         if (row < rows && stale(i)) {
             ++result.file.staleKeys;
             result.file.stalePhrases += staleRow[row] ? 0 : 1;

@@ -63,7 +63,7 @@ QString decodedTarget(const EditingState &state, int keyPosition)
     if (const QByteArray *own = KeptOwnValue(state, keyPosition))
         return DecodePhraseText(QString::fromUtf8(*own));
     return DecodePhraseText(
-        state.PhraseTable.target(state.PhraseKeyIndex[size_t(keyPosition)].phrase + 1));
+        state.PhraseTable.target(state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1));
 }
 
 int confirmKeys(EditingState &state, int firstRow, int endRow)

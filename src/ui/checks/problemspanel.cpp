@@ -212,7 +212,7 @@ void ProblemsPanel::IgnoreCurrentFinding()
     const int row = m_model->tableRow(line);
     EditingState &state = m_shell.state();
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i)
-        if (finding.key >= 0 ? int(i) == finding.key : state.PhraseKeyIndex[i].phrase + 1 == row)
+        if (finding.key >= 0 ? int(i) == finding.key : state.PhraseKeyIndex.phrase(i) + 1 == row)
             IgnoreFinding(state, int(i), finding.check);
     StartScan();
 }
