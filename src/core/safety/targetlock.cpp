@@ -65,7 +65,10 @@ QString SystemError(const QString &path, int error)
 
 QString TargetLock::FallbackFolder()
 {
-    // Not $HOME or $XDG_*: two editors started with different environments must agree.
+    // Not $HOME or $XDG_*: two editors started with different environments must agree. A
+    // sandbox (the tests) names its own folder, which every editor inside it inherits.
+    if (const QString own = qEnvironmentVariable("GLOSSMITH_LOCK_FOLDER"); !own.isEmpty())
+        return own;
     QString home;
     if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
         home = QFile::decodeName(entry->pw_dir);

@@ -27,7 +27,8 @@ public:
         Unavailable // no place could take a lock
     };
 
-    // The user's own folder for locks: from the password database, not the environment.
+    // The user's own folder for locks: from the password database, not the environment
+    // (but for $GLOSSMITH_LOCK_FOLDER, which a sandbox sets for everything inside it).
     static QString FallbackFolder();
     // Beside the file, then in `fallbackFolder`.
     static QString LockPathBeside(const QString &targetFile);

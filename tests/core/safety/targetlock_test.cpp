@@ -318,3 +318,14 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
 }
 
 } // namespace
+
+// The test run's editors lock in the run's own folder: a lock left by a crashed test never
+// reaches the user's ~/.cache, and two builds' tests never meet there.
+TEST(TargetLock, TestRunLocksInItsOwnFolder)
+{
+    Editor e;
+    TargetLock lock;
+    EXPECT_TRUE(LockTarget(e.state, e.toolkit, lock));
+    EXPECT_TRUE(lock.lockFile().startsWith(QDir::homePath() + QLatin1Char('/')));
+    EXPECT_TRUE(QDir::homePath().startsWith(QDir::tempPath()));
+}
