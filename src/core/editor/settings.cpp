@@ -39,12 +39,21 @@ Settings ReadSettings(const QString &settingsFile, const QString &programFolder)
     return settings;
 }
 
+QString RememberedName(const QString &path, const QString &programFolder)
+{
+    // Only a file of the program folder goes by its bare name: one opened from another folder
+    // would otherwise be looked for in the wrong one at the next start.
+    if (programFolder.isEmpty() || FolderPart(path).isEmpty() || FolderPart(path) == programFolder)
+        return FileNamePart(path);
+    return path;
+}
+
 void WriteSettings(const QString &settingsFile, const QString &sourceFileName,
-                   const QString &targetFileName)
+                   const QString &targetFileName, const QString &programFolder)
 {
     TIniFile32 ini(settingsFile);
     TIniFile32::WriteBatch batch(ini);
-    ini.WriteString(General, "SourceFile", FileNamePart(sourceFileName).toUtf8());
-    ini.WriteString(General, "TargetFile", FileNamePart(targetFileName).toUtf8());
+    ini.WriteString(General, "SourceFile", RememberedName(sourceFileName, programFolder).toUtf8());
+    ini.WriteString(General, "TargetFile", RememberedName(targetFileName, programFolder).toUtf8());
     batch.commit();
 }

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The editor's settings file: section "General" with "SourceFile", "TargetFile" and
-// "Translate". Only the file names are remembered; they are looked for in the program folder
-// on the next start.
+// "Translate". The files of the program folder are remembered by name and looked for there on
+// the next start; a pair opened from another folder keeps its whole paths.
 struct Settings
 {
     QString SourceFileName; // full path as it will be used
@@ -24,7 +24,12 @@ QString FolderPart(const QString &path);
 // Throws FileError when the file exists but cannot be read.
 Settings ReadSettings(const QString &settingsFile, const QString &programFolder);
 
-// Writes the file-name parts of the two paths ("SourceFile" first). "Translate" is never
-// written, so a value set by hand survives. Throws FileError when the file cannot be written.
+// How a pair's file is remembered: its bare name when it lies in `programFolder` (or no
+// folder is given), else its whole path.
+QString RememberedName(const QString &path, const QString &programFolder);
+
+// Writes the two paths as `RememberedName` gives them ("SourceFile" first). "Translate" is
+// never written, so a value set by hand survives. Throws FileError when the file cannot be
+// written.
 void WriteSettings(const QString &settingsFile, const QString &sourceFileName,
-                   const QString &targetFileName);
+                   const QString &targetFileName, const QString &programFolder = QString());

@@ -31,8 +31,11 @@ bool ApplyLanguageChoice(EditingState &state, Toolkit &toolkit, const LocaleProv
     }
 
     try {
-        if (LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName))
+        if (LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName)) {
+            if (!choice.folder.isEmpty())
+                state.ProgramFolder = choice.folder;
             return true;
+        }
     } catch (const FileError &error) {
         toolkit.showError(error.message());
     }

@@ -1,5 +1,6 @@
 #include "selectlangform.h"
 #include "ui/editor/accessibletext.h"
+#include "ui/editor/messagebox.h"
 
 #include "core/editor/toolkit.h"
 #include "core/languages/defaultlanguage.h"
@@ -7,8 +8,14 @@
 #include "languagecombo.h"
 #include "core/languages/languagefilelist.h"
 #include "core/languages/localeprovider.h"
+#include "core/languages/recentfolders.h"
+#include "core/langfiles/fileerror.h"
+#include "core/editor/settings.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QUrl>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
@@ -60,17 +67,34 @@ TSelectLangForm::TSelectLangForm(const EditingState &state, const LocaleProvider
     OK->setObjectName(QStringLiteral("OK"));
     OK->setGeometry(168, 160, 75, 25);
     OK->setDefault(true);
-    connect(OK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(OK, &QPushButton::clicked, this, &TSelectLangForm::okClicked);
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(248, 160, 75, 25);
     connect(Cancel, &QPushButton::clicked, this, [this] { done(2); });
+    Browse = new QPushButton(QStringLiteral("&Browse..."), this);
+    Browse->setObjectName(QStringLiteral("Browse"));
+    Browse->setGeometry(8, 160, 75, 25);
+    Browse->setAutoDefault(false);
+    SetAccessibleText(Browse, QStringLiteral("Browse"),
+                      QStringLiteral("List the language files of another folder"));
+    connect(Browse, &QPushButton::clicked, this, [this] {
+        const QString folder = chooseFolder(m_folder);
+        if (!folder.isEmpty())
+            listFolder(folder);
+    });
+
+    FolderDialog = new QFileDialog(this, QStringLiteral("Folder of the Language Files"));
+    FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
+    FolderDialog->setFileMode(QFileDialog::Directory);
+    FolderDialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 
     setTabOrder(SourceLanguage, TargetVariants);
     setTabOrder(TargetVariants, TargetLanguage);
     setTabOrder(TargetLanguage, AllLanguages);
     setTabOrder(AllLanguages, Cancel);
     setTabOrder(Cancel, OK);
+    setTabOrder(OK, Browse);
 
     FormCreate();
 }
@@ -86,11 +110,28 @@ void TSelectLangForm::FormCreate()
 
 void TSelectLangForm::FormShow()
 {
+    if (!m_folderChosen)
+        m_folder = m_state.ProgramFolder;
+    fillLists();
+}
+
+void TSelectLangForm::listFolder(const QString &folder)
+{
+    m_folder = QDir::cleanPath(folder);
+    if (!m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+    m_folderChosen = true;
+    if (isVisible())
+        fillLists();
+}
+
+void TSelectLangForm::fillLists()
+{
     SourceLanguage->clear();
     TargetLanguage->clear();
     LanguageFiles.clear();
 
-    const std::vector<LanguageFileItem> files = ReadLanguageFileList(m_state.ProgramFolder);
+    const std::vector<LanguageFileItem> files = ReadLanguageFileList(m_folder);
     for (const LanguageFileItem &file : files) {
         LanguageFiles << file.path;
         SourceLanguage->addItem(file.text, file.langId);
@@ -104,6 +145,41 @@ void TSelectLangForm::FormShow()
     SourceLanguage->setCurrentIndex(preselection.source);
     TargetLanguage->setCurrentIndex(preselection.target);
     AllLanguages->setCurrentIndex(preselection.allLanguages);
+
+    const QString none = files.empty() ? QStringLiteral("No language files in this folder")
+                                       : QString();
+    SourceLanguage->setPlaceholderText(none);
+    TargetLanguage->setPlaceholderText(none);
+    Browse->setToolTip(QDir::toNativeSeparators(m_folder));
+}
+
+QString TSelectLangForm::chooseFolder(const QString &start)
+{
+    const QStringList recent =
+        m_settingsFile.isEmpty() ? QStringList() : RecentFolders::read(m_settingsFile);
+    QList<QUrl> places{QUrl::fromLocalFile(QDir::homePath())};
+    for (const QString &folder : recent)
+        places << QUrl::fromLocalFile(folder);
+    FolderDialog->setSidebarUrls(places);
+    FolderDialog->setHistory(recent);
+    FolderDialog->setDirectory(start.isEmpty() ? QDir::homePath() : start);
+    if (FolderDialog->exec() != QDialog::Accepted || FolderDialog->selectedFiles().isEmpty())
+        return QString();
+    return FolderDialog->selectedFiles().constFirst();
+}
+
+void TSelectLangForm::okClicked()
+{
+    // With nothing to choose, OK would end the choice with no word; say where to look.
+    if (LanguageFiles.isEmpty()) {
+        RunMessageBox(this, QStringLiteral("Select Languages"),
+                      QStringLiteral("There are no language files (*.lng) in\n%1\n\n"
+                                     "Choose the folder that holds them with Browse, or Cancel.")
+                          .arg(QDir::toNativeSeparators(m_folder)),
+                      MessageBoxFlags::Information);
+        return;
+    }
+    done(1);
 }
 
 LanguageChoice TSelectLangForm::choice() const
@@ -117,12 +193,21 @@ LanguageChoice TSelectLangForm::choice() const
     if (target >= 0 && target < LanguageFiles.size())
         result.targetPath = LanguageFiles.at(target);
     result.newTargetLangID = SelectedLangID(*AllLanguages);
+    result.folder = m_folder;
     return result;
 }
 
 void TSelectLangForm::reject()
 {
     done(2);
+}
+
+void TSelectLangForm::done(int result)
+{
+    QDialog::done(result);
+    // choice() still reads the folder after the dialog closed; the next showing starts from
+    // the state's folder again.
+    m_folderChosen = false;
 }
 
 void TSelectLangForm::showEvent(QShowEvent *event)
@@ -138,13 +223,39 @@ bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &for
 {
     if (form.exec() != 1)
         return false;
-    return ApplyLanguageChoice(state, toolkit, form.locale(), form.choice());
+    const LanguageChoice choice = form.choice();
+    if (!ApplyLanguageChoice(state, toolkit, form.locale(), choice))
+        return false;
+    if (!form.settingsFile().isEmpty()) {
+        try {
+            RecentFolders::remember(form.settingsFile(), FolderPart(*choice.sourcePath));
+        } catch (const FileError &error) {
+            // The pair is open; only the list of recent folders misses it.
+            toolkit.showError(error.message());
+        }
+    }
+    return true;
 }
 
-void SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form)
+bool SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form)
 {
     if (!SaveBeforeSelectingLanguages(state, toolkit))
-        return;
-    SelectLanguages(state, toolkit, form);
+        return false;
+    const bool loaded = SelectLanguages(state, toolkit, form);
     toolkit.setStatusText(2, QString());
+    return loaded;
+}
+
+bool OpenFolderClick(EditingState &state, Toolkit &toolkit, TSelectLangForm &form,
+                     const QString &folder)
+{
+    if (!SaveBeforeSelectingLanguages(state, toolkit))
+        return false;
+    const QString chosen = folder.isEmpty() ? form.chooseFolder(state.ProgramFolder) : folder;
+    if (chosen.isEmpty())
+        return false;
+    form.listFolder(chosen);
+    const bool loaded = SelectLanguages(state, toolkit, form);
+    toolkit.setStatusText(2, QString());
+    return loaded;
 }

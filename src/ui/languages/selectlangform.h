@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
@@ -18,6 +19,8 @@ class Toolkit;
 // target language from the catalogue. Created once; keeps its active tab and its catalogue
 // selection between showings and lists the folder's files afresh at each one.
 // exec() returns 1 for OK and 2 for Cancel, Esc or the close box.
+// Beside the specified controls, "Browse…" lists the language files of another folder; a
+// showing starts from the folder the state names unless `listFolder` chose one before it.
 class TSelectLangForm : public QDialog
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     QComboBox *AllLanguages;
     QPushButton *OK;
     QPushButton *Cancel;
+    QPushButton *Browse;
+    QFileDialog *FolderDialog;
 
     // Full paths of the listed files; entry i belongs to item i of both file lists.
     QStringList LanguageFiles;
@@ -44,15 +49,30 @@ public:
 
     // What the controls hold now.
     LanguageChoice choice() const;
+    // Lists the language files of `folder` (now, and at the next showing).
+    void listFolder(const QString &folder);
+    QString listedFolder() const { return m_folder; }
+    // The settings file whose recent folders the folder dialog offers; none: no offer.
+    void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
+    const QString &settingsFile() const { return m_settingsFile; }
+    // Runs the folder dialog from `start`; the chosen folder, or an empty text.
+    QString chooseFolder(const QString &start);
     const LocaleProvider &locale() const { return m_locale; }
 
     void reject() override;
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fillLists();
+    void okClicked();
+
     const EditingState &m_state;
+    QString m_folder;
+    bool m_folderChosen = false; // by listFolder, since the last showing ended
+    QString m_settingsFile;
     const LocaleProvider &m_locale;
     LanguageCatalogue m_catalogue;
 };
@@ -61,4 +81,10 @@ private:
 bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &form);
 
 // File > Select Languages (Ctrl+N): offers to save, chooses and loads, clears status panel 2.
-void SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form);
+// True when a pair was loaded.
+bool SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form);
+
+// File > Open Folder… and File > Recent Folders: as Select Languages, on the language files of
+// `folder`, or of a folder the user picks first when it is empty.
+bool OpenFolderClick(EditingState &state, Toolkit &toolkit, TSelectLangForm &form,
+                     const QString &folder = QString());

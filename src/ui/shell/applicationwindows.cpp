@@ -16,6 +16,7 @@ void CreateApplicationWindows(TMainForm &mainForm)
     mainForm.ReplaceForm = new TReplaceForm(&mainForm);
     mainForm.SelectLangForm =
         new TSelectLangForm(mainForm.state(), SystemLocaleProvider(), &mainForm);
+    mainForm.SelectLangForm->setSettingsFile(mainForm.settingsFile());
     mainForm.PropertiesForm =
         new TPropertiesForm(mainForm.state(), SystemLocaleProvider(), &mainForm);
     mainForm.DoneForm = new TDoneForm(&mainForm);

@@ -51,7 +51,7 @@ constexpr int FrameWaitMs = 500;    // longest wait for the window's first paint
 TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
-    m_state.ProgramFolder = FolderPart(programFile);
+    m_state.ProgramFolder = m_programFolder = FolderPart(programFile);
     const SettingsLocation settingsLocation = ChooseSettingsLocation(programFile);
     m_settingsFile = settingsLocation.file;
     m_settingsBesideProgram = settingsLocation.besideProgram;
@@ -239,6 +239,9 @@ void TMainForm::FormShow()
     if (!m_state.SourceFileName.isEmpty() && !m_state.TargetFileName.isEmpty() &&
         QFileInfo(m_state.SourceFileName).isFile() && QFileInfo(m_state.TargetFileName).isFile())
         loaded = LoadPair(m_state.SourceFileName, m_state.TargetFileName);
+    // A pair remembered from another folder: that folder's files are the ones to list.
+    if (loaded && m_settingsBesideProgram)
+        m_state.ProgramFolder = FolderPart(m_state.SourceFileName);
     if (!loaded && !SelectLanguages()) {
         // Nothing to edit: end without the closing steps, so the settings stay as they were.
         m_endedAtStartup = true;
@@ -329,7 +332,8 @@ bool TMainForm::FormCloseQuery()
 void TMainForm::FormClose()
 {
     try {
-        WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+        WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName,
+                      m_programFolder);
         if (!m_settingsBesideProgram)
             WritePairPaths(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
         m_navigation->saveWindow();

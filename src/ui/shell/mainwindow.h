@@ -105,6 +105,8 @@ private:
 
     // Menu commands.
     void SelectLanguage1Click();
+    void OpenFolderClick();
+    void FillRecentFolders();
     void SaveTargetLanguage1Click();
     void SaveTargetLanguageas1Click();
     void Properties1Click();
@@ -169,6 +171,8 @@ private:
     QMenu *Translate1 = nullptr;
     QMenu *N1 = nullptr;
     QAction *SelectLanguage1 = nullptr;
+    QAction *OpenFolder = nullptr;
+    QMenu *RecentFolders1 = nullptr;
     QAction *SaveTargetLanguage1 = nullptr;
     QAction *SaveTargetLanguageas1 = nullptr;
     QAction *Properties1 = nullptr;
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<TWebData> m_webData; // the page fetcher of machine translation runs
     bool m_closeAfterRun = false;        // the user chose to close during a translation run
     bool m_settingsBesideProgram = true;
+    QString m_programFolder; // the executable's; the state's folder follows the pair
     // Ctrl was held when Home or End went down: their release counts as Ctrl+Home/End,
     // whichever key is released first.
     bool m_ctrlAtHomeDown = false;

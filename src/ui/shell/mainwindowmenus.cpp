@@ -7,12 +7,14 @@
 #include "ui/languages/doneform.h"
 #include "ui/languages/propertiesform.h"
 #include "ui/languages/selectlangform.h"
+#include "core/languages/recentfolders.h"
 #include "core/languages/updateall.h"
 #include "ui/search/searchmenu.h"
 #include "core/webtranslate/translatecommands.h"
 #include "ui/webtranslate/twebdata.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -53,6 +55,11 @@ void TMainForm::CreateMenus()
     File1 = AddMenu(bar, "File1", QStringLiteral("File"));
     SelectLanguage1 = AddItem(File1, "SelectLanguage1", QStringLiteral("Select Languages"),
                               QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::SelectLanguage1Click);
+    OpenFolder = AddItem(File1, "OpenFolder", QStringLiteral("Open Folder..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenFolderClick);
+    RecentFolders1 = File1->addMenu(QStringLiteral("Recent Folders"));
+    RecentFolders1->setObjectName(QStringLiteral("RecentFolders"));
+    connect(RecentFolders1, &QMenu::aboutToShow, this, &TMainForm::FillRecentFolders);
     SaveTargetLanguage1 =
         AddItem(File1, "SaveTargetLanguage1", QStringLiteral("Save Target Language"),
                 QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveTargetLanguage1Click);
@@ -108,7 +115,30 @@ void TMainForm::CreateMenus()
 
 void TMainForm::SelectLanguage1Click()
 {
-    ::SelectLanguage1Click(m_state, *m_toolkit, *SelectLangForm);
+    if (::SelectLanguage1Click(m_state, *m_toolkit, *SelectLangForm))
+        emit m_events.pairLoaded();
+}
+
+void TMainForm::OpenFolderClick()
+{
+    if (::OpenFolderClick(m_state, *m_toolkit, *SelectLangForm))
+        emit m_events.pairLoaded();
+}
+
+void TMainForm::FillRecentFolders()
+{
+    RecentFolders1->clear();
+    const QStringList folders = RecentFolders::read(m_settingsFile);
+    for (const QString &folder : folders) {
+        QAction *item = RecentFolders1->addAction(QDir::toNativeSeparators(folder));
+        item->setEnabled(OpenFolder->isEnabled());
+        connect(item, &QAction::triggered, this, [this, folder] {
+            if (::OpenFolderClick(m_state, *m_toolkit, *SelectLangForm, folder))
+                emit m_events.pairLoaded();
+        });
+    }
+    if (folders.isEmpty())
+        RecentFolders1->addAction(QStringLiteral("No Recent Folders"))->setEnabled(false);
 }
 
 bool TMainForm::SelectLanguages()
@@ -170,7 +200,7 @@ void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFet
     if (m_webData->Collecting())
         return;
     // While pages arrive the window handles input; nothing may change the table's shape.
-    QAction *const heldOff[] = {SelectLanguage1, Properties1,   Replace,
+    QAction *const heldOff[] = {SelectLanguage1, OpenFolder,    Properties1,      Replace,
                                 GermanEnglish1,  GermanFrench1, UpdateallLNGfile1};
     bool wasEnabled[std::size(heldOff)];
     for (size_t i = 0; i < std::size(heldOff); ++i) {

@@ -79,6 +79,21 @@ TEST_F(SettingsFile, WritesOnlyFileNamesAndReadsThemBackInTheProgramFolder)
     EXPECT_EQ(ReadSettings(ini, folder).TargetFileName, folder);
 }
 
+// A pair opened from another folder is found again at the next start; the program folder's
+// files keep their bare names, as before.
+TEST_F(SettingsFile, AFileOutsideTheProgramFolderKeepsItsWholePath)
+{
+    WriteSettings(ini, QStringLiteral("/elsewhere/German.lng"), folder + QStringLiteral("Dansk.lng"),
+                  folder);
+    EXPECT_EQ(dir.read(QStringLiteral("glossmith.ini")),
+              CrLfLines({"", "[General]", "SourceFile=/elsewhere/German.lng", "TargetFile=Dansk.lng"}));
+    const Settings s = ReadSettings(ini, folder);
+    EXPECT_EQ(s.SourceFileName, QStringLiteral("/elsewhere/German.lng"));
+    EXPECT_EQ(s.TargetFileName, folder + QStringLiteral("Dansk.lng"));
+    // A new target that was never saved stays empty wherever the source is.
+    EXPECT_EQ(RememberedName(QString(), folder), QString());
+}
+
 TEST_F(SettingsFile, UnwritableFileIsAnErrorNamingIt)
 {
     const QString missingFolder = dir.path(QStringLiteral("gone/glossmith.ini"));

@@ -2,11 +2,14 @@
 #include "faketoolkit.h"
 #include "core/editor/editingstate.h"
 #include "ui/languages/selectlangform.h"
+#include "core/languages/recentfolders.h"
 #include "testfiles.h"
 #include "whenmodal.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -283,10 +286,67 @@ TEST_F(SelectLangFormTest, CancelOrNoFilesChangesNothing)
 
     TestFolder empty;
     state.ProgramFolder = empty.root();
-    EXPECT_FALSE(select([](TSelectLangForm &f) { f.OK->click(); }));
+    EXPECT_FALSE(select([](TSelectLangForm &f) { f.Cancel->click(); }));
     EXPECT_EQ(form().SourceLanguage->currentIndex(), -1);
     EXPECT_EQ(state.SourceFileName, "");
     EXPECT_EQ(toolkit.tableResets, 0);
+}
+
+// Started where no language files are, the dialog says so and where to look; Browse lists
+// another folder, whose pair is loaded and remembered among the recent folders.
+TEST_F(SelectLangFormTest, NoFilesSaysWhereToLookAndBrowseListsAnotherFolder)
+{
+    TestFolder empty, other;
+    state.ProgramFolder = empty.root();
+    const QString german = other.write("German.lng", LanguageFile(1031, "Deutsch"));
+    other.write("English.lng", LanguageFile(1033, "English"));
+    const QString ini = dir.path("glossmith.ini");
+    form().setSettingsFile(ini);
+    QString said;
+    bool stayed = false;
+    const bool loaded = select([&](TSelectLangForm &f) {
+        EXPECT_EQ(f.SourceLanguage->count(), 0);
+        EXPECT_EQ(f.SourceLanguage->placeholderText(), "No language files in this folder");
+        {
+            WhenModal message([&](QWidget *box) {
+                said = static_cast<QMessageBox *>(box)->text();
+                static_cast<QDialog *>(box)->accept();
+            });
+            f.OK->click();
+            stayed = f.isVisible();
+        }
+        {
+            WhenModal folder([&](QWidget *dialog) {
+                auto *chooser = qobject_cast<QFileDialog *>(dialog);
+                ASSERT_NE(chooser, nullptr);
+                // Into the folder, then Choose with nothing selected in it.
+                chooser->setDirectory(other.root());
+                static_cast<QDialog *>(chooser)->done(QDialog::Accepted);
+            });
+            f.Browse->click();
+        }
+        EXPECT_EQ(f.SourceLanguage->count(), 2);
+        EXPECT_EQ(f.SourceLanguage->currentText(), "Deutsch - German.lng");
+        f.OK->click();
+    });
+    EXPECT_TRUE(said.contains(empty.root())) << said.toStdString();
+    EXPECT_TRUE(said.contains("Browse")) << said.toStdString();
+    EXPECT_TRUE(stayed);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(state.SourceFileName, german);
+    // Later showings, Update All and a new target's file use the folder chosen.
+    EXPECT_EQ(state.ProgramFolder, other.root());
+    EXPECT_EQ(RecentFolders::read(ini), QStringList{other.root()});
+    // The next showing starts from that folder, not from a folder browsed and cancelled.
+    EXPECT_FALSE(select([&](TSelectLangForm &f) {
+        EXPECT_EQ(f.SourceLanguage->count(), 2);
+        f.listFolder(empty.root());
+        EXPECT_EQ(f.SourceLanguage->count(), 0);
+        f.Cancel->click();
+    }));
+    EXPECT_EQ(state.ProgramFolder, other.root());
+    showOnce();
+    EXPECT_EQ(form().SourceLanguage->count(), 2);
 }
 
 TEST_F(SelectLangFormTest, MenuCommandStopsWhenTheSaveDoesNotComplete)

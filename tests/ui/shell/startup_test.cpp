@@ -1,7 +1,11 @@
 #include "core/editor/toolkit.h"
+#include "core/safety/targetlock.h"
 #include "editorfixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -55,6 +59,54 @@ TEST_F(EditorTest, AFullPathInTheSettingsLoadsThatFile)
     EXPECT_EQ(state().TargetFileName, dir.path(QStringLiteral("English.lng")));
     EXPECT_EQ(state().PhraseTable.phraseCount(), 5);
     EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
+    // Closing keeps the whole path, so the next start finds that file again.
+    window->close();
+    const QByteArray settings = dir.read(QStringLiteral("glossmith.ini"));
+    EXPECT_TRUE(settings.contains("SourceFile=" + elsewhere.path("Source.lng").toUtf8() + "\r\n"))
+        << settings.constData();
+    EXPECT_TRUE(settings.contains("TargetFile=English.lng\r\n")) << settings.constData();
+}
+
+// File > Open Folder… chooses a folder, then the pair in it; the folder joins File > Recent
+// Folders, which opens Select Languages on it again.
+TEST_F(EditorTest, OpenFolderLoadsAPairFromAnotherFolderAndRemembersIt)
+{
+    start();
+    TestFolder other;
+    other.write(QStringLiteral("German.lng"), GermanFile());
+    const QString english = other.write(QStringLiteral("English.lng"), EnglishFile());
+    modals.then([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        // Into the folder, then Choose with nothing selected in it.
+        chooser->setDirectory(other.root());
+        static_cast<QDialog *>(chooser)->done(QDialog::Accepted);
+    });
+    modals.then([](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("SelectLangForm"));
+        static_cast<QDialog *>(dialog)->done(1);
+    });
+    Action(*window, "OpenFolder")->trigger();
+    EXPECT_TRUE(modals.done());
+    EXPECT_EQ(state().TargetFileName, english);
+    EXPECT_EQ(state().ProgramFolder, other.root());
+    // The new target is this editor's now, as after any load.
+    TargetLock probe(TargetLock::FallbackFolder());
+    LockHolder holder;
+    EXPECT_EQ(probe.acquire(english, holder), TargetLock::Held);
+
+    QMenu *recent = Child<QMenu>(*window, "RecentFolders");
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().constFirst()->text(), QDir::toNativeSeparators(other.root()));
+    QString listed;
+    modals.then([&](QWidget *dialog) {
+        listed = static_cast<QComboBox *>(dialog->findChild<QComboBox *>("SourceLanguage"))
+                     ->itemText(0);
+        static_cast<QDialog *>(dialog)->done(2);
+    });
+    recent->actions().constFirst()->trigger();
+    EXPECT_EQ(listed, QStringLiteral("English - English.lng"));
 }
 
 TEST_F(EditorTest, AnUnreadableSourceIsReportedByNameAndTheEditorGoesOn)
@@ -81,4 +133,24 @@ TEST_F(EditorTest, DecliningTheVersionWarningOpensSelectLanguages)
     EXPECT_EQ(modals.seen[0].defaultButton, QMessageBox::No);
     EXPECT_TRUE(window->endedAtStartup());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Choosing another target with Ctrl+N makes it this editor's, as a load at start does: a
+// second editor opens it read-only, and a crash's journal is offered for it.
+TEST_F(EditorTest, SelectLanguagesLocksTheNewTarget)
+{
+    const QString french = dir.write(
+        QStringLiteral("French.lng"),
+        CrLfLines({"[General]", "LangID=1036", "LangName=Francais", "[Menu]", "Open=Ouvrir"}));
+    start();
+    modals.then([](QWidget *dialog) {
+        auto *targets = dialog->findChild<QComboBox *>("TargetLanguage");
+        targets->setCurrentIndex(targets->findText(QStringLiteral("Francais - French.lng")));
+        static_cast<QDialog *>(dialog)->done(1);
+    });
+    Action(*window, "SelectLanguage1")->trigger();
+    ASSERT_EQ(state().TargetFileName, french);
+    TargetLock probe(TargetLock::FallbackFolder());
+    LockHolder holder;
+    EXPECT_EQ(probe.acquire(french, holder), TargetLock::Held);
 }
