@@ -129,8 +129,11 @@ void TMainForm::FillRecentFolders()
 {
     RecentFolders1->clear();
     const QStringList folders = RecentFolders::read(m_settingsFile);
-    for (const QString &folder : folders) {
-        QAction *item = RecentFolders1->addAction(QDir::toNativeSeparators(folder));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString folder = folders[i];
+        // Numbered, as recent lists are, so no letter of the path becomes the mnemonic.
+        QAction *item = RecentFolders1->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(folder)));
         item->setEnabled(OpenFolder->isEnabled());
         connect(item, &QAction::triggered, this, [this, folder] {
             if (::OpenFolderClick(m_state, *m_toolkit, *SelectLangForm, folder))

@@ -98,7 +98,7 @@ TEST_F(EditorTest, OpenFolderLoadsAPairFromAnotherFolderAndRemembersIt)
     QMenu *recent = Child<QMenu>(*window, "RecentFolders");
     emit recent->aboutToShow();
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(recent->actions().constFirst()->text(), QDir::toNativeSeparators(other.root()));
+    EXPECT_EQ(recent->actions().constFirst()->text(), "&1 " + QDir::toNativeSeparators(other.root()));
     QString listed;
     modals.then([&](QWidget *dialog) {
         listed = static_cast<QComboBox *>(dialog->findChild<QComboBox *>("SourceLanguage"))
