@@ -88,6 +88,7 @@ TSelectLangForm::TSelectLangForm(const EditingState &state, const LocaleProvider
     FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
     FolderDialog->setFileMode(QFileDialog::Directory);
     FolderDialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    NameFileDialogControls(*FolderDialog);
 
     setTabOrder(SourceLanguage, TargetVariants);
     setTabOrder(TargetVariants, TargetLanguage);

@@ -202,10 +202,5 @@ void TMainForm::CreateControls()
     SaveDialog->setNameFilters(
         {QStringLiteral("Language File (*.lng)"), QStringLiteral("All Files (*)")});
     SaveDialog->setDefaultSuffix(QString());
-    // The dialog's own combo boxes read their current value; name them by what they choose.
-    if (auto *folder = SaveDialog->findChild<QComboBox *>(QStringLiteral("lookInCombo")))
-        SetAccessibleText(folder, QStringLiteral("Look in"), QStringLiteral("The folder shown"));
-    if (auto *types = SaveDialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
-        SetAccessibleText(types, QStringLiteral("Files of type"),
-                          QStringLiteral("Which files the folder shows"));
+    NameFileDialogControls(*SaveDialog);
 }
