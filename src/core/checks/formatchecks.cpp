@@ -2,6 +2,7 @@
 #include "builtinchecks.h"
 #include "placeholders.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -17,6 +18,24 @@ std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
     for (const Directive &d : ds)
         out.emplace(d.position > 0 ? d.position : ++next, &d);
     return out;
+}
+
+// A singular form may leave the count out ("ein Byte", "one file") where the target keeps it
+// ("%d octet"): the program passes the number all the same, so an integer the source does
+// not show is no fault where the source says "one" in words.
+bool SourceSaysOne(const QString &source)
+{
+    static const QRegularExpression one(
+        QStringLiteral(
+            R"((?<![\w%])(?:1|one|a single|ein|eine|einen|einem|einer|eines|un|une|uno|una)(?!\w))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return one.match(source).hasMatch();
+}
+
+bool IsIntegerDirective(const Directive &d)
+{
+    return !d.type.isEmpty() && QStringView(u"du").contains(d.type.back()) &&
+           !d.type.contains(u'*');
 }
 
 void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
@@ -66,6 +85,8 @@ void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding
     for (const auto &[arg, d] : have) {
         const auto it = want.find(arg);
         if (it == want.end()) {
+            if (IsIntegerDirective(*d) && SourceSaysOne(in.source))
+                continue;
             out.push_back(MakeFinding(
                 Severity::Error,
                 QStringLiteral("%1 is not in the source").arg(Quoted(d->text(in.target))), d->start,
