@@ -20,22 +20,24 @@ std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
     return out;
 }
 
-// A singular form may leave the count out ("ein Byte", "one file") where the target keeps it
-// ("%d octet"): the program passes the number all the same, so an integer the source does
-// not show is no fault where the source says "one" in words.
-bool SourceSaysOne(const QString &source)
+// A singular form may leave the count out ("ein Byte", "%s: one file") where the target
+// keeps it ("%d octet"): the program passes the number all the same, after the arguments the
+// source shows or at its own number. So an integer the source lacks is no fault where the
+// source says "one" in words.
+bool SingularLeavesOut(const CheckInput &in, int arg, const Directive &d,
+                       const std::map<int, const Directive *> &want)
 {
+    if (!QStringView(u"du").contains(d.type.back()) || d.type.contains(u'*'))
+        return false;
+    const bool numbered =
+        std::all_of(want.begin(), want.end(), [](const auto &w) { return w.second->position > 0; });
+    if (!numbered && !want.empty() && arg < want.rbegin()->first)
+        return false;
     static const QRegularExpression one(
-        QStringLiteral(
-            R"((?<![\w%])(?:1|one|a single|ein|eine|einen|einem|einer|eines|un|une|uno|una)(?!\w))"),
+        QStringLiteral(R"((?<![\w%])(?:one|a single|ein|eine|einen|einem|einer|eines|un|une|uno|)"
+                       R"(una)(?!\w))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return one.match(source).hasMatch();
-}
-
-bool IsIntegerDirective(const Directive &d)
-{
-    return !d.type.isEmpty() && QStringView(u"du").contains(d.type.back()) &&
-           !d.type.contains(u'*');
+    return one.match(in.source).hasMatch();
 }
 
 void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
@@ -85,7 +87,7 @@ void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding
     for (const auto &[arg, d] : have) {
         const auto it = want.find(arg);
         if (it == want.end()) {
-            if (IsIntegerDirective(*d) && SourceSaysOne(in.source))
+            if (SingularLeavesOut(in, arg, *d, want))
                 continue;
             out.push_back(MakeFinding(
                 Severity::Error,

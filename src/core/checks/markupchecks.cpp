@@ -328,6 +328,14 @@ bool ExampleAddress(const QString &address)
     return !QStringView(address).sliced(hostStart, hostEnd - hostStart).contains(u'.');
 }
 
+// Web addresses: "https://…", "smb://…", "www.…".
+const QRegularExpression &AddressPattern()
+{
+    static const QRegularExpression url(
+        QStringLiteral(R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
+    return url;
+}
+
 // The pieces of an address between its separators: "https", "translationproject", "org",
 // "team", "de", "html".
 QStringList AddressPieces(const QString &address)
@@ -347,10 +355,8 @@ bool IsLanguageCode(const QString &piece)
 // target its own on the same site ("…/team/fr.html"). The two differ only in language codes.
 bool OwnTeamAddress(const QString &address, const QString &target)
 {
-    static const QRegularExpression url(
-        QStringLiteral(R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
     const QStringList want = AddressPieces(address);
-    auto it = url.globalMatch(target);
+    auto it = AddressPattern().globalMatch(target);
     while (it.hasNext()) {
         const QStringList have = AddressPieces(it.next().captured());
         if (have.size() < want.size() || have.size() > want.size() + 1)
@@ -541,12 +547,11 @@ void AddMarkupChecks(CheckList &checks)
                       if (!((facts.mayHold(':') && facts.mayHold('/')) || facts.mayHold('.')) ||
                           !MayHoldAddress(in.source))
                           return;
-                      static const QRegularExpression url(QStringLiteral(
-                          R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
-                      CheckKeptVerbatim(
-                          in, url, QStringLiteral("address"), out, [&in](const QString &address) {
-                              return ExampleAddress(address) || OwnTeamAddress(address, in.target);
-                          });
+                      CheckKeptVerbatim(in, AddressPattern(), QStringLiteral("address"), out,
+                                        [&in](const QString &address) {
+                                            return ExampleAddress(address) ||
+                                                   OwnTeamAddress(address, in.target);
+                                        });
                   }));
     checks.push_back(
         MakeCheck(QStringLiteral("emails"), QStringLiteral("E-mail addresses"),

@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -424,17 +423,19 @@ void ProblemsPanel::CheckDirtyRows()
     const PhraseTable &table = state.PhraseTable;
     // The pair checks' findings stay until their own run over the whole pair replaces them.
     const QSet<QString> pairIds = PairCheckIds();
+    const std::vector<const Check *> checks = m_engine.enabledChecks();
     for (const int row : std::as_const(m_dirty)) {
         if (row < 1 || row >= table.rowCount())
             continue;
         std::vector<RowFindings> checked{
-            {row, m_engine.run(RowCheckInput(table, row, state.SourceLangID, state.TargetLangID,
-                                             m_headerKeys))}};
+            {row, CheckEngine::Run(checks, m_engine.options,
+                                   RowCheckInput(table, row, state.SourceLangID, state.TargetLangID,
+                                                 m_headerKeys))}};
         // The keys with a translation of their own, while it holds, each alone.
         const QHash<int, QString> own = DecodedOwnTargetsOfRow(state, row);
-        MergeRowFindings(checked, ScanOwnTargets(table, state.PhraseKeyIndex, own,
-                                                 state.SourceLangID, state.TargetLangID,
-                                                 m_engine.enabledChecks(), m_engine.options));
+        MergeRowFindings(checked,
+                         ScanOwnTargets(table, state.PhraseKeyIndex, own, state.SourceLangID,
+                                        state.TargetLangID, checks, m_engine.options));
         // What the translator ignored stays quiet when the row is committed again.
         DropIgnoredFindings(checked, table, state.PhraseKeyIndex, own, m_firstKey,
                             state.Review.record);

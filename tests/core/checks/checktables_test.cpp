@@ -117,6 +117,10 @@ TEST(CheckTable, Printf)
                   {u"ein Byte", u"%'d octet", false, French},
                   {u"one file", u"%lu fichier", false, French},
                   {u"eine Datei", u"%s fichier", true, French},
+                  {u"%s: ein Byte", u"%s : %d octet", false, French},
+                  {u"eine Datei in %2$s", u"%1$d fichier dans %2$s", false, French},
+                  {u"Seite %d von einem", u"page %d sur %d", false, French},
+                  {u"eine Datei in %s", u"%d fichier dans %s", true, French},
               }});
 }
 
