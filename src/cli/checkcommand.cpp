@@ -47,7 +47,8 @@ CliSyntax CheckSyntax(const CheckEngine &engine)
         {QStringLiteral("format"), QStringLiteral("text|json|sarif|junit|github"),
          QStringLiteral("text: one line per finding (the default), FILE:LINE[:COLUMN]: "
                         "SEVERITY: [CHECK] MESSAGE, at the line of the first key of the phrase "
-                        "in TARGET (in SOURCE when TARGET lacks that key). json: one JSON array "
+                        "in TARGET, or of the key itself where it holds a translation of its "
+                        "own (in SOURCE when TARGET lacks that key). json: one JSON array "
                         "of objects with the fields file, lineFile, line, column (where the "
                         "finding has a place), section, key, row, check, severity, message, "
                         "source, target and fingerprint. sarif: SARIF 2.1.0 for code scanning. "

@@ -2,6 +2,7 @@
 #include "builtinchecks.h"
 #include "placeholders.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -17,6 +18,26 @@ std::map<int, const Directive *> ByArgument(const std::vector<Directive> &ds)
     for (const Directive &d : ds)
         out.emplace(d.position > 0 ? d.position : ++next, &d);
     return out;
+}
+
+// A singular form may leave the count out ("ein Byte", "%s: one file") where the target
+// keeps it ("%d octet"): the program passes the number all the same, after the arguments the
+// source shows or at its own number. So an integer the source lacks is no fault where the
+// source says "one" in words.
+bool SingularLeavesOut(const CheckInput &in, int arg, const Directive &d,
+                       const std::map<int, const Directive *> &want)
+{
+    if (!QStringView(u"du").contains(d.type.back()) || d.type.contains(u'*'))
+        return false;
+    const bool numbered =
+        std::all_of(want.begin(), want.end(), [](const auto &w) { return w.second->position > 0; });
+    if (!numbered && !want.empty() && arg < want.rbegin()->first)
+        return false;
+    static const QRegularExpression one(
+        QStringLiteral(R"((?<![\w%])(?:one|a single|ein|eine|einen|einem|einer|eines|un|une|uno|)"
+                       R"(una)(?!\w))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return one.match(in.source).hasMatch();
 }
 
 void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
@@ -66,6 +87,8 @@ void CheckPrintf(const CheckInput &in, const CheckOptions &, std::vector<Finding
     for (const auto &[arg, d] : have) {
         const auto it = want.find(arg);
         if (it == want.end()) {
+            if (SingularLeavesOut(in, arg, *d, want))
+                continue;
             out.push_back(MakeFinding(
                 Severity::Error,
                 QStringLiteral("%1 is not in the source").arg(Quoted(d->text(in.target))), d->start,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -71,7 +72,6 @@ void CheckBrackets(const CheckInput &in, const CheckOptions &, std::vector<Findi
 }
 
 // Double quotation marks of every style; a translation may change the style, not the number.
-// Single marks are left out: ’ and ' are apostrophes as often as quotes.
 bool IsDoubleQuote(QChar c)
 {
     switch (c.unicode()) {
@@ -93,27 +93,114 @@ bool IsDoubleQuote(QChar c)
     }
 }
 
+// Single marks that open or close a quotation: `…', '…', ‚…‘, ‹…›. An apostrophe between two
+// letters ("l'option", "don't") elides; it quotes nothing.
+bool IsSingleQuote(const QString &t, int i)
+{
+    const QChar c = t[i];
+    switch (c.unicode()) {
+    case u'`':
+    case 0x201A:
+    case 0x2039:
+    case 0x203A:
+        return true;
+    case u'\'':
+    case 0x2018:
+    case 0x2019:
+        return !(i > 0 && i + 1 < t.size() && t[i - 1].isLetter() && t[i + 1].isLetter());
+    default:
+        return false;
+    }
+}
+
+// Whether `close` ends a quotation opened by `open`. Styles mix ("„%s\"" is typed often);
+// only the direction of guillemets and corner brackets is kept: «…» and »…«, 「…」.
+bool ClosesDouble(QChar open, QChar close)
+{
+    switch (close.unicode()) {
+    case 0x201E: // „ and ‟ only open
+    case 0x201F:
+    case 0x300C:
+    case 0x300E:
+        return false;
+    case 0x00AB:
+    case 0x00BB:
+        return open != close && open.unicode() != 0x300C && open.unicode() != 0x300E;
+    case 0x300D:
+        return open.unicode() == 0x300C;
+    case 0x300F:
+        return open.unicode() == 0x300E;
+    default:
+        return open.unicode() != 0x300C && open.unicode() != 0x300E;
+    }
+}
+
+// The double marks of a text left without a partner. Each language closes a quotation with
+// its own mark, so one opened with the master's single mark may close with a double one
+// ("L'\\u%0*x»" for "L'\\u%0*x'"). Single marks are left alone otherwise: ' is an
+// apostrophe as often as a quote.
+int UnpairedDoubleQuotes(const QString &t)
+{
+    struct Open
+    {
+        QChar mark;
+        bool single;
+    };
+    std::vector<Open> open;
+    int unpaired = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool isDouble = c.unicode() == u'"' || (c.unicode() > 0xAA && IsDoubleQuote(c));
+        if (!isDouble) {
+            if ((c.unicode() == u'`' || c.unicode() == u'\'' || c.unicode() > 0x2000) &&
+                IsSingleQuote(t, i)) {
+                // One before a blank closes, if anything ("applications’ “Print”").
+                if (!open.empty() && open.back().single)
+                    open.pop_back();
+                else if (i + 1 < t.size() && !t[i + 1].isSpace())
+                    open.push_back({c, true});
+            }
+            continue;
+        }
+        // The double quotation it closes, past single marks left open inside it.
+        auto it = std::find_if(open.rbegin(), open.rend(),
+                               [&](const Open &o) { return !o.single && ClosesDouble(o.mark, c); });
+        if (it != open.rend()) {
+            open.erase(std::prev(it.base()), open.end());
+            continue;
+        }
+        // A mark right after a word closes the single quotation open before it.
+        if (!open.empty() && open.back().single && i > 0 && !t[i - 1].isSpace()) {
+            open.pop_back();
+            continue;
+        }
+        // Marks that only close: 」 』.
+        if (c.unicode() == 0x300D || c.unicode() == 0x300F)
+            ++unpaired;
+        else
+            open.push_back({c, false});
+    }
+    for (const Open &o : open)
+        unpaired += o.single ? 0 : 1;
+    return unpaired;
+}
+
 void CheckQuotes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
-    const auto count = [](const QString &text) {
-        int n = 0;
-        for (const QChar c : text) // the marks other than '"' all lie above U+00AA
-            n += c.unicode() == u'"' || (c.unicode() > 0xAA && IsDoubleQuote(c));
-        return n;
-    };
     // Quoting a term or not is wording, and so are single marks for double; a mark left
-    // without its partner where the source pairs its own is a slip. Most targets hold an
-    // even number (none), and then the source need not be counted.
+    // without its partner where the source pairs its own is a slip. Most targets hold no
+    // double mark, and then the source need not be looked at.
     if (!in.targetFacts.mayHold('"') && !in.targetFacts.mayHoldNonAscii())
         return;
-    const int t = count(in.target);
-    if (t % 2 == 0)
+    const int t = UnpairedDoubleQuotes(in.target);
+    if (t == 0 || UnpairedDoubleQuotes(in.source) != 0)
         return;
-    const int s = count(in.source);
-    if (s % 2 != 0)
-        return;
-    out.push_back(MakeFinding(Severity::Warning,
-                              QStringLiteral("%1 quotation marks, the source %2").arg(t).arg(s)));
+    out.push_back(MakeFinding(
+        Severity::Warning,
+        t == 1 ? QStringLiteral("a quotation mark without its partner; the source pairs its own")
+               : QStringLiteral("%1 quotation marks without their partners; the source pairs "
+                                "its own")
+                     .arg(t)));
 }
 
 struct Tag
@@ -143,6 +230,9 @@ std::vector<Tag> Tags(const QString &t)
         while (j < n &&
                (IsAsciiLetter(t[j]) || IsAsciiDigit(t[j]) || QStringView(u":_.-").contains(t[j])))
             ++j;
+        // "<https://example.org/>": an address in angle brackets, no tag.
+        if (t[j - 1] == u':')
+            continue;
         const QString name = t.mid(nameStart, j - nameStart).toLower();
         const int attrStart = j;
         while (j < n && t[j] != u'>' && t[j] != u'<')
@@ -183,10 +273,12 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
     if (!in.sourceFacts.mayHold('<') && !in.targetFacts.mayHold('<'))
         return;
     QHash<QString, int> wanted;
-    QStringList sourceOrder; // missing tags are told in the source's order, run after run
-    for (const Tag &tag : Tags(in.source)) {
+    // Missing tags are told in the source's order, run after run, as the source writes them.
+    std::vector<const Tag *> sourceOrder;
+    const std::vector<Tag> sourceTags = Tags(in.source);
+    for (const Tag &tag : sourceTags) {
         if (wanted[tag.key]++ == 0)
-            sourceOrder << tag.key;
+            sourceOrder.push_back(&tag);
     }
     for (const Tag &tag : Tags(in.target)) {
         if (wanted[tag.key]-- > 0)
@@ -196,11 +288,11 @@ void CheckTags(const CheckInput &in, const CheckOptions &, std::vector<Finding> 
                                       .arg(Quoted(in.target.mid(tag.start, tag.length))),
                                   tag.start, tag.length));
     }
-    for (const QString &key : sourceOrder) {
-        if (wanted.value(key) > 0) {
-            out.push_back(MakeFinding(
-                Severity::Error,
-                QStringLiteral("tag %1 is missing").arg(Quoted(QLatin1Char('<') + key + u'>'))));
+    for (const Tag *tag : sourceOrder) {
+        if (wanted.value(tag->key) > 0) {
+            out.push_back(MakeFinding(Severity::Error,
+                                      QStringLiteral("tag %1 is missing")
+                                          .arg(Quoted(in.source.mid(tag->start, tag->length)))));
         }
     }
 }
@@ -234,6 +326,53 @@ bool ExampleAddress(const QString &address)
     while (hostEnd < address.size() && !QStringView(u"/:?#").contains(address[hostEnd]))
         ++hostEnd;
     return !QStringView(address).sliced(hostStart, hostEnd - hostStart).contains(u'.');
+}
+
+// Web addresses: "https://…", "smb://…", "www.…".
+const QRegularExpression &AddressPattern()
+{
+    static const QRegularExpression url(
+        QStringLiteral(R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
+    return url;
+}
+
+// The pieces of an address between its separators: "https", "translationproject", "org",
+// "team", "de", "html".
+QStringList AddressPieces(const QString &address)
+{
+    static const QRegularExpression separators(QStringLiteral("[^A-Za-z0-9]+"));
+    return address.split(separators);
+}
+
+// A language's code as an address holds it: "de", "fr", "pt_BR" gives "pt" and "BR".
+bool IsLanguageCode(const QString &piece)
+{
+    return (piece.size() == 2 || piece.size() == 3) &&
+           std::all_of(piece.begin(), piece.end(), IsAsciiLetter);
+}
+
+// A team's own address: the master names its language's team ("…/team/de.html") and the
+// target its own on the same site ("…/team/fr.html"). The two differ only in language codes.
+bool OwnTeamAddress(const QString &address, const QString &target)
+{
+    const QStringList want = AddressPieces(address);
+    auto it = AddressPattern().globalMatch(target);
+    while (it.hasNext()) {
+        const QStringList have = AddressPieces(it.next().captured());
+        if (have.size() < want.size() || have.size() > want.size() + 1)
+            continue; // sentence punctuation after the address
+        int differing = 0;
+        bool same = true;
+        for (qsizetype i = 0; i < want.size() && same; ++i) {
+            if (want[i] == have[i])
+                continue;
+            ++differing;
+            same = i > 0 && IsLanguageCode(want[i]) && IsLanguageCode(have[i]);
+        }
+        if (same && differing > 0)
+            return true;
+    }
+    return false;
 }
 
 // Things that must be copied as they are: each one of the source must appear in the target.
@@ -408,9 +547,11 @@ void AddMarkupChecks(CheckList &checks)
                       if (!((facts.mayHold(':') && facts.mayHold('/')) || facts.mayHold('.')) ||
                           !MayHoldAddress(in.source))
                           return;
-                      static const QRegularExpression url(QStringLiteral(
-                          R"((?:\b[a-zA-Z][a-zA-Z0-9+.-]*://|\bwww\.)[^\s<>"'«»“”]+)"));
-                      CheckKeptVerbatim(in, url, QStringLiteral("address"), out, ExampleAddress);
+                      CheckKeptVerbatim(in, AddressPattern(), QStringLiteral("address"), out,
+                                        [&in](const QString &address) {
+                                            return ExampleAddress(address) ||
+                                                   OwnTeamAddress(address, in.target);
+                                        });
                   }));
     checks.push_back(
         MakeCheck(QStringLiteral("emails"), QStringLiteral("E-mail addresses"),

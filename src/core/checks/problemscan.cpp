@@ -60,6 +60,58 @@ QHash<int, QString> DecodedOwnTargets(const EditingState &state)
     return texts;
 }
 
+QHash<int, QString> DecodedOwnTargetsOfRow(const EditingState &state, int row)
+{
+    QHash<int, QString> texts;
+    const auto keys = state.OwnTargetValues.keysOfRow.constFind(row);
+    if (keys == state.OwnTargetValues.keysOfRow.cend())
+        return texts;
+    for (const int key : *keys) {
+        if (const QByteArray *value = KeptOwnValue(state, key))
+            texts.insert(key, DecodePhraseText(QString::fromUtf8(*value)));
+    }
+    return texts;
+}
+
+std::vector<RowFindings> ScanOwnTargets(const PhraseTable &table, const PhraseKeyIndex &keys,
+                                        const QHash<int, QString> &ownTargets, int sourceLangId,
+                                        int targetLangId, const std::vector<const Check *> &checks,
+                                        const CheckOptions &options)
+{
+    std::vector<RowFindings> rows;
+    if (ownTargets.isEmpty())
+        return rows;
+    // In row order, and a row's keys in the order of the file.
+    std::vector<std::pair<int, int>> rowKeys;
+    for (auto it = ownTargets.cbegin(); it != ownTargets.cend(); ++it) {
+        const size_t key = size_t(it.key());
+        const int row = key < keys.size() ? keys.phrase(key) + 1 : -1;
+        if (row >= 1 && row < table.rowCount())
+            rowKeys.emplace_back(row, it.key());
+    }
+    std::sort(rowKeys.begin(), rowKeys.end());
+    for (const auto &[row, key] : rowKeys) {
+        CheckInput input = RowCheckInput(table, row, sourceLangId, targetLangId, {});
+        const QString &own = ownTargets.value(key);
+        if (own == input.target)
+            continue; // the row's findings are the key's
+        input.target = own;
+        // Only this key's line is written with this text.
+        const PhraseKey entry = keys[size_t(key)];
+        if (entry.key.trimmed().startsWith('['))
+            input.keys = {entry.key.toByteArray()};
+        std::vector<Finding> findings = CheckEngine::Run(checks, options, std::move(input));
+        if (findings.empty())
+            continue;
+        for (Finding &f : findings)
+            f.key = key;
+        if (rows.empty() || rows.back().row != row)
+            rows.push_back(RowFindings{row, {}});
+        std::move(findings.begin(), findings.end(), std::back_inserter(rows.back().findings));
+    }
+    return rows;
+}
+
 PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
 {
     return TakePhraseSnapshot(state, HeaderRiskKeys(state.PhraseKeyIndex));
@@ -133,8 +185,12 @@ std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
     std::vector<RowFindings> rows = std::move(parts[0]);
     for (size_t c = 1; c < parts.size(); ++c)
         std::move(parts[c].begin(), parts[c].end(), std::back_inserter(rows));
-    if (!(cancel && cancel->load()))
-        MergeRowFindings(rows, RunPairChecks(snapshot, checks, options));
+    if (cancel && cancel->load())
+        return rows;
+    MergeRowFindings(rows,
+                     ScanOwnTargets(snapshot.table, snapshot.keys, snapshot.ownTargets,
+                                    snapshot.sourceLangId, snapshot.targetLangId, checks, options));
+    MergeRowFindings(rows, RunPairChecks(snapshot, checks, options));
     return rows;
 }
 
@@ -202,21 +258,24 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
         const bool pairChecks = !PairChecks(checks).empty();
         const PhraseSnapshot snapshot =
             pairChecks || ignoring ? TakePhraseSnapshot(state) : PhraseSnapshot();
-        // The pair checks look at the whole pair at once; their first row after the current
-        // one bounds the search of the rows.
-        int pairRow = -1;
-        if (pairChecks) {
-            std::vector<RowFindings> pairRows = RunPairChecks(snapshot, checks, engine.options);
-            DropIgnoredFindings(pairRows, snapshot, state.Review.record);
-            for (const RowFindings &row : pairRows) {
-                if (row.row > current) {
-                    pairRow = row.row;
-                    break;
-                }
+        // The pair checks look at the whole pair at once, and the keys' own translations are
+        // few: their first row after the current one bounds the search of the rows.
+        std::vector<RowFindings> early =
+            ScanOwnTargets(table, state.PhraseKeyIndex, DecodedOwnTargets(state),
+                           state.SourceLangID, state.TargetLangID, checks, engine.options);
+        if (pairChecks)
+            MergeRowFindings(early, RunPairChecks(snapshot, checks, engine.options));
+        if (ignoring)
+            DropIgnoredFindings(early, snapshot, state.Review.record);
+        int earlyRow = -1;
+        for (const RowFindings &row : early) {
+            if (row.row > current) {
+                earlyRow = row.row;
+                break;
             }
         }
-        const int end = pairRow > 0 ? pairRow : table.rowCount();
-        found = pairRow;
+        const int end = earlyRow > 0 ? earlyRow : table.rowCount();
+        found = earlyRow;
         for (int row = current + 1; row < end; ++row) {
             if (!table.hasTarget(row))
                 continue;

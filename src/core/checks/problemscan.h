@@ -50,8 +50,20 @@ struct RowFindings
 
 // The decoded own translations of the keys whose own value still holds.
 QHash<int, QString> DecodedOwnTargets(const EditingState &state);
+// The same for the keys of one row.
+QHash<int, QString> DecodedOwnTargetsOfRow(const EditingState &state, int row);
 
-// Every row of the snapshot with at least one finding, in row order. Checks over the whole
+// Every key is judged by its own text: the row checks over each own translation in
+// `ownTargets` (key position -> decoded text) that differs from its row's text, each finding
+// naming its key; rows in row order. Own translations are rare, so this costs nothing much
+// beside the scan of the rows.
+std::vector<RowFindings> ScanOwnTargets(const PhraseTable &table, const PhraseKeyIndex &keys,
+                                        const QHash<int, QString> &ownTargets, int sourceLangId,
+                                        int targetLangId, const std::vector<const Check *> &checks,
+                                        const CheckOptions &options);
+
+// Every row of the snapshot with at least one finding, in row order, with the findings of the
+// keys' own translations (ScanOwnTargets). Checks over the whole
 // pair (PairCheck) run once after the rows, and their findings join their rows. Stops early, with
 // what it has, when `cancel` becomes true. With `threads` above 1 a large file is shared out among
 // that many threads; the checks are const, so they may run side by side.

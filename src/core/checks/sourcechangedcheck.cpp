@@ -92,17 +92,28 @@ void DropIgnoredFindings(std::vector<RowFindings> &rows, const PhraseSnapshot &s
 {
     if (record.ignored.isEmpty())
         return;
-    const std::vector<int> firstKey = FirstKeyOfRows(snapshot.keys, snapshot.table.rowCount());
+    DropIgnoredFindings(rows, snapshot.table, snapshot.keys, snapshot.ownTargets,
+                        FirstKeyOfRows(snapshot.keys, snapshot.table.rowCount()), record);
+}
+
+void DropIgnoredFindings(std::vector<RowFindings> &rows, const PhraseTable &table,
+                         const PhraseKeyIndex &keys, const QHash<int, QString> &ownTargets,
+                         const std::vector<int> &firstKey, const ReviewRecord &record)
+{
+    if (record.ignored.isEmpty())
+        return;
     for (RowFindings &row : rows) {
-        const CheckInput input = RowCheckInput(snapshot.table, row.row, 0, 0, {});
+        const CheckInput input = RowCheckInput(table, row.row, 0, 0, {});
         std::erase_if(row.findings, [&](const Finding &f) {
-            const int key = f.key >= 0 ? f.key : firstKey[size_t(row.row)];
-            if (key < 0 || size_t(key) >= snapshot.keys.size())
+            const int key = f.key >= 0                          ? f.key
+                            : size_t(row.row) < firstKey.size() ? firstKey[size_t(row.row)]
+                                                                : -1;
+            if (key < 0 || size_t(key) >= keys.size())
                 return false;
-            const auto own = snapshot.ownTargets.constFind(key);
-            const QString &target = own != snapshot.ownTargets.cend() ? *own : input.target;
-            return FindingIgnored(record, ReviewKeyId(snapshot.keys[size_t(key)]), f.check,
-                                  input.source, target);
+            const auto own = ownTargets.constFind(key);
+            const QString &target = own != ownTargets.cend() ? *own : input.target;
+            return FindingIgnored(record, ReviewKeyId(keys[size_t(key)]), f.check, input.source,
+                                  target);
         });
     }
     std::erase_if(rows, [](const RowFindings &row) { return row.findings.empty(); });

@@ -37,3 +37,8 @@ QString SourceChangedMessage(const QString &oldSource);
 // a finding go.
 void DropIgnoredFindings(std::vector<RowFindings> &rows, const PhraseSnapshot &snapshot,
                          const ReviewRecord &record);
+// The same over the table and keys as they stand, the first key of each row known
+// (FirstKeyOfRows) and the own translations given (key position -> decoded text).
+void DropIgnoredFindings(std::vector<RowFindings> &rows, const PhraseTable &table,
+                         const PhraseKeyIndex &keys, const QHash<int, QString> &ownTargets,
+                         const std::vector<int> &firstKey, const ReviewRecord &record);

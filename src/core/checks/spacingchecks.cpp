@@ -68,6 +68,25 @@ std::vector<Span> Escapes(const QString &t)
     return out;
 }
 
+// The control character a C escape stands for ("\a" for BEL), or 0.
+char16_t EscapedControl(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'a':
+        return 0x07;
+    case u'b':
+        return 0x08;
+    case u't':
+        return 0x09;
+    case u'v':
+        return 0x0B;
+    case u'f':
+        return 0x0C;
+    default:
+        return 0;
+    }
+}
+
 void CheckEscapes(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
     if (!in.targetFacts.mayHold('\\'))
@@ -75,9 +94,18 @@ void CheckEscapes(const CheckInput &in, const CheckOptions &, std::vector<Findin
     QHash<QString, int> allowed;
     for (const Span &e : Escapes(in.source))
         ++allowed[in.source.mid(e.start, e.length)];
+    // The control characters the master holds as they are.
+    QHash<char16_t, int> raw;
+    for (const QChar c : in.source) {
+        if (c.unicode() < 0x20)
+            ++raw[c.unicode()];
+    }
     for (const Span &e : Escapes(in.target)) {
         const QString text = in.target.mid(e.start, e.length);
         if (allowed[text]-- > 0)
+            continue;
+        // The same character, escaped here and raw in the master ("\a" for a BEL).
+        if (const char16_t c = e.length == 2 ? EscapedControl(text[1]) : 0; c && raw[c]-- > 0)
             continue;
         out.push_back(MakeFinding(
             Severity::Warning,
@@ -170,8 +198,11 @@ void CheckDoubleSpace(const CheckInput &in, const CheckOptions &, std::vector<Fi
     if (!in.targetFacts.mayHoldTwoSpaces())
         return;
     const Span t = InnerDoubleSpace(in.target, true);
-    // A source that lines things up with spaces may be followed.
-    if (t.start < 0 || InnerDoubleSpace(in.source, false).start >= 0)
+    // A source that lines things up with spaces may be followed, and so may the original
+    // where the master dropped it: a date format pads its fields to line up a column
+    // ("%b %e  %Y" under "%b %e %H:%M").
+    if (t.start < 0 || InnerDoubleSpace(in.source, false).start >= 0 ||
+        (in.targetFacts.mayHold('%') && IsDateFormat(in.target)))
         return;
     out.push_back(
         MakeFinding(Severity::Warning, QStringLiteral("two spaces in a row"), t.start, t.length));

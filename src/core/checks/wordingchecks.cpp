@@ -169,8 +169,9 @@ bool RepeatIsGrammar(QStringView word)
     return words.contains(word.toString().toLower());
 }
 
-// The second word of every pair of equal words with only spaces between them.
-std::vector<Word> DoubledWords(const QString &t)
+// The second word of every pair of equal words with one blank between them. `loose` also
+// takes a comma or hyphen between them and any case ("Bora-Bora", "sehr, sehr", "Bye bye").
+std::vector<Word> DoubledWords(const QString &t, bool loose = false)
 {
     std::vector<Word> doubled;
     Word previous{-1, 0};
@@ -180,17 +181,21 @@ std::vector<Word> DoubledWords(const QString &t)
         if (a.start < 0 || a.length != w.length)
             return;
         // One blank between them: a wider gap lines up a column ("list   List resources").
-        const int gap = w.start - a.start - a.length;
-        const QChar between = t[a.start + a.length];
-        if (gap != 1 || (between != u' ' && between != QChar(0xA0)))
+        const QStringView gap =
+            QStringView(t).sliced(a.start + a.length, w.start - a.start - a.length);
+        const auto blank = [](QChar c) { return c == u' ' || c == QChar(0xA0); };
+        const bool near = (gap.size() == 1 && (blank(gap[0]) || (loose && gap[0] == u'-'))) ||
+                          (loose && gap.size() == 2 && gap[0] == u',' && blank(gap[1]));
+        if (!near)
             return;
         // The same spelling, but for a capital at a sentence's start ("The the"); a name in
         // capitals beside the word it describes ("--regex-type=TYPE type of...") is no slip.
         const QStringView first = QStringView(t).sliced(a.start, a.length);
         const QStringView second = QStringView(t).sliced(w.start, w.length);
-        if (w.length < 2 || first.sliced(1) != second.sliced(1) ||
-            first.left(1).compare(second.left(1), Qt::CaseInsensitive) != 0 ||
-            RepeatIsGrammar(second))
+        if (loose ? first.compare(second, Qt::CaseInsensitive) != 0
+                  : (w.length < 2 || first.sliced(1) != second.sliced(1) ||
+                     first.left(1).compare(second.left(1), Qt::CaseInsensitive) != 0 ||
+                     RepeatIsGrammar(second)))
             return;
         doubled.push_back(w);
     });
@@ -200,8 +205,9 @@ std::vector<Word> DoubledWords(const QString &t)
 void CheckDoubleWords(const CheckInput &in, const CheckOptions &, std::vector<Finding> &out)
 {
     const std::vector<Word> doubled = DoubledWords(in.target);
-    // A source that repeats a word ("Bye bye") may be followed in the translation.
-    if (doubled.empty() || !DoubledWords(in.source).empty())
+    // A source that repeats a word ("Bye bye", "sehr, sehr", "Bora-Bora") may be followed in
+    // the translation: the repetition is meant.
+    if (doubled.empty() || !DoubledWords(in.source, true).empty())
         return;
     for (const Word &w : doubled) {
         const QString word = in.target.mid(w.start, w.length);

@@ -211,8 +211,11 @@ void ProblemsPanel::IgnoreCurrentFinding()
     const Finding finding = m_model->finding(line);
     const int row = m_model->tableRow(line);
     EditingState &state = m_shell.state();
+    // A finding of the row's text is not one of the keys that hold a text of their own.
     for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i)
-        if (finding.key >= 0 ? int(i) == finding.key : state.PhraseKeyIndex.phrase(i) + 1 == row)
+        if (finding.key >= 0
+                ? int(i) == finding.key
+                : state.PhraseKeyIndex.phrase(i) + 1 == row && !KeptOwnValue(state, int(i)))
             IgnoreFinding(state, int(i), finding.check);
     StartScan();
 }
@@ -420,11 +423,25 @@ void ProblemsPanel::CheckDirtyRows()
     const PhraseTable &table = state.PhraseTable;
     // The pair checks' findings stay until their own run over the whole pair replaces them.
     const QSet<QString> pairIds = PairCheckIds();
+    const std::vector<const Check *> checks = m_engine.enabledChecks();
     for (const int row : std::as_const(m_dirty)) {
         if (row < 1 || row >= table.rowCount())
             continue;
-        std::vector<Finding> findings = m_engine.run(
-            RowCheckInput(table, row, state.SourceLangID, state.TargetLangID, m_headerKeys));
+        std::vector<RowFindings> checked{
+            {row, CheckEngine::Run(checks, m_engine.options,
+                                   RowCheckInput(table, row, state.SourceLangID, state.TargetLangID,
+                                                 m_headerKeys))}};
+        // The keys with a translation of their own, while it holds, each alone.
+        const QHash<int, QString> own = DecodedOwnTargetsOfRow(state, row);
+        MergeRowFindings(checked,
+                         ScanOwnTargets(table, state.PhraseKeyIndex, own, state.SourceLangID,
+                                        state.TargetLangID, checks, m_engine.options));
+        // What the translator ignored stays quiet when the row is committed again.
+        DropIgnoredFindings(checked, table, state.PhraseKeyIndex, own, m_firstKey,
+                            state.Review.record);
+        std::vector<Finding> findings;
+        if (!checked.empty())
+            findings = std::move(checked.front().findings);
         if (const std::vector<Finding> *before = m_model->findingsOf(row)) {
             for (const Finding &f : *before) {
                 if (pairIds.contains(f.check))

@@ -113,6 +113,14 @@ TEST(CheckTable, Printf)
                   {u"Abschnittsname »%.*s«", u"nom de section `% *s'", true},
                   {u"ein Argument -- »%s«", u"un argumento -- '%c'", true},
                   {u"Zeile %d: Maximal %d", u"línea %d: más de % dominios", true},
+                  // A singular form may leave the count out; the program passes it anyway.
+                  {u"ein Byte", u"%'d octet", false, French},
+                  {u"one file", u"%lu fichier", false, French},
+                  {u"eine Datei", u"%s fichier", true, French},
+                  {u"%s: ein Byte", u"%s : %d octet", false, French},
+                  {u"eine Datei in %2$s", u"%1$d fichier dans %2$s", false, French},
+                  {u"Seite %d von einem", u"page %d sur %d", false, French},
+                  {u"eine Datei in %s", u"%d fichier dans %s", true, French},
               }});
 }
 
@@ -169,6 +177,9 @@ TEST(CheckTable, Escapes)
                   {u"5 \\ unit", u"5 \\ Einheit", false},
                   {u"Backslash (»\\«)", u"barra invertida `\\'", false},
                   {u"after a \"\\\" character", u"después de '\\'.", false},
+                  // The master holds the character itself, the target its escape.
+                  {u"Klingel\u0007", u"Sonnerie\\a", false, French},
+                  {u"Klingel", u"Sonnerie\\a", true, French},
               }});
 }
 
@@ -220,6 +231,9 @@ TEST(CheckTable, DoubleSpace)
                   {u"Name:  value", u"Name:  Wert", false},
                   {u"Save ", u"Speichern  ", false},
                   {u"Total :", u"Total\u00A0 :", false, French},
+                  // A date format lines its fields up in a column.
+                  {u"%d. %b %H:%M", u"%b %e  %H:%M", false, English},
+                  {u"%e. %b %Y", u"%e %b  %Y", false, French},
               }});
 }
 
@@ -248,6 +262,17 @@ TEST(CheckTable, Quotes)
                   {u"Delete \"%s\"?", u"Supprimer «\u00A0%s\u00A0» ?", false, French},
                   {u"Save the file", u"Datei „sichern“", false},
                   {u"Don't save", u"Ne pas l’enregistrer", false, French},
+                  // Each language quotes with its own marks: a quotation opened as the
+                  // master's and closed as French does is whole.
+                  {u"Das Zeichen L'\\u%0*x' in »%s«", u"Le caractère L'\\u%0*x» de « %s »", false,
+                   French},
+                  {u"Option `%s' unbekannt", u"option « %s » inconnue", false, French},
+                  {u"Dateien „der Benutzer“", u"\"users' files\"", false, English},
+                  {u"„%s“ fehlt", u"„%s\" fehlt", false},
+                  {u"»%s« löschen", u"Supprimer «%s«", true, French},
+                  {u"»Drucken«-Dialog aller Anwendungen", u"all applications’ “Print” dialogues",
+                   false, English},
+                  {u"falls »wide-separators« WAHR ist", u"si «wide-separators« es TRUE", true},
               }});
 }
 
@@ -268,6 +293,11 @@ TEST(CheckTable, Tags)
              {u"a < b and c > d", u"a < b und c > d", false},
              {u"%s [options] <new host name>", u"%s [options] <nouveau nom d'hôte>", false, French},
              {u"<b class=x>Bold</b>", u"Fett", true},
+             // An address in angle brackets is no tag.
+             {u"See <https://www.gnu.org/licenses/>", u"Voir <https://www.gnu.org/licenses/>",
+              false, French},
+             {u"See <https://www.gnu.org/licenses/>", u"Voir https://www.gnu.org/licenses/", false,
+              French},
          }});
 }
 
@@ -289,6 +319,22 @@ TEST(CheckTable, MissingTagsInTheSourcesOrder)
                                  "/b", "/i", "/u"}));
 }
 
+// A missing tag is quoted as the source writes it, never pieced together from its name.
+TEST(CheckTable, MissingTagIsQuotedAsWritten)
+{
+    CheckEngine engine;
+    CheckInput input;
+    input.source = QStringLiteral("Line<br/>two, <a href=\"#x\">here</a> <https://gnu.org/>");
+    input.target = QStringLiteral("Zeile zwei, hier <https://gnu.org/>");
+    std::vector<Finding> findings;
+    engine.check(QStringLiteral("tags"))->run(input, CheckOptions(), findings);
+    QStringList told;
+    for (const Finding &finding : findings)
+        told << finding.message;
+    EXPECT_EQ(told, QStringList({"tag “<br/>” is missing", "tag “<a href=\"#x\">” is missing",
+                                 "tag “</a>” is missing"}));
+}
+
 TEST(CheckTable, Urls)
 {
     RunTable(
@@ -301,6 +347,13 @@ TEST(CheckTable, Urls)
              {u"like smb://server/resource/file.txt", u"wie smb://server/ressource/datei.txt",
               false},
              {u"like smb://tellora.example/file.txt", u"wie smb://tellora/datei.txt", true},
+             // Each language names its own team's page.
+             {u"an <https://translationproject.org/team/de.html>",
+              u"à <https://translationproject.org/team/fr.html>.", false, French},
+             {u"https://l10n.tellora.example/de/", u"https://l10n.tellora.example/fr/", false,
+              French},
+             {u"https://tellora.example/de/help", u"https://other.example/fr/help", true, French},
+             {u"https://tellora.example/help", u"https://tellora.example/fr", true, French},
          }});
 }
 
@@ -387,6 +440,10 @@ TEST(CheckTable, DoubleWords)
              {u"--regex-type=TYPE Typ", u"--regex-type=TYPE type d’expression", false, French},
              {u"introspect inspiziert", u"introspect   Introspect a remote object", false, English},
              {u"\\N wird nicht", u"\\N n’est pas", false, French},
+             // A repetition the source makes in its own way is meant.
+             {u"Insel Bora-Bora", u"l’île de Bora Bora", false, French},
+             {u"sehr, sehr lang", u"très très long", false, French},
+             {u"Datei-Liste", u"Liste Liste", true, French},
          }});
 }
 

@@ -1,8 +1,8 @@
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
-#include "faketoolkit.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,48 @@ TEST_F(ProblemScan, FindNextProblemMovesThroughTheRowChange)
     engine.setEnabled("printf", false);
     EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));
     EXPECT_EQ(toolkit.row, 4);
+}
+
+// Keys sharing a row with a translation of their own are judged by it, at their key.
+TEST(OwnTargets, EachKeyIsScannedAndFoundByItsOwnText)
+{
+    EditingState state;
+    FakeToolkit toolkit{state};
+    state.PhraseTable.setHeader("Deutsch", "Français");
+    state.PhraseTable.appendPhrase("Ende", "Fin");               // 1
+    state.PhraseTable.appendPhrase("Drucken %s", "Imprimer %s"); // 2: C2 lacks %s
+    state.PhraseTable.appendPhrase("Weiter", "Suite");           // 3: "[Tip=Astuce]"
+    state.PhraseKeyIndex = {{"S", "End", 0},  {"S", "C1", 1},   {"S", "C2", 1},
+                            {"S", "More", 2}, {"S", "[Tip", 2}, {"S", "Next", 2}};
+    state.OwnTargetValues = FindOwnTargetValues(state.PhraseTable, state.PhraseKeyIndex,
+                                                {{2, "Impression"}, {4, "Astuce]"}, {5, "Suite"}});
+    CheckEngine engine;
+    const auto rows = ScanRows(TakePhraseSnapshot(state), engine.enabledChecks(), engine.options);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].row, 2);
+    ASSERT_EQ(rows[0].findings.size(), 1u);
+    EXPECT_EQ(rows[0].findings[0].check, QStringLiteral("printf"));
+    EXPECT_EQ(rows[0].findings[0].key, 2);
+    EXPECT_EQ(rows[1].row, 3);
+    ASSERT_EQ(rows[1].findings.size(), 1u);
+    EXPECT_EQ(rows[1].findings[0].check, QStringLiteral("header-line"));
+    EXPECT_EQ(rows[1].findings[0].key, 4);
+
+    const auto headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+    toolkit.setGridRow(1);
+    EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));
+    EXPECT_EQ(toolkit.row, 2);
+    EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));
+    EXPECT_EQ(toolkit.row, 3);
+
+    // A new text for the row: the save writes it into every key, the own ones are gone.
+    toolkit.setGridRow(1);
+    state.PhraseTable.setTarget(2, "Imprimer %s !");
+    const auto after = ScanRows(TakePhraseSnapshot(state), engine.enabledChecks(), engine.options);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].row, 3);
+    EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));
+    EXPECT_EQ(toolkit.row, 3);
 }
 
 } // namespace

@@ -175,6 +175,56 @@ TEST_F(ProblemsTest, F8WithNoFindingAtAllSaysSo)
     EXPECT_EQ(toolkit().gridRow(), 1);
 }
 
+// Open and Print share a row; Print holds a translation of its own, lacking "%s" as the
+// row's text does.
+class OwnTranslationsTest : public ProblemsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProblemsTest::SetUp();
+        dir.write("German.lng",
+                  CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Programm beenden",
+                             "Open=Datei %s öffnen", "Print=Datei %s öffnen", "More=Weiter"}));
+        dir.write("English.lng",
+                  CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit program",
+                             "Open=Open file", "Print=Print the file", "More=Next"}));
+    }
+};
+
+TEST_F(OwnTranslationsTest, EachKeyIsListedFoundAndIgnoredByItsOwnText)
+{
+    startAndScan();
+    EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Print printf"}));
+    EXPECT_EQ(panel->countText(), QStringLiteral("2 problems in 1 row"));
+    QTest::keyClick(window->targetPane(), Qt::Key_F8);
+    EXPECT_EQ(toolkit().gridRow(), 2);
+
+    // Ignoring the row's finding leaves the key with a text of its own alone.
+    auto *list = window->findChild<QTreeView *>("ProblemsList");
+    list->setCurrentIndex(panel->groupModel()->index(0, 0, panel->groupModel()->groupOf("printf")));
+    ASSERT_EQ(state().PhraseKeyIndex[size_t(panel->selectedFinding().key)].text(),
+              QByteArray("Menu:Open"));
+    Action(*list, "IgnoreFinding1")->trigger();
+    ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
+    EXPECT_EQ(listed(), QStringList{"Menu:Print printf"});
+
+    // A new text for the row replaces the own translation on saving: judged no more.
+    moveTo(2);
+    eraseTarget();
+    type("Open %s");
+    moveTo(3);
+    EXPECT_TRUE(WaitUntil([this] { return listed().isEmpty(); }))
+        << listed().join('\n').toStdString();
+    // The text of the load back in the row: the own translation holds again.
+    moveTo(2);
+    eraseTarget();
+    type("Open file");
+    moveTo(3);
+    EXPECT_TRUE(WaitUntil([this] { return listed() == QStringList{"Menu:Print printf"}; }))
+        << listed().join('\n').toStdString();
+}
+
 TEST_F(ProblemsTest, CountLeavesCheckingOnceAScanEndsOrIsSuperseded)
 {
     startAndScan();
