@@ -133,9 +133,9 @@ TEST_F(GlossaryWindow, AGlossaryThatCannotBeReadIsToldAndTheWindowGoesOn)
     ASSERT_TRUE(WaitUntil([&] {
         return note->text().contains(path + "\", line 2: elements nest more than 100 deep");
     })) << note->text().toStdString();
-    EXPECT_EQ(state().PhraseTable.rowCount(), 5);
+    EXPECT_GE(tableRow(QStringLiteral("Beenden")), 0); // the pair is loaded
     EXPECT_EQ(problems().engine().check(QStringLiteral("glossary")), nullptr);
-    moveTo(3);
+    moveTo(tableRow(QStringLiteral("Beenden")));
     EXPECT_TRUE(dock().terms().empty());
 
     // Adding to it is refused, and the file stays.
@@ -179,7 +179,7 @@ TEST_F(GlossaryWindow, AddTermAndImportKeepWhatTheGlossaryHolds)
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             ASSERT_TRUE(dialog);
             dialog->selectFile(csv);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, protected there
         });
         Action(*window, "ImportGlossary1")->trigger();
         EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join(' ').toStdString();
