@@ -1,7 +1,6 @@
 // glossmith-cli glossary import: a CSV glossary into the project's TBX glossary.
 #include "clicommands.h"
 
-#include "core/editor/counted.h"
 #include "core/glossary/glossarycsv.h"
 #include "core/glossary/glossaryfile.h"
 
@@ -85,30 +84,12 @@ int GlossaryCommand(const QStringList &words, QTextStream &out, QTextStream &err
         err << "glossmith-cli glossary: " << glossary.error() << "\n";
         return ExitStatus::Failure;
     }
-    int added = 0, merged = 0, skipped = 0;
-    for (const GlossaryConcept &item : read.concepts) {
-        switch (glossary.addConcept(item)) {
-        case GlossaryEditor::Added::NewConcept:
-            ++added;
-            break;
-        case GlossaryEditor::Added::ToConcept:
-            ++merged;
-            break;
-        case GlossaryEditor::Added::Nothing:
-            ++skipped;
-            break;
-        }
-    }
+    const QString told = glossary.addConcepts(read.concepts);
     if (const QString error = glossary.save(); !error.isEmpty()) {
         err << "glossmith-cli glossary: " << error << "\n";
         return ExitStatus::Failure;
     }
-    QString summary = Counted(added, "concept", "concepts") + QStringLiteral(" added");
-    if (merged > 0)
-        summary += QStringLiteral(", %1 joined to a concept already there (new terms)").arg(merged);
-    if (skipped > 0)
-        summary += QStringLiteral(", %1 skipped: already in the glossary").arg(skipped);
-    err << "glossmith-cli glossary: " << summary << " (\"" << path << "\", "
+    err << "glossmith-cli glossary: " << told << " (\"" << path << "\", "
         << glossary.concepts().size() << " in all)\n";
     return ExitStatus::Clean;
 }

@@ -219,8 +219,8 @@ TEST(CliGlossaryImport, KeepsEverythingTheGlossaryHolds)
                                                   "Drucker,printer,imprimante\n");
     const CliOutcome imported = Cli({"glossary", "import", csv, "--out", tbx});
     EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_TRUE(imported.err.contains("1 concept added, 1 joined to a concept already there (new "
-                                      "terms), 1 skipped: already in the glossary (\"" +
+    EXPECT_TRUE(imported.err.contains("1 concept added, 1 joined to a concept already there, 1 "
+                                      "skipped: already in the glossary (\"" +
                                       tbx + "\", 2 in all)"))
         << imported.err.toStdString();
     const QByteArray after = ReadFileBytes(tbx);

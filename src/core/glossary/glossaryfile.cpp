@@ -1,5 +1,6 @@
 #include "glossaryfile.h"
 
+#include "core/editor/counted.h"
 #include "core/langfiles/atomicfile.h"
 #include "core/spelling/spellingdictionary.h"
 
@@ -148,6 +149,30 @@ GlossaryEditor::Added GlossaryEditor::addConcept(const GlossaryConcept &item)
     added.id = newId();
     m_concepts.push_back(std::move(added));
     return Added::NewConcept;
+}
+
+QString GlossaryEditor::addConcepts(const std::vector<GlossaryConcept> &concepts)
+{
+    int added = 0, joined = 0, skipped = 0;
+    for (const GlossaryConcept &item : concepts) {
+        switch (addConcept(item)) {
+        case Added::NewConcept:
+            ++added;
+            break;
+        case Added::ToConcept:
+            ++joined;
+            break;
+        case Added::Nothing:
+            ++skipped;
+            break;
+        }
+    }
+    QString told = Counted(added, "concept", "concepts") + QStringLiteral(" added");
+    if (joined > 0)
+        told += QStringLiteral(", %1 joined to a concept already there").arg(joined);
+    if (skipped > 0)
+        told += QStringLiteral(", %1 skipped: already in the glossary").arg(skipped);
+    return told;
 }
 
 QString GlossaryEditor::save()

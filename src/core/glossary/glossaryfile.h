@@ -57,6 +57,10 @@ public:
     // concept (ToConcept), or it adds nothing (Nothing); else it is new.
     Added addConcept(const GlossaryConcept &item);
 
+    // Adds each concept (addConcept); what became of them, as "2 concepts added, 1 joined to a
+    // concept already there, 3 skipped: already in the glossary".
+    QString addConcepts(const std::vector<GlossaryConcept> &concepts);
+
     bool changed() const { return !m_added.terms.empty() || m_concepts.size() > m_inFile; }
     // Writes what was added through the one atomic write; the error, or empty.
     QString save();

@@ -1,6 +1,5 @@
 #include "glossarycontroller.h"
 
-#include "core/editor/counted.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/glossary/glossarycheck.h"
@@ -217,30 +216,11 @@ void GlossaryController::importCsv()
     std::optional<GlossaryEditor> glossary = openGlossary();
     if (!glossary)
         return;
-    int added = 0, merged = 0, skipped = 0;
-    for (const GlossaryConcept &item : read.concepts) {
-        switch (glossary->addConcept(item)) {
-        case GlossaryEditor::Added::NewConcept:
-            ++added;
-            break;
-        case GlossaryEditor::Added::ToConcept:
-            ++merged;
-            break;
-        case GlossaryEditor::Added::Nothing:
-            ++skipped;
-            break;
-        }
-    }
+    const QString told = glossary->addConcepts(read.concepts);
     if (!save(*glossary))
         return;
-    QString told =
-        QStringLiteral("%1 imported into the glossary \"%2\"")
-            .arg(Counted(added, "concept", "concepts"), QFileInfo(glossaryPath()).fileName());
-    if (merged > 0)
-        told += QStringLiteral(", %1 joined to concepts already there").arg(merged);
-    if (skipped > 0)
-        told += QStringLiteral(", %1 skipped: already in the glossary").arg(skipped);
-    m_shell.showStatus(told + u'.');
+    m_shell.showStatus(
+        QStringLiteral("Glossary \"%1\": %2.").arg(QFileInfo(glossaryPath()).fileName(), told));
 }
 
 void InstallGlossary(EditorShell &shell, ProblemsPanel &problems, SuggestionsDock &dock)

@@ -185,11 +185,10 @@ TEST_F(GlossaryWindow, AddTermAndImportKeepWhatTheGlossaryHolds)
         EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join(' ').toStdString();
         EXPECT_EQ(Child<QLabel>(*window, "StatusNote")->text(),
                   run == 0
-                      ? QStringLiteral("1 concept imported into the glossary \"glossary.tbx\", "
-                                       "1 skipped: already in the glossary.")
-                      : QStringLiteral("0 concepts imported into the glossary "
-                                       "\"glossary.tbx\", 2 skipped: already in the "
-                                       "glossary."));
+                      ? QStringLiteral("Glossary \"glossary.tbx\": 1 concept added, 1 skipped: "
+                                       "already in the glossary.")
+                      : QStringLiteral("Glossary \"glossary.tbx\": 0 concepts added, 2 "
+                                       "skipped: already in the glossary."));
     }
     const QByteArray after = dir.read("glossary.tbx");
     const qsizetype body = held.indexOf("</body>");
