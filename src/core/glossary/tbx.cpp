@@ -277,8 +277,10 @@ GlossaryRead ReadTbx(const QByteArray &data, const QString &shownName)
                 entryPlace = {};
                 entryDepth = -1;
             }
-            if (depth == bodyDepth)
+            if (depth == bodyDepth) {
                 close(layout.body);
+                bodyDepth = -1;
+            }
             --depth;
             continue;
         }
@@ -297,7 +299,7 @@ GlossaryRead ReadTbx(const QByteArray &data, const QString &shownName)
             entryPlace.place.lastChild = after;
         if (depth == languageDepth + 1)
             entryPlace.sections.back().place.lastChild = after;
-        if (name == u"body" && depth == 3 && bodyDepth < 0 && entryDepth < 0) {
+        if (name == u"body" && depth == 3 && layout.body.end < 0 && entryDepth < 0) {
             bodyDepth = depth;
             start(layout.body);
         } else if (IsEntry(name)) {

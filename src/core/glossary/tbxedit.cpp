@@ -168,8 +168,9 @@ QByteArray InsertIntoTbx(const QByteArray &data, const TbxLayout &layout,
     int deepest = additions.concepts.empty() ? 0 : layout.body.depth + 4;
     // What goes into each element, keyed by where it ends in the file.
     std::map<qsizetype, std::pair<const TbxContainer *, std::vector<Node>>> into;
-    for (const auto &[entry, term] : additions.terms) {
-        const TbxLayout::Entry &place = layout.entries.at(size_t(entry));
+    for (const auto &addition : additions.terms) {
+        const GlossaryTerm &term = addition.second; // a lambda below takes it: no binding
+        const TbxLayout::Entry &place = layout.entries.at(size_t(addition.first));
         const auto section =
             std::find_if(place.sections.begin(), place.sections.end(), [&](const auto &s) {
                 return s.language.compare(term.language, Qt::CaseInsensitive) == 0;
