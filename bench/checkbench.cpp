@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     std::sort(perCheck.rbegin(), perCheck.rend());
 
     // A glossary of the pair's own words, so that terms occur as often as in a real project.
-    std::vector<GlossaryConcept> concepts;
+    GlossaryEditor terms{QString()}; // no file: held in memory, never saved
     const QString sourceTag = LanguageTagOfLangId(state.SourceLangID);
     const QString targetTag = LanguageTagOfLangId(state.TargetLangID);
     const auto firstWord = [](const QString &text) {
@@ -145,8 +145,9 @@ int main(int argc, char *argv[])
         const QString term = firstWord(inputs[i].source);
         const QString translation = firstWord(inputs[i].target);
         if (!term.isEmpty() && !translation.isEmpty())
-            concepts = WithTerm(std::move(concepts), {sourceTag, term}, {targetTag, translation});
+            terms.addTerm({sourceTag, term}, {targetTag, translation});
     }
+    const std::vector<GlossaryConcept> &concepts = terms.concepts();
     const std::clock_t indexStart = std::clock();
     const auto glossary = std::make_shared<const Glossary>(concepts);
     const double indexMs = 1000.0 * double(std::clock() - indexStart) / CLOCKS_PER_SEC;

@@ -362,11 +362,13 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     }
 
     const QString source = args.positional.front();
-    if (const QString error = LoadGlossary(engine, args, source); !error.isEmpty()) {
-        err << "glossmith-cli check: " << error << "\n";
-        return ExitStatus::Failure;
-    }
+    // A glossary that cannot be read leaves out its check, not the others; the run still fails.
     bool unreadable = false;
+    if (const QString error = LoadGlossary(engine, args, source); !error.isEmpty()) {
+        err << "glossmith-cli check: " << error << (error.endsWith(u'.') ? " " : ". ")
+            << "The \"glossary\" check is left out.\n";
+        unreadable = true;
+    }
     CheckReport report;
     for (const QString &target : args.positional.mid(1))
         unreadable =

@@ -4,7 +4,6 @@
 #include "core/glossary/glossarycsv.h"
 #include "core/glossary/glossaryfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 CliSyntax GlossaryCommandSyntax()
@@ -16,18 +15,27 @@ CliSyntax GlossaryCommandSyntax()
         "Imports the terms of a CSV file (a header row of language codes, then one concept a "
         "row) into a TBX glossary, for the \"glossary\" check and the editor.");
     syntax.description = QStringLiteral(
-        "Reads CSV (comma-separated, RFC 4180 quoting; the first row names the language of\n"
-        "each column, as \"de\" or \"fr-FR\"; every other row is one concept and its cells\n"
-        "its terms) and adds its concepts to the glossary --out names, which is created\n"
-        "when it does not exist. The glossary is written as TBX 3, as a whole, atomically.");
+        "Reads CSV (RFC 4180 quoting; the first row names the language of each column as a\n"
+        "language tag, such as \"de\" or \"fr-FR\"; every other row is one concept and its\n"
+        "cells its terms) and adds its concepts to the glossary --out names, which is created\n"
+        "when it does not exist. The separator is the comma, semicolon or tab the first row\n"
+        "uses, or the one --separator gives. A concept the glossary already holds is skipped:\n"
+        "one sharing a term with a concept there and agreeing in their common languages adds\n"
+        "its other terms to that concept (or nothing), and is told as such. What the\n"
+        "glossary holds stays as it is, byte for byte: new terms and concepts are inserted,\n"
+        "and the file is replaced atomically.");
     syntax.options = {
         {QStringLiteral("out"), QStringLiteral("FILE"),
          QStringLiteral("the TBX glossary to add to (default glossary.tbx in the current "
                         "folder).")},
+        {QStringLiteral("separator"), QStringLiteral("SEP"),
+         QStringLiteral("the CSV's separator: comma, semicolon or tab (default: the one of the "
+                        "first row).")},
     };
     syntax.epilogue = QStringLiteral(
-        "Exit status: 0 when the glossary was written; 2 when the CSV or the glossary cannot\n"
-        "be read (nothing is written) or the glossary cannot be written.\n"
+        "Exit status: 0 when the glossary was written or already held every concept; 2 when\n"
+        "the CSV or the glossary cannot be read (nothing is written) or the glossary cannot\n"
+        "be written.\n"
         "\n"
         "Example:\n  glossmith-cli glossary import terms.csv --out lang/glossary.tbx\n");
     return syntax;
@@ -49,35 +57,39 @@ int GlossaryCommand(const QStringList &words, QTextStream &out, QTextStream &err
     const QString csv = args.positional[1];
     const QString path =
         args.options.value(QStringLiteral("--out"), QStringLiteral("glossary.tbx"));
+    QChar separator;
+    if (args.options.contains(QStringLiteral("--separator"))) {
+        const QString name = args.options.value(QStringLiteral("--separator"));
+        separator = CsvSeparatorNamed(name);
+        if (separator.isNull())
+            return UsageError(err, command,
+                              QStringLiteral("--separator takes comma, semicolon or tab, not "
+                                             "\"%1\"")
+                                  .arg(name));
+    }
 
-    QFile file(csv);
-    if (!QFileInfo(csv).isFile() || !file.open(QIODevice::ReadOnly)) {
-        err << "glossmith-cli glossary: Cannot open file \"" << csv << "\". "
-            << (QFileInfo::exists(csv) ? file.errorString() : QStringLiteral("No such file."))
-            << "\n";
+    QByteArray bytes;
+    if (const QString error = ReadGlossaryInput(csv, QStringLiteral("file"), bytes);
+        !error.isEmpty()) {
+        err << "glossmith-cli glossary: " << error << "\n";
         return ExitStatus::Failure;
     }
-    const GlossaryRead read = ReadGlossaryCsv(file.readAll(), csv);
+    const GlossaryRead read = ReadGlossaryCsv(bytes, csv, separator);
     if (!read.ok()) {
         err << "glossmith-cli glossary: " << read.error << "\n";
         return ExitStatus::Failure;
     }
-    std::vector<GlossaryConcept> concepts;
-    if (QFileInfo::exists(path)) {
-        const GlossaryLoad load = LoadGlossaryFile(path);
-        if (!load.glossary) {
-            err << "glossmith-cli glossary: " << load.error << "\n";
-            return ExitStatus::Failure;
-        }
-        concepts = load.glossary->concepts();
+    GlossaryEditor glossary(path);
+    if (!glossary.error().isEmpty()) {
+        err << "glossmith-cli glossary: " << glossary.error() << "\n";
+        return ExitStatus::Failure;
     }
-    const size_t before = concepts.size();
-    concepts.insert(concepts.end(), read.concepts.begin(), read.concepts.end());
-    if (const QString error = SaveGlossaryFile(path, concepts); !error.isEmpty()) {
+    const QString told = glossary.addConcepts(read.concepts);
+    if (const QString error = glossary.save(); !error.isEmpty()) {
         err << "glossmith-cli glossary: " << error << "\n";
         return ExitStatus::Failure;
     }
-    err << "glossmith-cli glossary: " << read.concepts.size() << " concept(s) added to \"" << path
-        << "\", " << before + read.concepts.size() << " in all\n";
+    err << "glossmith-cli glossary: " << told << " (\"" << path << "\", "
+        << glossary.concepts().size() << " in all)\n";
     return ExitStatus::Clean;
 }

@@ -20,7 +20,9 @@ Glossary::Glossary(std::vector<GlossaryConcept> concepts) : m_concepts(std::move
 {
     TermWords words;
     for (int c = 0; c < int(m_concepts.size()); ++c) {
-        for (const GlossaryTerm &term : m_concepts[size_t(c)].terms) {
+        const std::vector<GlossaryTerm> &terms = m_concepts[size_t(c)].terms;
+        for (int t = 0; t < int(terms.size()); ++t) {
+            const GlossaryTerm &term = terms[size_t(t)];
             const QString code = PrimaryLanguageOf(term.language);
             if (code.isEmpty())
                 continue;
@@ -35,19 +37,29 @@ Glossary::Glossary(std::vector<GlossaryConcept> concepts) : m_concepts(std::move
                 continue; // no word to match: punctuation alone
             Form form;
             form.entry = c;
+            form.term = t;
+            form.deprecated = term.deprecated;
             for (int w = 0; w < words.count; ++w) {
                 const std::string &key = words.words[size_t(w)].key;
                 form.stems.emplace_back(key.data(), qsizetype(key.size()));
             }
             const int index = int(language.forms.size());
             language.byFirstStem[form.stems.front()].push_back(index);
-            language.byConcept[c].push_back(index);
+            if (!term.deprecated)
+                language.byConcept[c].push_back(index);
+            language.deprecated = language.deprecated || term.deprecated;
             language.forms.push_back(std::move(form));
         }
     }
 }
 
 Glossary::~Glossary() = default;
+
+bool Glossary::hasDeprecated(const QString &language) const
+{
+    const auto found = m_languages.constFind(language);
+    return found != m_languages.cend() && found->deprecated;
+}
 
 bool Glossary::matchesAt(const Form &form, const TermWords &words, int at)
 {
@@ -83,8 +95,15 @@ void Glossary::find(const TermWords &words, const QString &language,
         if (candidates != lang.byFirstStem.cend()) {
             for (const int f : *candidates) {
                 const Form &form = lang.forms[size_t(f)];
-                if ((best < 0 || form.stems.size() > lang.forms[size_t(best)].stems.size()) &&
-                    matchesAt(form, words, w))
+                if (best >= 0) {
+                    const Form &held = lang.forms[size_t(best)];
+                    const bool better = form.stems.size() > held.stems.size() ||
+                                        (form.stems.size() == held.stems.size() &&
+                                         held.deprecated && !form.deprecated);
+                    if (!better)
+                        continue;
+                }
+                if (matchesAt(form, words, w))
                     best = f;
             }
         }
@@ -95,7 +114,8 @@ void Glossary::find(const TermWords &words, const QString &language,
         const Form &form = lang.forms[size_t(best)];
         const TermWord &first = words.words[size_t(w)];
         const TermWord &last = words.words[size_t(w) + form.stems.size() - 1];
-        out.push_back({form.entry, first.start, last.start + last.length - first.start});
+        out.push_back({form.entry, first.start, last.start + last.length - first.start, form.term,
+                       form.deprecated});
         w += int(form.stems.size());
     }
 }
@@ -132,7 +152,8 @@ QStringList Glossary::termsOf(int entry, const QString &language) const
     if (entry < 0 || entry >= int(m_concepts.size()))
         return terms;
     for (const GlossaryTerm &term : m_concepts[size_t(entry)].terms)
-        if (PrimaryLanguageOf(term.language) == language && !terms.contains(term.text))
+        if (!term.deprecated && PrimaryLanguageOf(term.language) == language &&
+            !terms.contains(term.text))
             terms.append(term.text);
     return terms;
 }

@@ -1,5 +1,7 @@
 #include "glossarycsv.h"
 
+#include "languagetag.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -14,8 +16,8 @@ QString CsvError(const QString &shownName, int line, const QString &reason)
 
 // The records of the text, each a list of fields, with the line each starts on. False (and
 // `error`) on a quoted field that is never closed or text right after a closing quote.
-bool SplitRecords(const QString &text, std::vector<std::pair<int, QStringList>> &records,
-                  int &errorLine, QString &error)
+bool SplitRecords(const QString &text, QChar separator,
+                  std::vector<std::pair<int, QStringList>> &records, int &errorLine, QString &error)
 {
     int line = 1;
     qsizetype i = 0;
@@ -48,17 +50,17 @@ bool SplitRecords(const QString &text, std::vector<std::pair<int, QStringList>> 
                         ++line;
                     field += c;
                 }
-                if (i < size && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n') {
+                if (i < size && text[i] != separator && text[i] != u'\r' && text[i] != u'\n') {
                     errorLine = line;
                     error = QStringLiteral("text after the closing quote of a field");
                     return false;
                 }
             } else {
-                while (i < size && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+                while (i < size && text[i] != separator && text[i] != u'\r' && text[i] != u'\n')
                     field += text[i++];
             }
             fields.append(field);
-            if (i < size && text[i] == u',') {
+            if (i < size && text[i] == separator) {
                 ++i;
                 continue;
             }
@@ -77,9 +79,45 @@ bool SplitRecords(const QString &text, std::vector<std::pair<int, QStringList>> 
     return true;
 }
 
+// The separator the header line uses most, outside quotes: a language tag holds none of them,
+// so a header with two kinds is refused as naming no language.
+QChar DetectSeparator(const QString &text)
+{
+    int comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u',')
+            ++comma;
+        else if (!quoted && c == u';')
+            ++semicolon;
+        else if (!quoted && c == u'\t')
+            ++tab;
+    }
+    if (tab > comma && tab >= semicolon)
+        return u'\t';
+    if (semicolon > comma)
+        return u';';
+    return u',';
+}
+
 } // namespace
 
-GlossaryRead ReadGlossaryCsv(const QByteArray &data, const QString &shownName)
+QChar CsvSeparatorNamed(const QString &name)
+{
+    if (name == QLatin1String(",") || name == QLatin1String("comma"))
+        return u',';
+    if (name == QLatin1String(";") || name == QLatin1String("semicolon"))
+        return u';';
+    if (name == QLatin1String("\t") || name == QLatin1String("tab") || name == QLatin1String("\\t"))
+        return u'\t';
+    return {};
+}
+
+GlossaryRead ReadGlossaryCsv(const QByteArray &data, const QString &shownName, QChar separator)
 {
     GlossaryRead read;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -95,7 +133,9 @@ GlossaryRead ReadGlossaryCsv(const QByteArray &data, const QString &shownName)
     std::vector<std::pair<int, QStringList>> records;
     int errorLine = 0;
     QString error;
-    if (!SplitRecords(text, records, errorLine, error)) {
+    if (separator.isNull())
+        separator = DetectSeparator(text);
+    if (!SplitRecords(text, separator, records, errorLine, error)) {
         read.error = CsvError(shownName, errorLine, error);
         return read;
     }
@@ -104,14 +144,24 @@ GlossaryRead ReadGlossaryCsv(const QByteArray &data, const QString &shownName)
         return read;
     }
     QStringList languages = records.front().second;
-    for (QString &language : languages) {
+    for (qsizetype column = 0; column < languages.size(); ++column) {
+        QString &language = languages[column];
         language = language.trimmed();
-        if (language.isEmpty() || !XmlCanCarry(language) || PrimaryLanguageOf(language).isEmpty()) {
-            read.error = CsvError(shownName, records.front().first,
-                                  QStringLiteral("every column of the first row must name a "
-                                                 "language (\"de\", \"fr-FR\")"));
-            return read;
-        }
+        if (IsLanguageTag(language))
+            continue;
+        QString reason =
+            language.isEmpty()
+                ? QStringLiteral("column %1 of the first row names no language").arg(column + 1)
+                : QStringLiteral("\"%1\" (column %2) is not a language tag")
+                      .arg(language.left(40))
+                      .arg(column + 1);
+        reason +=
+            language.contains(u'_') && IsLanguageTag(QString(language).replace(u'_', u'-'))
+                ? QStringLiteral("; write it as \"%1\"").arg(QString(language).replace(u'_', u'-'))
+                : QStringLiteral("; every column of the first row must name a language, "
+                                 "such as \"de\" or \"fr-FR\"");
+        read.error = CsvError(shownName, records.front().first, reason);
+        return read;
     }
     for (size_t r = 1; r < records.size(); ++r) {
         const auto &[line, fields] = records[r];

@@ -1,6 +1,5 @@
 #include "glossarycontroller.h"
 
-#include "core/editor/counted.h"
 #include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
 #include "core/glossary/glossarycheck.h"
@@ -136,14 +135,9 @@ void GlossaryController::chooseGlossary()
     m_shell.showStatus(QStringLiteral("Glossary \"%1\" in use.").arg(path));
 }
 
-bool GlossaryController::save(const std::vector<GlossaryConcept> &concepts)
+bool GlossaryController::save(GlossaryEditor &glossary)
 {
-    const QString path = glossaryPath();
-    if (path.isEmpty()) {
-        m_shell.toolkit().showMessage(QStringLiteral("Load a pair of language files first."));
-        return false;
-    }
-    if (const QString error = SaveGlossaryFile(path, concepts); !error.isEmpty()) {
+    if (const QString error = glossary.save(); !error.isEmpty()) {
         m_shell.toolkit().showMessage(error);
         return false;
     }
@@ -168,27 +162,36 @@ void GlossaryController::addTerm()
             QStringLiteral("The language of the source or the target file is unknown."));
         return;
     }
-    const QString path = glossaryPath();
-    std::optional<std::vector<GlossaryConcept>> concepts = conceptsOnDisk(path);
-    if (!concepts)
+    std::optional<GlossaryEditor> glossary = openGlossary();
+    if (!glossary)
         return;
-    if (save(WithTerm(std::move(*concepts), {sourceTag, source}, {targetTag, target})))
+    const QString name = QFileInfo(glossaryPath()).fileName();
+    if (glossary->addTerm({sourceTag, source}, {targetTag, target}) ==
+        GlossaryEditor::Added::Nothing) {
+        m_shell.showStatus(QStringLiteral("\"%1\" = \"%2\" is already in the glossary \"%3\".")
+                               .arg(source, target, name));
+        return;
+    }
+    if (save(*glossary))
         m_shell.showStatus(QStringLiteral("\"%1\" = \"%2\" added to the glossary \"%3\".")
-                               .arg(source, target, QFileInfo(path).fileName()));
+                               .arg(source, target, name));
 }
 
-std::optional<std::vector<GlossaryConcept>> GlossaryController::conceptsOnDisk(const QString &path)
+std::optional<GlossaryEditor> GlossaryController::openGlossary()
 {
     // Read again before each write, so a term another program added meanwhile stays, and a
     // file that cannot be read is never replaced (told, and nullopt).
-    if (!QFileInfo::exists(path))
-        return std::vector<GlossaryConcept>();
-    const GlossaryLoad load = LoadGlossaryFile(path);
-    if (!load.glossary) {
-        m_shell.toolkit().showMessage(load.error);
+    const QString path = glossaryPath();
+    if (path.isEmpty()) {
+        m_shell.toolkit().showMessage(QStringLiteral("Load a pair of language files first."));
         return std::nullopt;
     }
-    return load.glossary->concepts();
+    GlossaryEditor glossary(path);
+    if (!glossary.error().isEmpty()) {
+        m_shell.toolkit().showMessage(glossary.error());
+        return std::nullopt;
+    }
+    return glossary;
 }
 
 void GlossaryController::importCsv()
@@ -199,26 +202,25 @@ void GlossaryController::importCsv()
                                      QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (csv.isEmpty())
         return;
-    QFile file(csv);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_shell.toolkit().showMessage(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(csv, file.errorString()));
+    QByteArray bytes;
+    if (const QString error = ReadGlossaryInput(csv, QStringLiteral("file"), bytes);
+        !error.isEmpty()) {
+        m_shell.toolkit().showMessage(error);
         return;
     }
-    const GlossaryRead read = ReadGlossaryCsv(file.readAll(), csv);
+    const GlossaryRead read = ReadGlossaryCsv(bytes, csv);
     if (!read.ok()) {
         m_shell.toolkit().showMessage(read.error);
         return;
     }
-    const QString path = glossaryPath();
-    std::optional<std::vector<GlossaryConcept>> concepts = conceptsOnDisk(path);
-    if (!concepts)
+    std::optional<GlossaryEditor> glossary = openGlossary();
+    if (!glossary)
         return;
-    concepts->insert(concepts->end(), read.concepts.begin(), read.concepts.end());
-    if (save(*concepts))
-        m_shell.showStatus(QStringLiteral("%1 imported into the glossary \"%2\".")
-                               .arg(Counted(int(read.concepts.size()), "concept", "concepts"),
-                                    QFileInfo(path).fileName()));
+    const QString told = glossary->addConcepts(read.concepts);
+    if (!save(*glossary))
+        return;
+    m_shell.showStatus(
+        QStringLiteral("Glossary \"%1\": %2.").arg(QFileInfo(glossaryPath()).fileName(), told));
 }
 
 void InstallGlossary(EditorShell &shell, ProblemsPanel &problems, SuggestionsDock &dock)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/glossary/glossary.h"
+#include "core/glossary/glossaryfile.h"
 
 #include <QObject>
 
@@ -41,11 +41,11 @@ private:
     void chooseGlossary();
     void addTerm();
     void importCsv();
-    // Writes the concepts to the glossary file and reads it again; false after a message.
-    bool save(const std::vector<GlossaryConcept> &concepts);
-    // The glossary file's concepts, read again; none when it does not exist; nullopt (told)
-    // when it cannot be read.
-    std::optional<std::vector<GlossaryConcept>> conceptsOnDisk(const QString &path);
+    // Writes what was added to the glossary file and reads it again; false after a message.
+    bool save(GlossaryEditor &glossary);
+    // The glossary file in use, read again; empty when it does not exist; nullopt (told) when
+    // it cannot be read or no pair is loaded.
+    std::optional<GlossaryEditor> openGlossary();
 
     EditorShell &m_shell;
     ProblemsPanel &m_problems;

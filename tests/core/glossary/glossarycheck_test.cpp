@@ -108,6 +108,66 @@ TEST(GlossaryCheck, NamesTheTermAndEveryAgreedTranslationOncePerConcept)
               QStringLiteral("The term \"printer\" is not translated as agreed: \"Drucker\""));
 }
 
+TEST(GlossaryCheck, ADeprecatedTermInTheTargetIsAFindingAndNeverTheAgreedOne)
+{
+    const GlossaryCheck check(std::make_shared<const Glossary>(std::vector<GlossaryConcept>{
+        {"folder", {{"de", "Ordner"}, {"en", "folder"}, {"en", "directory", true}}},
+        {"file", {{"de", "Datei"}, {"en", "file"}}},
+        {"old", {{"de", "Sicht"}, {"en", "view", true}}},
+        {"view", {{"de", "Ansicht"}, {"en", "view"}}},
+        {"gone", {{"de", "Ablage"}, {"en", "tray", true}}},
+    }));
+    struct Deprecated
+    {
+        const char16_t *source;
+        const char16_t *target;
+        std::vector<QString> messages;
+        const char16_t *span; // of the first finding
+    };
+    const std::vector<Deprecated> cases = {
+        {u"Ordner öffnen", u"Open folder", {}, nullptr},
+        {u"Ordner öffnen",
+         u"Open directory",
+         {"The term \"directory\" is deprecated in the glossary: use \"folder\"",
+          "The term \"Ordner\" is not translated as agreed: \"folder\""},
+         u"directory"},
+        {u"Datei öffnen",
+         u"Open the file of the Directories",
+         {"The term \"directory\" is deprecated in the glossary: use \"folder\""},
+         u"Directories"},
+        // A term agreed in one concept and deprecated in another is agreed.
+        {u"Ansicht", u"View", {}, nullptr},
+        {u"Sicht", u"View", {}, nullptr},
+        {u"Datei", u"file tray", {"The term \"tray\" is deprecated in the glossary"}, u"tray"},
+    };
+    for (const Deprecated &c : cases) {
+        CheckInput input;
+        input.source = QString::fromUtf16(c.source);
+        input.target = QString::fromUtf16(c.target);
+        input.sourceLangId = German;
+        input.targetLangId = English;
+        std::vector<Finding> findings;
+        check.run(input, {}, findings);
+        std::vector<QString> messages;
+        for (const Finding &f : findings)
+            messages.push_back(f.message);
+        EXPECT_EQ(messages, c.messages) << input.target.toStdString();
+        if (c.span && !findings.empty()) {
+            EXPECT_EQ(input.target.mid(findings[0].start, findings[0].length),
+                      QString::fromUtf16(c.span));
+        }
+    }
+    // The source's language plays no part: a target in a pair the glossary lacks a source for.
+    CheckInput input;
+    input.source = QStringLiteral("Abrir");
+    input.target = QStringLiteral("Open directory");
+    input.sourceLangId = Spanish;
+    input.targetLangId = English;
+    std::vector<Finding> findings;
+    check.run(input, {}, findings);
+    EXPECT_EQ(findings.size(), 1u);
+}
+
 TEST(GlossaryCheck, FindsNothingWithoutAGlossary)
 {
     CheckInput input;

@@ -1,5 +1,6 @@
 // The glossary in the main window: marks in the source pane, the terms in the Suggestions
-// panel, the check in Problems, and Add Term writing glossary.tbx.
+// panel, the check in Problems, Add Term and the CSV import adding to glossary.tbx, and a
+// glossary that cannot be read.
 #include "editorfixture.h"
 
 #include "core/glossary/glossaryfile.h"
@@ -9,7 +10,9 @@
 #include "ui/memory/suggestionsdock.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -114,4 +117,86 @@ TEST_F(GlossaryWindow, MarksListsAndChecksTermsAndAddTermJoinsItsConcept)
     EXPECT_EQ(load.glossary->concepts()[0].terms.back(), (GlossaryTerm{"en-US", "Exit"}));
     ASSERT_TRUE(WaitUntil([&] { return !flagged(quit); }));
     EXPECT_EQ(dock().terms()[0].translations, (QStringList{"Quit", "Exit"}));
+}
+
+// A glossary nested 100,000 deep once crashed the window at every start.
+TEST_F(GlossaryWindow, AGlossaryThatCannotBeReadIsToldAndTheWindowGoesOn)
+{
+    const QByteArray deep = QByteArray("<martif><text><body><termEntry><langSet xml:lang=\"de\">"
+                                       "<tig>\n<term>") +
+                            QByteArray("<a>").repeated(100000) + "x" +
+                            QByteArray("</a>").repeated(100000) +
+                            "</term></tig></langSet></termEntry></body></text></martif>";
+    const QString path = dir.write("glossary.tbx", deep);
+    start();
+    QLabel *note = Child<QLabel>(*window, "StatusNote");
+    ASSERT_TRUE(WaitUntil([&] {
+        return note->text().contains(path + "\", line 2: elements nest more than 100 deep");
+    })) << note->text().toStdString();
+    EXPECT_GE(tableRow(QStringLiteral("Beenden")), 0); // the pair is loaded
+    EXPECT_EQ(problems().engine().check(QStringLiteral("glossary")), nullptr);
+    moveTo(tableRow(QStringLiteral("Beenden")));
+    EXPECT_TRUE(dock().terms().empty());
+
+    // Adding to it is refused, and the file stays.
+    select(window->sourcePane(), 0, 7);
+    select(window->targetPane(), 0, 4);
+    modals.answer(QMessageBox::Ok);
+    Action(*window, "AddTerm1")->trigger();
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(path + "\", line 2:"))
+        << modals.seen[0].text.toStdString();
+    EXPECT_EQ(dir.read("glossary.tbx"), deep);
+}
+
+TEST_F(GlossaryWindow, AddTermAndImportKeepWhatTheGlossaryHolds)
+{
+    const QByteArray held = R"(<martif><martifHeader><fileDesc><titleStmt><title>Team</title>
+</titleStmt></fileDesc></martifHeader><text><body>
+<termEntry id="quit"><descrip type="definition">Ends the program</descrip>
+<langSet xml:lang="de"><tig><term>Beenden</term></tig></langSet>
+<langSet xml:lang="en"><tig><term>Quit</term></tig>
+<tig><term>Exit</term><termNote type="administrativeStatus">deprecatedTerm-admn-sts</termNote></tig>
+<note>Not "Exit"</note></langSet></termEntry>
+</body></text></martif>)";
+    dir.write("glossary.tbx", held);
+    start();
+    const int quit = tableRow(QStringLiteral("Beenden"));
+    ASSERT_GE(quit, 0);
+    // "Exit Now" uses the deprecated term and lacks the agreed one.
+    ASSERT_TRUE(WaitUntil([&] { return flagged(quit); }));
+    moveTo(quit);
+    EXPECT_EQ(dock().terms()[0].translations, QStringList{"Quit"});
+
+    select(window->sourcePane(), 0, 7);
+    select(window->targetPane(), 0, 4);
+    Action(*window, "AddTerm1")->trigger(); // "Exit" is there already, though deprecated
+    EXPECT_EQ(dir.read("glossary.tbx"), held);
+
+    const QString csv = dir.write("terms.csv", "de;en-US\nSpeichern;Save\nBeenden;Quit\n");
+    for (int run = 0; run < 2; ++run) {
+        modals.then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            dialog->selectFile(csv);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, protected there
+        });
+        Action(*window, "ImportGlossary1")->trigger();
+        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join(' ').toStdString();
+        EXPECT_EQ(Child<QLabel>(*window, "StatusNote")->text(),
+                  run == 0
+                      ? QStringLiteral("Glossary \"glossary.tbx\": 1 concept added, 1 skipped: "
+                                       "already in the glossary.")
+                      : QStringLiteral("Glossary \"glossary.tbx\": 0 concepts added, 2 "
+                                       "skipped: already in the glossary."));
+    }
+    const QByteArray after = dir.read("glossary.tbx");
+    const qsizetype body = held.indexOf("</body>");
+    EXPECT_TRUE(after.startsWith(held.left(body))) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(held.mid(body))) << after.toStdString();
+    const GlossaryLoad load = LoadGlossaryFile(dir.path("glossary.tbx"));
+    ASSERT_NE(load.glossary, nullptr) << load.error.toStdString();
+    ASSERT_EQ(load.glossary->concepts().size(), 2u);
+    EXPECT_EQ(load.glossary->concepts()[1].terms,
+              (std::vector<GlossaryTerm>{{"de", "Speichern"}, {"en-US", "Save"}}));
 }
