@@ -243,8 +243,8 @@ TEST(CliReview, SourceChangedWithoutRecordReadsTheHistoryOrSaysItCannot)
     repo.commit("the master changed");
     const QString master = repo.path(QStringLiteral("German.lng"));
     const QString target = repo.path(QStringLiteral("English.lng"));
-    const CliOutcome checked =
-        Built({"check", master, target, "--checks", "source-changed", "--format", "json"});
+    const CliOutcome checked = Built({"check", master, target, "--checks", "source-changed",
+                                      "--format", "json", "--fail-on", "warning"});
     EXPECT_EQ(checked.status, 1) << checked.err.toStdString();
     const QJsonArray findings = QJsonDocument::fromJson(checked.out.toUtf8()).array();
     ASSERT_EQ(findings.size(), 1) << checked.out.toStdString();
