@@ -1,6 +1,7 @@
 #include "core/checks/sourcechangedcheck.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/toolkit.h"
+#include "core/history/historycache.h"
 #include "core/memory/translationmemory.h"
 #include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
@@ -18,16 +19,19 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -39,7 +43,8 @@ namespace {
 class ReviewWindow : public EditorTest
 {
 protected:
-    void openRepository(bool track = true)
+    // `beforeStart` runs once the repository is written.
+    void openRepository(bool track = true, const std::function<void()> &beforeStart = {})
     {
         repo = std::make_unique<GitRepo>();
         const auto master = [](const char *quit) {
@@ -53,6 +58,8 @@ protected:
         repo->commit("translated");
         repo->write(QStringLiteral("German.lng"), master("Quit=Beenden und speichern"));
         repo->commit("the master changed");
+        if (beforeStart)
+            beforeStart();
         start();
         // As the window's own callers do, the names first.
         state().SourceFileName = repo->path(QStringLiteral("German.lng"));
@@ -83,6 +90,7 @@ protected:
     }
 
     std::unique_ptr<GitRepo> repo;
+    QString cache;
 };
 
 } // namespace
@@ -226,6 +234,24 @@ TEST_F(ReviewWindow, TheProblemsPanelListsTheChangeUntilItsFindingIsIgnored)
     ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
     EXPECT_FALSE(sourceChanged());
     EXPECT_EQ(staleRows(), std::vector<int>{3}); // the row stays marked
+}
+
+// The version history's cache that cannot be read (a FIFO would block the worker for ever, a
+// count beyond its bytes abort it) is passed by: the history is read and judged all the same.
+TEST_F(ReviewWindow, AHistoryCacheThatCannotBeReadIsPassedBy)
+{
+    openRepository(true, [&] {
+        const QString identity = QFileInfo(repo->root()).canonicalFilePath() +
+                                 QStringLiteral("\nGerman.lng\nEnglish.lng");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/history";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        cache = HistoryCachePath(folder, identity);
+        QFile::remove(cache);
+        ASSERT_EQ(mkfifo(QFile::encodeName(cache).constData(), 0600), 0);
+    });
+    EXPECT_EQ(staleRows(), std::vector<int>{3});
+    EXPECT_TRUE(QFileInfo(cache).isFile()); // rebuilt
 }
 
 namespace {
