@@ -1,7 +1,8 @@
 // The history cache's reader over any body under a valid checksum (a random file never has
 // one, so the checksum is made for it): it never crashes nor reserves more than the bytes can
-// hold; it refuses the body, or what it read, written again, reads back the same and writes
-// the same bytes.
+// hold; it refuses the body, or what it read, written again, reads back the same. (The bytes
+// may differ: answers are written in the order of a hash table, which two tables of the same
+// answers need not share.)
 #include "fuzzsupport.h"
 
 #include "core/history/historycache.h"
@@ -29,6 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(back);
     FUZZ_CHECK(back->head == entry->head && back->graftsSignature == entry->graftsSignature &&
                back->cutAt == entry->cutAt && back->masterValueThen == entry->masterValueThen);
-    FUZZ_CHECK(FormatHistoryCache(identity, *back) == written);
     return 0;
 }
