@@ -1,6 +1,8 @@
 // The review record's reader over any bytes: it never crashes; it either refuses the file with
 // an error naming it and a line, or what it read, written in any order of its keys, reads back
-// as the same record and writes the same bytes again.
+// as the same record and writes the same bytes again. Git's conflict markers read as both
+// sides: a second side's hash is kept only for a key whose first side differs, and what is
+// written holds no conflict.
 #include "fuzzsupport.h"
 
 #include "core/editor/reviewrecord.h"
@@ -39,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(error.message().contains(QStringLiteral("line ")));
         return 0;
     }
+    FUZZ_CHECK((record.conflicts > 0) || record.otherSide.isEmpty());
+    for (auto it = record.otherSide.cbegin(); it != record.otherSide.cend(); ++it)
+        FUZZ_CHECK(record.confirmed.contains(it.key()) && record.confirmed.value(it.key()) != *it);
     // Every key once, in the order the hash tables give: sections may come apart.
     PhraseKeyIndex order;
     QSet<QByteArray> seen;
@@ -57,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray written = FormatReviewRecord(record, order);
     const ReviewRecord back = ParseReviewRecord(written, name);
     FUZZ_CHECK(SameRecord(record, back));
+    FUZZ_CHECK(back.conflicts == 0 && back.otherSide.isEmpty());
     FUZZ_CHECK(FormatReviewRecord(back, order) == written);
     return 0;
 }

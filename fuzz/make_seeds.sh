@@ -149,3 +149,31 @@ printf '\x01de,en,fr\r\nDatei,file,fichier\r\n"Speichern\nunter","Save ""As""",\
 printf 'glossmith-review 1\n[Menu]\n0123456789abcdef Quit\n0000000000000001 [odd] = key\n!00000000000000ff printf Quit\n[Count]\n00000000000000a0 One\n[Menu]\n0000000000000002 Open\n' >"$out/fuzz_reviewrecord/whole"
 printf 'glossmith-review 1\r\n[]\r\n0123456789abcdef \r\n!0000000000000004 length \r\n' >"$out/fuzz_reviewrecord/crlf-empty-names"
 printf '[Menu]\nQuit=Exit\n' >"$out/fuzz_reviewrecord/foreign"
+# A record git left conflicts in (diff3 style too), and one of about 100 KiB: inputs of that
+# size run with -max_len=131072.
+printf 'glossmith-review 1\n[Menu]\n<<<<<<< HEAD\n0000000000000001 Quit\n!0000000000000003 printf Quit\n||||||| base\n0000000000000009 Quit\n=======\n0000000000000002 Quit\n[Other]\n0000000000000004 Key\n>>>>>>> theirs\n0000000000000005 Last\n' >"$out/fuzz_reviewrecord/conflict"
+{
+    printf 'glossmith-review 1\n'
+    for section in $(seq 1 40); do
+        printf '[Section%d]\n' "$section"
+        for key in $(seq 1 80); do
+            printf '%016x Key%d_%d\n' $((section * 1000 + key)) "$section" "$key"
+        done
+        printf '!%016x printf Key%d_1\n' "$section" "$section"
+    done
+} >"$out/fuzz_reviewrecord/large"
+# History cache bodies as QDataStream writes them (the target seals them): a null identity,
+# a 20-byte head, no grafts, no cut; two answers / a cut and none / a count of 2^40.
+mkdir -p "$out/fuzz_historycache"
+printf '\xff\xff\xff\xff\x00\x00\x00\x1401234567890123456789\xff\xff\xff\xff\xff\xff\xff\xff\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x03S\nA\x00\x00\x00\x04Eins\x00\x00\x00\x03S\nB\x00\x00\x00\x00' \
+    >"$out/fuzz_historycache/two-answers"
+printf '\x00\x00\x00\x00\x00\x00\x00\x1401234567890123456789\x00\x00\x00\x00\x00\x00\x00\x04\x00c\x00u\x00\x00\x00\x00\x00\x00\x00\x00' \
+    >"$out/fuzz_historycache/cut"
+printf '\xff\xff\xff\xff\x00\x00\x00\x1401234567890123456789\xff\xff\xff\xff\xff\xff\xff\xff\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01S' \
+    >"$out/fuzz_historycache/huge-count"
+{
+    printf '\xff\xff\xff\xff\x00\x00\x00\x1401234567890123456789\xff\xff\xff\xff\xff\xff\xff\xff\x00\x00\x00\x00\x00\x00\x0b\xb8'
+    for key in $(seq 1000 3999); do
+        printf '\x00\x00\x00\x07S\nK%d\x00\x00\x00\x08Wert%d' "$key" "$key"
+    done
+} >"$out/fuzz_historycache/three-thousand-answers"

@@ -21,6 +21,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge
         fuzz_journal fuzz_cli fuzz_spelltokenizer fuzz_checks fuzz_wordlist fuzz_memory fuzz_tbx
         fuzz_reviewrecord)
+    targets+=(fuzz_historycache)
 fi
 
 "$here/make_seeds.sh" "$build/fuzz-seeds"
@@ -46,6 +47,8 @@ for entry in "${targets[@]}"; do
     case $target in
     fuzz_loadsave | fuzz_keymerge) maxlen=4096 ;;
     fuzz_utf8 | fuzz_wordlist) maxlen=256 ;;
+    # Records and caches of real pairs run to many KiB.
+    fuzz_reviewrecord | fuzz_historycache) maxlen=131072 ;;
     *) maxlen=512 ;;
     esac
     echo "== $target for ${limit}s (log: $log)"

@@ -196,10 +196,22 @@ bool CheckPair(const CheckEngine &engine, SourceChangedCheck &sourceChanged, con
     report.files << target;
     // The review record: which keys are stale, which findings were ignored.
     // Without tracking there is no record to read: the pair is not copied for it.
+    // Asked for, source-changed reads the history even without a record (writing nothing),
+    // and never passes for want of both.
     EditingState review;
-    if (TrackingWanted(QString(), target)) {
-        for (const QString &line : ReviewPair(review, pair, source, target))
+    const bool staleAsked = engine.isEnabled(sourceChanged.id());
+    if (staleAsked || TrackingWanted(QString(), target)) {
+        const PairReview told = ReviewPair(review, pair, source, target, staleAsked);
+        for (const QString &line : told.problems + told.notices)
             err << "glossmith-cli check: " << line.simplified() << "\n";
+        if (staleAsked && !told.problems.isEmpty())
+            complete = false;
+        if (staleAsked && told.problems.isEmpty() && !told.recordFound && !told.historyRead) {
+            err << "glossmith-cli check: " << target
+                << ": the source-changed check cannot run: there is neither a review record "
+                   "(.glossmith beside it) nor a git history of the pair\n";
+            complete = false;
+        }
     }
     sourceChanged.setStaleKeys(TakeStaleKeys(review));
     // The load's table is not needed beside the scan: hand it over instead of sharing it.

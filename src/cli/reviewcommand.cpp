@@ -23,7 +23,7 @@ CliSyntax ReviewCommandSyntax()
 {
     CliSyntax syntax;
     syntax.command = QStringLiteral("review");
-    syntax.arguments = QStringLiteral("SOURCE TARGET... --list|--confirm-all");
+    syntax.arguments = QStringLiteral("SOURCE TARGET... --list|--confirm-all|--resolve");
     syntax.summary = QStringLiteral(
         "Lists the keys of each TARGET whose source text changed since they were translated, "
         "or confirms every translation in the review record.");
@@ -33,13 +33,19 @@ CliSyntax ReviewCommandSyntax()
         "written or confirmed. What a translation was made for comes from the review record\n"
         "(.glossmith/NAME.review beside TARGET, kept in version control) and, where it lacks\n"
         "a key, from the git history of the two files. Tracking is on when the record's\n"
-        "folder exists. The language files are never written.");
+        "folder exists. The language files are never written. A record with git conflict\n"
+        "markers is read as --resolve would resolve it.");
     syntax.options = {
         {QStringLiteral("list"), {}, QStringLiteral("list the stale keys (the default).")},
         {QStringLiteral("confirm-all"),
          {},
          QStringLiteral("record every translated key as made for its present source text, "
                         "creating the record (and its folder) where there is none.")},
+        {QStringLiteral("resolve"),
+         {},
+         QStringLiteral("write a record that holds git conflict markers resolved: each key "
+                        "takes the side made for its present source text, a key for which "
+                        "neither side is stays stale, ignored findings of both sides are kept.")},
         {QStringLiteral("format"), QStringLiteral("text|json"),
          QStringLiteral("for --list. text: FILE: [SECTION] KEY and the old and new source "
                         "(the default). json: one JSON array of objects with the fields file, "
@@ -48,13 +54,16 @@ CliSyntax ReviewCommandSyntax()
     };
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
-        "  0  no stale key (--list), or the record was written (--confirm-all);\n"
+        "  0  no stale key (--list), the record was written (--confirm-all, --resolve), or\n"
+        "     it holds no conflict (--resolve);\n"
         "  1  --list found stale keys;\n"
-        "  2  a file is missing or unusable, the record cannot be read or written, or the\n"
-        "     command line is wrong.\n"
+        "  2  a file is missing or unusable, the record or the git history cannot be read,\n"
+        "     the record cannot be written, there is no record to resolve, or the command\n"
+        "     line is wrong.\n"
         "\n"
         "Examples:\n"
         "  glossmith-cli review German.lng English.lng --confirm-all\n"
+        "  glossmith-cli review German.lng English.lng --resolve\n"
         "  glossmith-cli review German.lng English.lng French.lng --list --format json\n");
     return syntax;
 }
@@ -71,9 +80,10 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     if (!args.error.isEmpty())
         return UsageError(err, command, args.error);
     const bool confirm = args.flags.contains(QStringLiteral("--confirm-all"));
-    if (confirm && args.flags.contains(QStringLiteral("--list")))
+    const bool resolve = args.flags.contains(QStringLiteral("--resolve"));
+    if (int(confirm) + int(resolve) + int(args.flags.contains(QStringLiteral("--list"))) > 1)
         return UsageError(err, command,
-                          QStringLiteral("--list and --confirm-all exclude each other"));
+                          QStringLiteral("--list, --confirm-all and --resolve exclude each other"));
     const QString format = args.options.value(QStringLiteral("--format"), QStringLiteral("text"));
     if (format != QLatin1String("text") && format != QLatin1String("json"))
         return UsageError(err, command,
@@ -94,21 +104,36 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     bool failed = false;
     for (const QString &target : files) {
         EditingState state;
+        PairReview told;
         try {
-            // A damaged record is not overwritten by a confirmation: it fails here.
-            if (confirm)
-                ReadReviewRecord(ReviewRecordPath(target));
-            const QStringList told =
-                ReviewPair(state, ReadLanguagePair(source, target), source, target, confirm);
-            for (const QString &line : told)
-                err << prefix << line.simplified() << '\n';
+            told = ReviewPair(state, ReadLanguagePair(source, target), source, target,
+                              confirm || resolve);
         } catch (const FileError &error) {
             err << prefix << error.message() << '\n';
             failed = true;
             continue;
         }
-        if (confirm) {
-            const int confirmed = ConfirmAll(state);
+        for (const QString &line : told.problems + told.notices)
+            err << prefix << line.simplified() << '\n';
+        // A record that cannot be read is neither overwritten nor taken for an empty one.
+        if (!state.Review.recordProblem.isEmpty()) {
+            failed = true;
+            continue;
+        }
+        if (resolve && !told.recordFound) {
+            err << prefix << target << ": there is no review record to resolve ("
+                << QDir::toNativeSeparators(state.Review.recordPath) << ")\n";
+            failed = true;
+            continue;
+        }
+        if (resolve && !state.Review.recordConflicted) {
+            out << target << ": the review record "
+                << QDir::toNativeSeparators(state.Review.recordPath)
+                << " holds no conflict markers\n";
+            continue;
+        }
+        if (confirm || resolve) {
+            const int confirmed = confirm ? ConfirmAll(state) : 0;
             try {
                 SaveReviewRecord(state);
             } catch (const FileError &error) {
@@ -116,10 +141,17 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
                 failed = true;
                 continue;
             }
-            out << target << ": confirmed " << confirmed << " key(s); record "
-                << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
+            if (resolve)
+                out << target << ": resolved the review record "
+                    << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
+            else
+                out << target << ": confirmed " << confirmed << " key(s); record "
+                    << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
             continue;
         }
+        // Stale keys judged without the history they need would pass for none.
+        if (!told.problems.isEmpty())
+            failed = true;
         if (!state.Review.tracking) {
             err << prefix << target
                 << ": source change tracking is off (no folder .glossmith beside it)\n";
@@ -149,7 +181,7 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             out << "  now: " << now << '\n';
         }
     }
-    if (!confirm && format == QLatin1String("json"))
+    if (!confirm && !resolve && format == QLatin1String("json"))
         out << ValidJson(QJsonDocument(listed));
     out.flush();
     if (failed)

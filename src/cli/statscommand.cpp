@@ -91,13 +91,14 @@ CliSyntax StatsCommandSyntax()
          QStringLiteral("text: a table per pair (the default). json: one JSON object "
                         "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\", "
                         "\"tracking\", \"staleKeys\"}]}; staleKeys is null while tracking is "
-                        "off.")},
+                        "off or the record or the history cannot be read.")},
     };
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
         "  0  the numbers were written;\n"
-        "  2  a file is missing or no language file (the message names it), or the command\n"
-        "     line is wrong.\n");
+        "  2  a file is missing or no language file (the message names it), the review\n"
+        "     record or the git history cannot be read (the other numbers are written), or\n"
+        "     the command line is wrong.\n");
     return syntax;
 }
 
@@ -132,6 +133,7 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     const QString source = files.takeFirst();
     QJsonArray pairs;
     bool first = true;
+    bool failed = false;
     for (const QString &target : files) {
         LanguagePair pair;
         try {
@@ -147,21 +149,27 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         const PairStatistics stats =
             ComputeStatistics(SnapshotForStatistics(pair.table, pair.index));
         EditingState review;
-        for (const QString &line : ReviewPair(review, std::move(pair), source, target))
+        const PairReview told = ReviewPair(review, std::move(pair), source, target);
+        for (const QString &line : told.problems + told.notices)
             err << "glossmith-cli stats: " << line.simplified() << '\n';
         const bool tracking = review.Review.tracking;
         const int stale = review.Review.staleKeys;
+        // A count made without the record or the history it needs is no count.
+        const bool counted = tracking && told.problems.isEmpty();
+        failed = failed || !told.problems.isEmpty();
         if (format == QLatin1String("json")) {
             QJsonObject entry = PairJson(target, stats);
             entry.insert(QStringLiteral("tracking"), tracking);
-            entry.insert(QStringLiteral("staleKeys"), tracking ? QJsonValue(stale) : QJsonValue());
+            entry.insert(QStringLiteral("staleKeys"), counted ? QJsonValue(stale) : QJsonValue());
             pairs.append(entry);
         } else {
             if (!first)
                 out << '\n';
             WriteText(out, source, target, stats);
-            if (tracking)
+            if (counted)
                 out << "Stale keys (source changed since translated): " << stale << '\n';
+            else if (tracking)
+                out << "Stale keys: unknown, the review record or the history cannot be read\n";
             else
                 out << "Stale keys: unknown, source change tracking is off\n";
         }
@@ -172,5 +180,5 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         out << ValidJson(QJsonDocument(all));
     }
     out.flush();
-    return ExitStatus::Clean;
+    return failed ? ExitStatus::Failure : ExitStatus::Clean;
 }

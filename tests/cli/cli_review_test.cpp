@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "gitrepo.h"
 #include "testfiles.h"
 
 #include "core/editor/reviewrecord.h"
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,164 @@ TEST(CliReview, IgnoredFindingsAndDamagedRecord)
     const CliOutcome checked = Cli({"check", pair.master, pair.target, "--checks", "printf"});
     EXPECT_EQ(checked.status, 1);
     EXPECT_TRUE(checked.err.contains(QStringLiteral("line 3")));
+}
+
+// The built program, as a pipeline runs it.
+CliOutcome Built(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(GLOSSMITH_CLI), args);
+    CliOutcome run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray Hex(const char *sourceText)
+{
+    return QByteArray::number(SourceTextHash(QString::fromUtf8(sourceText)), 16)
+        .rightJustified(16, '0');
+}
+
+// Two branches each confirmed keys of one record; the merge left its conflict in the file.
+// Quit: ours is for the present source; Open: theirs is; Save: neither (stale); Help: theirs
+// alone holds it. Both sides ignored a finding of Open.
+TEST(CliReview, ConflictedRecordIsReadKeyByKeyAndResolvedOnRequest)
+{
+    TestFolder dir;
+    const QString master =
+        dir.write(QStringLiteral("German.lng"),
+                  CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Beenden",
+                             "Open=\xc3\x96\x66\x66nen", "Save=Speichern", "Help=Hilfe"}));
+    const QString target = dir.write(QStringLiteral("English.lng"),
+                                     CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit",
+                                                "Open=Open", "Save=Save", "Help=Help"}));
+    QDir(dir.root()).mkpath(QStringLiteral(".glossmith"));
+    const QByteArray conflicted = "glossmith-review 1\n[Menu]\n<<<<<<< HEAD\n" + Hex("Beenden") +
+                                  " Quit\n" + Hex("Datei") + " Open\n" + Hex("Sichern") +
+                                  " Save\n!0000000000000001 printf Open\n=======\n" +
+                                  Hex("Programm beenden") + " Quit\n" + Hex("\xc3\x96\x66\x66nen") +
+                                  " Open\n" + Hex("Speichern unter") + " Save\n" + Hex("Hilfe") +
+                                  " Help\n!0000000000000002 printf Open\n>>>>>>> branch\n";
+    const QString record = dir.write(QStringLiteral(".glossmith/English.review"), conflicted);
+
+    const CliOutcome listed = Built({"review", master, target, "--list", "--format", "json"});
+    EXPECT_EQ(listed.status, 1) << listed.err.toStdString();
+    const QJsonArray stale = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+    ASSERT_EQ(stale.size(), 1) << listed.out.toStdString();
+    EXPECT_EQ(stale[0][QStringLiteral("key")].toString(), QStringLiteral("Save"));
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("1 conflict"))) << listed.err.toStdString();
+    const CliOutcome stats = Built({"stats", master, target, "--format", "json"});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  stats.out.toUtf8())[QStringLiteral("pairs")][0][QStringLiteral("staleKeys")]
+                  .toInt(),
+              1);
+    EXPECT_EQ(ReadFileBytes(record), conflicted); // reading writes nothing
+
+    const CliOutcome resolved = Built({"review", master, target, "--resolve"});
+    EXPECT_EQ(resolved.status, 0) << resolved.err.toStdString();
+    EXPECT_EQ(ReadFileBytes(record), "glossmith-review 1\n[Menu]\n" + Hex("Beenden") + " Quit\n" +
+                                         Hex("\xc3\x96\x66\x66nen") +
+                                         " Open\n!0000000000000001 printf Open\n" +
+                                         "!0000000000000002 printf Open\n" + Hex("Sichern") +
+                                         " Save\n" + Hex("Hilfe") + " Help\n");
+    const CliOutcome again = Built({"review", master, target, "--resolve"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("holds no conflict markers")));
+}
+
+// A record or a history that cannot be read fails every command that reads it, naming it;
+// the record stays as it was.
+TEST(CliReview, UnreadableRecordOrHistoryFailsEveryReader)
+{
+    struct Damage
+    {
+        const char *name;
+        void (*apply)(GitRepo &);
+        const char *named;
+    };
+    const Damage damages[] = {
+        {"a damaged record",
+         [](GitRepo &repo) {
+             repo.write(QStringLiteral(".glossmith/English.review"),
+                        "glossmith-review 1\n[Menu]\nx\n");
+         },
+         "English.review\" is damaged at line 3"},
+        {"an unreadable history",
+         [](GitRepo &repo) {
+             repo.write(QStringLiteral(".glossmith/English.review"), "glossmith-review 1\n");
+             QFile config(repo.path(QStringLiteral(".git/config")));
+             ASSERT_TRUE(config.open(QIODevice::Append));
+             config.write("[core]\n\trepositoryformatversion = 99\n");
+         },
+         "git repository"},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        GitRepo repo;
+        repo.write(QStringLiteral("German.lng"),
+                   CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Beenden"}));
+        repo.write(QStringLiteral("English.lng"),
+                   CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit"}));
+        repo.commit("translated");
+        damage.apply(repo);
+        const QString master = repo.path(QStringLiteral("German.lng"));
+        const QString target = repo.path(QStringLiteral("English.lng"));
+        const QByteArray record =
+            ReadFileBytes(repo.path(QStringLiteral(".glossmith/English.review")));
+        const QStringList runs[] = {
+            {"review", master, target, "--list"},
+            {"stats", master, target, "--format", "json"},
+            {"check", master, target, "--checks", "source-changed"},
+        };
+        for (const QStringList &args : runs) {
+            const CliOutcome run = Built(args);
+            EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(damage.named))) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains(QStringLiteral("\"staleKeys\": 0")));
+        }
+        EXPECT_EQ(ReadFileBytes(repo.path(QStringLiteral(".glossmith/English.review"))), record);
+    }
+}
+
+// Asked for, source-changed reads the git history when there is no record, and writes
+// nothing; with neither a record nor a history it says so and fails.
+TEST(CliReview, SourceChangedWithoutRecordReadsTheHistoryOrSaysItCannot)
+{
+    GitRepo repo;
+    repo.write(QStringLiteral("German.lng"),
+               CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Beenden", "Open=Offnen"}));
+    repo.write(QStringLiteral("English.lng"),
+               CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit", "Open=Open"}));
+    repo.commit("translated");
+    repo.write(QStringLiteral("German.lng"), CrLfLines({"[General]", "LangID=1031", "[Menu]",
+                                                        "Quit=Programm beenden", "Open=Offnen"}));
+    repo.commit("the master changed");
+    const QString master = repo.path(QStringLiteral("German.lng"));
+    const QString target = repo.path(QStringLiteral("English.lng"));
+    const CliOutcome checked = Built({"check", master, target, "--checks", "source-changed",
+                                      "--format", "json", "--fail-on", "warning"});
+    EXPECT_EQ(checked.status, 1) << checked.err.toStdString();
+    const QJsonArray findings = QJsonDocument::fromJson(checked.out.toUtf8()).array();
+    ASSERT_EQ(findings.size(), 1) << checked.out.toStdString();
+    EXPECT_EQ(findings[0][QStringLiteral("key")].toString(), QStringLiteral("Quit"));
+    EXPECT_EQ(QDir(repo.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".git", "English.lng", "German.lng"}));
+
+    TestFolder plain;
+    const QString plainMaster = plain.write(QStringLiteral("German.lng"), ReadFileBytes(master));
+    const QString plainTarget = plain.write(QStringLiteral("English.lng"), ReadFileBytes(target));
+    const CliOutcome nothing =
+        Built({"check", plainMaster, plainTarget, "--checks", "source-changed"});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_TRUE(nothing.err.contains(QStringLiteral("neither a review record")))
+        << nothing.err.toStdString();
+    // The other checks need neither.
+    EXPECT_EQ(Built({"check", plainMaster, plainTarget, "--checks", "printf"}).status, 0);
 }
 
 } // namespace

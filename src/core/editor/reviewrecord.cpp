@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray FirstLine = QByteArrayLiteral("glossmith-review 1");
@@ -21,6 +23,8 @@ quint64 fnv(quint64 hash, QByteArrayView bytes)
     return hash;
 }
 constexpr quint64 FnvOffset = 0xcbf29ce484222325ULL;
+// About 32 bytes a key: far beyond any real catalogue.
+constexpr qint64 MaxRecordSize = qint64(256) << 20;
 
 QByteArray hex16(quint64 value)
 {
@@ -82,32 +86,64 @@ QString ReviewRecordPath(const QString &targetFile)
     return info.dir().filePath(QStringLiteral(".glossmith/") + name + QStringLiteral(".review"));
 }
 
-ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName)
+namespace {
+
+struct RecordLine
+{
+    int number = 0;
+    QByteArrayView text;
+};
+
+// Git's conflict markers, as a merge writes them into a text file.
+enum class Marker
+{
+    None,
+    Ours,   // <<<<<<< name
+    Base,   // ||||||| name (diff3 style)
+    Theirs, // =======
+    End,    // >>>>>>> name
+};
+
+Marker MarkerOf(QByteArrayView line)
+{
+    const auto opens = [&line](char c) {
+        if (line.size() < 7 || (line.size() > 7 && line[7] != ' '))
+            return false;
+        for (int i = 0; i < 7; ++i)
+            if (line[i] != c)
+                return false;
+        return true;
+    };
+    if (opens('<'))
+        return Marker::Ours;
+    if (opens('|'))
+        return Marker::Base;
+    if (line == "=======")
+        return Marker::Theirs;
+    if (opens('>'))
+        return Marker::End;
+    return Marker::None;
+}
+
+// One version of the record, its lines numbered as in the file.
+ReviewRecord ParseLines(const std::vector<RecordLine> &lines, const QString &shownName)
 {
     ReviewRecord record;
-    int lineNumber = 0;
     bool inSection = false;
     QByteArray section;
-    qsizetype at = 0;
-    while (at < content.size()) {
-        qsizetype end = content.indexOf('\n', at);
-        if (end < 0)
-            end = content.size();
-        QByteArrayView line = content.sliced(at, end - at);
-        at = end + 1;
-        ++lineNumber;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.contains('\r'))
-            corrupt(shownName, lineNumber, QStringLiteral("a line holds a carriage return"));
-        if (lineNumber == 1) {
+    bool first = true;
+    for (const RecordLine &numbered : lines) {
+        const int lineNumber = numbered.number;
+        QByteArrayView line = numbered.text;
+        if (first) {
+            first = false;
             if (line == FirstLine)
                 continue;
             if (line.startsWith(FormatName))
-                corrupt(shownName, 1,
+                corrupt(shownName, lineNumber,
                         QStringLiteral("version \"%1\" is not known to this program")
                             .arg(QString::fromUtf8(line.sliced(FormatName.size()))));
-            corrupt(shownName, 1, QStringLiteral("this is no review record of Glossmith"));
+            corrupt(shownName, lineNumber, QStringLiteral("this is no review record of Glossmith"));
         }
         if (line.isEmpty())
             continue;
@@ -142,25 +178,115 @@ ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName)
         const QString check = QString::fromUtf8(rest.first(blank));
         const QByteArray id = section + '\n' + rest.sliced(blank + 1).toByteArray();
         std::vector<IgnoredFinding> &list = record.ignored[id];
+        // One check may be ignored for two pairs of texts, as two sides of a merge left it.
         for (const IgnoredFinding &known : list)
-            if (known.check == check)
+            if (known.check == check && known.textsHash == hash)
                 corrupt(shownName, lineNumber, QStringLiteral("the finding is listed twice"));
         list.push_back({check, hash});
     }
-    if (lineNumber == 0)
+    if (first)
         corrupt(shownName, 1, QStringLiteral("the file is empty"));
     return record;
 }
 
+} // namespace
+
+ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName)
+{
+    // Lines outside conflicts belong to both sides; inside, to the side they stand on.
+    std::vector<RecordLine> ours, theirs;
+    Marker at = Marker::None;
+    int conflicts = 0;
+    int opened = 0;
+    int lineNumber = 0;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        QByteArrayView line = content.sliced(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.contains('\r'))
+            corrupt(shownName, lineNumber, QStringLiteral("a line holds a carriage return"));
+        const Marker marker = MarkerOf(line);
+        if (marker == Marker::None) {
+            if (at != Marker::Theirs && at != Marker::Base)
+                ours.push_back({lineNumber, line});
+            if (at != Marker::Ours && at != Marker::Base)
+                theirs.push_back({lineNumber, line});
+            continue;
+        }
+        const bool inOrder =
+            (marker == Marker::Ours && at == Marker::None) ||
+            (marker == Marker::Base && at == Marker::Ours) ||
+            (marker == Marker::Theirs && (at == Marker::Ours || at == Marker::Base)) ||
+            (marker == Marker::End && at == Marker::Theirs);
+        if (!inOrder)
+            corrupt(shownName, lineNumber,
+                    QStringLiteral("a git conflict marker stands out of order"));
+        if (marker == Marker::Ours)
+            opened = lineNumber;
+        at = marker == Marker::End ? Marker::None : marker;
+        conflicts += int(marker == Marker::End);
+    }
+    if (at != Marker::None)
+        corrupt(shownName, opened, QStringLiteral("a git conflict opened here is never closed"));
+    ReviewRecord record = ParseLines(ours, shownName);
+    if (conflicts > 0) {
+        MergeRecordSides(record, ParseLines(theirs, shownName));
+        record.conflicts = conflicts;
+    }
+    return record;
+}
+
+void MergeRecordSides(ReviewRecord &record, const ReviewRecord &theirs)
+{
+    for (auto it = theirs.confirmed.cbegin(); it != theirs.confirmed.cend(); ++it) {
+        const auto ours = record.confirmed.constFind(it.key());
+        if (ours == record.confirmed.cend())
+            record.confirmed.insert(it.key(), *it);
+        else if (*ours != *it)
+            record.otherSide.insert(it.key(), *it);
+    }
+    for (auto it = theirs.ignored.cbegin(); it != theirs.ignored.cend(); ++it) {
+        std::vector<IgnoredFinding> &list = record.ignored[it.key()];
+        for (const IgnoredFinding &finding : *it) {
+            const bool known =
+                std::any_of(list.begin(), list.end(), [&finding](const IgnoredFinding &f) {
+                    return f.check == finding.check && f.textsHash == finding.textsHash;
+                });
+            if (!known)
+                list.push_back(finding);
+        }
+    }
+}
+
 ReviewRecord ReadReviewRecord(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return {};
+    // A FIFO would block the reader, a device never end.
+    if (!info.isFile())
+        throw FileError(QStringLiteral("The review record \"%1\" is no regular file.")
+                            .arg(QDir::toNativeSeparators(path)));
+    if (info.size() > MaxRecordSize)
+        throw FileError(QStringLiteral("The review record \"%1\" is larger than %2 MiB: it is no "
+                                       "record of ours.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(MaxRecordSize >> 20));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return ParseReviewRecord(file.readAll(), path);
+    const QByteArray bytes = file.read(MaxRecordSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return ParseReviewRecord(bytes, path);
 }
 
 QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &order)

@@ -17,6 +17,12 @@
 // A key line is the 16 hex digits of SourceTextHash, a blank, the key's name to the end of
 // the line; a line starting with "!" is an ignored finding (hash of its two texts, the
 // check's id, the key). Keys follow the source's order, so diffs stay clean.
+//
+// The record lives in version control, so a merge may leave git's conflict markers in it
+// (<<<<<<<, ||||||| base, =======, >>>>>>>). Such a file reads as both sides: a key the
+// sides agree on, or that one side alone holds, as it stands; for a key whose hashes differ,
+// ReviewRecord::otherSide keeps the second side's until the key's present source picks one
+// (ResolveRecordConflicts in reviewtracking.h); ignored findings of both sides are kept.
 
 QByteArray ReviewKeyId(const PhraseKey &key); // section + '\n' + key
 
@@ -30,11 +36,16 @@ quint64 ReviewTextsHash(QStringView source, QStringView target);
 // <folder of the target>/.glossmith/<target file name without .lng>.review
 QString ReviewRecordPath(const QString &targetFile);
 
-// Throws FileError naming the file and line for a corrupt or foreign record. A missing file
-// reads as an empty record.
+// Throws FileError naming the file and line for a corrupt or foreign record, and naming the
+// file for one that is no regular file or larger than any record. A missing file reads as an
+// empty record.
 ReviewRecord ReadReviewRecord(const QString &path);
 // The same over the file's bytes; `shownName` names it in messages.
 ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName);
+
+// Adds what `other` holds to `record`: keys it lacks, the differing hash of a key both hold
+// as its otherSide, ignored findings it lacks.
+void MergeRecordSides(ReviewRecord &record, const ReviewRecord &other);
 
 // The file's bytes, keys in the order of `order`; entries of keys not in `order` are left out.
 QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &order);

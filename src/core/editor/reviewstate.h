@@ -28,6 +28,11 @@ struct ReviewRecord
     QHash<QByteArray, quint64> confirmed;
     // Key id -> its ignored findings.
     QHash<QByteArray, std::vector<IgnoredFinding>> ignored;
+    // Read from a file with git conflict markers: their number, and per key whose two sides
+    // differ the other side's hash (`confirmed` holds the first side's) until
+    // ResolveRecordConflicts picks the one made for the present source.
+    int conflicts = 0;
+    QHash<QByteArray, quint64> otherSide;
 };
 
 struct ReviewState
@@ -49,6 +54,11 @@ struct ReviewState
     QString notice;
     // The record changed since it was read or written.
     bool recordModified = false;
+    // Why the record could not be read at load: while set, the file is never overwritten.
+    QString recordProblem;
+    // The record held git conflict markers at load (resolved in memory): the save may
+    // replace them with the resolved record.
+    bool recordConflicted = false;
 
     // Our settings file, where "Track Source Changes" is remembered per target; set by the
     // window at start. Empty: only the record's folder turns tracking on.

@@ -81,17 +81,66 @@ QString OpenReviewRecord(EditingState &state, const QString &targetPath)
         review.recordPath = ReviewRecordPath(targetPath);
         try {
             review.tracking = TrackingWanted(review.settingsFile, targetPath);
-            if (review.tracking)
-                review.record = ReadReviewRecord(review.recordPath);
+            // Read with tracking off too: its ignored findings hold, and turning tracking on
+            // adopts what it holds.
+            review.record = ReadReviewRecord(review.recordPath);
         } catch (const FileError &error) {
-            message = error.message() +
-                      QStringLiteral("\n\nNo key counts as confirmed until the record is saved "
-                                     "again.");
+            review.recordProblem = error.message();
+            message = error.message() + QStringLiteral("\n\n") + RecordKeptAdvice();
         }
     }
     IndexReviewKeys(state);
+    if (review.record.conflicts > 0) {
+        ResolveRecordConflicts(state);
+        review.recordConflicted = true;
+        review.recordModified = true;
+        message = QStringLiteral("The review record \"%1\" holds %2 left by a git merge. Each key "
+                                 "takes the side made for its present source text; a key for "
+                                 "which neither side is counts as stale; ignored findings of "
+                                 "both sides are kept. Saving writes the resolved record.")
+                      .arg(QDir::toNativeSeparators(review.recordPath))
+                      .arg(review.record.conflicts == 1
+                               ? QStringLiteral("1 conflict")
+                               : QStringLiteral("%1 conflicts").arg(review.record.conflicts));
+    }
     RejudgeStaleKeys(state);
     return message;
+}
+
+QString RecordKeptAdvice()
+{
+    return QStringLiteral(
+        "The file stays as it is and is not overwritten: until it can be read, no key counts "
+        "as confirmed by it and the confirmations of this session are not recorded. Restore "
+        "it from version control (git checkout -- FILE) or remove it, then open the pair "
+        "again.");
+}
+
+void ResolveRecordConflicts(EditingState &state)
+{
+    ReviewRecord &record = state.Review.record;
+    const std::vector<quint64> &hashes = state.Review.sourceHash;
+    const PhraseKeyIndex &index = state.PhraseKeyIndex;
+    const int rows = state.PhraseTable.rowCount();
+    for (size_t position = 0; position < index.size() && !record.otherSide.isEmpty(); ++position) {
+        const QByteArray id = ReviewKeyId(index[position]);
+        const auto other = record.otherSide.constFind(id);
+        if (other == record.otherSide.cend())
+            continue;
+        const int row = index.phrase(position) + 1;
+        if (row < 1 || row >= rows)
+            continue;
+        // Without tracking no hashes were made: the few keys in conflict are hashed here.
+        const quint64 present =
+            hashes.size() == index.size()
+                ? hashes[position]
+                : SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
+        if (*other == present)
+            record.confirmed.insert(id, *other);
+        record.otherSide.erase(other);
+    }
+    // Keys the source no longer has are left out of the next write anyway.
+    record.otherSide.clear();
 }
 
 void IndexReviewKeys(EditingState &state)
@@ -236,12 +285,38 @@ void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &ch
 void SaveReviewRecord(EditingState &state)
 {
     ReviewState &review = state.Review;
-    if (!review.tracking || state.TargetFileName.isEmpty())
+    if (state.TargetFileName.isEmpty())
         return;
     const QString path = ReviewRecordPath(state.TargetFileName);
-    if (!review.recordModified && path == review.recordPath && QFileInfo::exists(path))
+    const bool samePlace = path == review.recordPath;
+    if (!review.tracking) {
+        // Ignored findings go into a record that exists; none is made while tracking is off.
+        if (!review.recordModified || !samePlace || !QFileInfo::exists(path))
+            return;
+    } else if (!review.recordModified && samePlace && QFileInfo::exists(path)) {
         return;
+    }
+    // What the file holds now decides whether it may be replaced: a damaged record, or one a
+    // merge left conflicts in while the pair was open, is never overwritten.
+    ReviewRecord onDisk;
+    try {
+        onDisk = ReadReviewRecord(path);
+    } catch (const FileError &error) {
+        throw FileError(error.message() + QStringLiteral("\n\n") + RecordKeptAdvice());
+    }
+    if (onDisk.conflicts > 0 && !(review.recordConflicted && samePlace))
+        throw FileError(QStringLiteral("The review record \"%1\" holds git conflict markers that "
+                                       "were not there when the pair was opened; it was not "
+                                       "overwritten. Open the pair again to resolve them.")
+                            .arg(QDir::toNativeSeparators(path)));
+    if (!review.recordProblem.isEmpty() && samePlace) {
+        // Unreadable at load, repaired since: what it holds stays, this session's on top.
+        MergeRecordSides(review.record, onDisk);
+        review.record.otherSide.clear();
+    }
     WriteReviewRecord(path, review.record, state.PhraseKeyIndex);
     review.recordPath = path;
     review.recordModified = false;
+    review.recordProblem.clear();
+    review.recordConflicted = false;
 }

@@ -23,9 +23,17 @@ void WriteTrackingSetting(const QString &settingsFile, const QString &targetFile
 bool TrackingWanted(const QString &settingsFile, const QString &targetFile);
 
 // After a load of `targetPath`: forgets the previous target's review state (our settings file
-// stays), reads the record when tracking is on and judges every key. Returns the message for a
-// record that cannot be read (the record is then empty); empty otherwise. Never throws.
+// stays), reads the record where there is one (its ignored findings hold with tracking off),
+// resolves its git conflicts and judges every key. Returns the message for a record that
+// cannot be read (the record is then empty and Review.recordProblem says why) or held
+// conflicts; empty otherwise. Never throws.
 QString OpenReviewRecord(EditingState &state, const QString &targetPath);
+// What becomes of a record that cannot be read, and what the user can do.
+QString RecordKeptAdvice();
+// For each key whose record sides differ (ReviewRecord::otherSide): the side made for the
+// key's present source text wins; where neither is, the first side's stays, so the key reads
+// as stale (never as confirmed by mistake).
+void ResolveRecordConflicts(EditingState &state);
 // Forgets the review state of the previous pair, keeping our settings file (a pair taken in).
 void ForgetReviewState(EditingState &state);
 
@@ -51,7 +59,10 @@ void ConfirmEditedRow(EditingState &state, int row);
 // Undo and redo of a step's confirmations; the caller judges the keys anew.
 void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &changes, bool back);
 
-// Writes the record when tracking is on and it changed, or when it does not exist yet; keys
-// no longer in the source are dropped. Called by the save, after the target was written.
-// Throws FileError.
+// Writes the record when tracking is on and it changed, or when it does not exist yet (with
+// tracking off: when it exists and its ignored findings changed); keys no longer in the source
+// are dropped. Never overwrites a record that cannot be read, nor conflicts that came after
+// the load (throws FileError saying so); a record unreadable at load but repaired since keeps
+// what it holds under this session's entries. Called by the save, after the target was
+// written. Throws FileError.
 void SaveReviewRecord(EditingState &state);

@@ -7,24 +7,31 @@
 #include "core/editor/loadlanguagefiles.h"
 #include "core/history/sourcehistory.h"
 
-QStringList ReviewPair(EditingState &state, LanguagePair pair, const QString &sourcePath,
-                       const QString &targetPath, bool track)
+#include <QFileInfo>
+
+PairReview ReviewPair(EditingState &state, LanguagePair pair, const QString &sourcePath,
+                      const QString &targetPath, bool track)
 {
-    QStringList told;
+    PairReview told;
     TakeLanguagePair(state, std::move(pair));
     state.SourceFileName = sourcePath;
     state.TargetFileName = targetPath;
-    if (const QString problem = OpenReviewRecord(state, targetPath); !problem.isEmpty())
-        told << problem;
+    const QString said = OpenReviewRecord(state, targetPath);
+    told.recordFound = QFileInfo::exists(ReviewRecordPath(targetPath));
+    if (!state.Review.recordProblem.isEmpty())
+        told.problems << state.Review.recordProblem;
+    else if (!said.isEmpty())
+        told.notices << said;
     if (track)
         state.Review.tracking = true;
     if (!state.Review.tracking)
         return told;
     const SourceHistory history = ReadSourceHistory(sourcePath, targetPath, QString());
     if (!history.error.isEmpty())
-        told << history.error;
+        told.problems << history.error;
     if (!history.notice.isEmpty())
-        told << history.notice;
-    JudgeStaleKeys(state, history.inRepository ? &history : nullptr);
+        told.notices << history.notice;
+    told.historyRead = history.inRepository && history.error.isEmpty();
+    JudgeStaleKeys(state, told.historyRead ? &history : nullptr);
     return told;
 }

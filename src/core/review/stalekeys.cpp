@@ -8,6 +8,8 @@
 #include "core/langfiles/phrasecodec.h"
 #include "historybaseline.h"
 
+#include <QFileInfo>
+
 void JudgeStaleKeys(EditingState &state, const SourceHistory *history)
 {
     ReviewState &review = state.Review;
@@ -135,15 +137,18 @@ void IgnoreFinding(EditingState &state, int keyPosition, const QString &check)
     const QString source = DecodePhraseText(state.PhraseTable.source(row));
     const QString target = decodedTarget(state, keyPosition);
     std::vector<IgnoredFinding> &list = state.Review.record.ignored[ReviewKeyId(key)];
-    const quint64 hash = ReviewTextsHash(source, target);
-    for (IgnoredFinding &known : list)
-        if (known.check == check) {
-            known.textsHash = hash;
-            state.Review.recordModified = true;
-            return;
-        }
-    list.push_back({check, hash});
+    // A merge may have left the check ignored for older texts too: the present ones replace them.
+    std::erase_if(list, [&check](const IgnoredFinding &known) { return known.check == check; });
+    list.push_back({check, ReviewTextsHash(source, target)});
     state.Review.recordModified = true;
+}
+
+bool IgnoredFindingsKept(const EditingState &state)
+{
+    const ReviewState &review = state.Review;
+    if (state.TargetFileName.isEmpty() || !review.recordProblem.isEmpty())
+        return false;
+    return review.tracking || QFileInfo::exists(ReviewRecordPath(state.TargetFileName));
 }
 
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,
@@ -152,9 +157,10 @@ bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const Q
     const auto list = record.ignored.constFind(keyId);
     if (list == record.ignored.cend())
         return false;
+    const quint64 texts = ReviewTextsHash(source, target);
     for (const IgnoredFinding &known : *list)
-        if (known.check == check)
-            return known.textsHash == ReviewTextsHash(source, target);
+        if (known.check == check && known.textsHash == texts)
+            return true;
     return false;
 }
 

@@ -48,6 +48,9 @@ void SetTracking(EditingState &state, bool on, const SourceHistory *history);
 
 // "Ignore This Finding" and whether a finding is ignored now.
 void IgnoreFinding(EditingState &state, int keyPosition, const QString &check);
+// Whether ignored findings outlive the session: the record keeps them, and it is written with
+// tracking on, or with tracking off where it exists and can be read.
+bool IgnoredFindingsKept(const EditingState &state);
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,
                     QStringView source, QStringView target);
 

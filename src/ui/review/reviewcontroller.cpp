@@ -137,6 +137,20 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     connect(grid, &QAbstractItemModel::modelReset, &m_refreshTimer, qOverload<>(&QTimer::start));
     connect(shell.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ReviewController::showDiff);
+    // Ignored findings live in the review record: where none will be written, the user hears
+    // that this one is ignored for this session only.
+    if (auto *ignore = shell.mainWindow()->findChild<QAction *>(QStringLiteral("IgnoreFinding1")))
+        connect(ignore, &QAction::triggered, this, [this] {
+            const EditingState &state = m_shell.state();
+            if (state.Review.recordModified && !IgnoredFindingsKept(state))
+                m_shell.showStatus(
+                    state.Review.recordProblem.isEmpty()
+                        ? QStringLiteral("The finding is ignored for this session only: ignored "
+                                         "findings are kept in the review record, which Track "
+                                         "Source Changes starts.")
+                        : QStringLiteral("The finding is ignored for this session only: the "
+                                         "review record cannot be read."));
+        });
     // An undo step may hold confirmations alone, which change no row's text.
     for (const char *name : {"Undo1", "Redo1"})
         if (auto *action = shell.mainWindow()->findChild<QAction *>(QLatin1String(name)))

@@ -1,14 +1,19 @@
+#include "core/history/historycache.h"
 #include "core/history/sourcehistory.h"
 
 #include "gitrepo.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -274,6 +279,25 @@ TEST(SourceHistoryTest, CacheServesTheSameHeadAndWalksOnlyNewCommits)
     Q_UNUSED(c5);
 }
 
+// The cache file's fields again with the count of answers `recount` makes of its own, under a
+// valid checksum: damage the checksum cannot see.
+QByteArray Recounted(const QByteArray &file, qint64 (*recount)(qint64))
+{
+    const qsizetype start = file.indexOf('\n') + 1;
+    QDataStream in(file.mid(start, file.size() - start - 32));
+    in.setVersion(QDataStream::Qt_6_4);
+    QString identity, cutAt;
+    QByteArray head, grafts;
+    qint64 count = 0;
+    in >> identity >> head >> grafts >> cutAt >> count;
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << identity << head << grafts << cutAt << recount(count);
+    body += in.device()->readAll();
+    return SealHistoryCache(body);
+}
+
 TEST(SourceHistoryTest, DamagedCacheIsIgnoredAndRebuilt)
 {
     struct Damage
@@ -287,6 +311,10 @@ TEST(SourceHistoryTest, DamagedCacheIsIgnoredAndRebuilt)
         {"empty", [](QByteArray) { return QByteArray(); }},
         {"foreign bytes", [](QByteArray) { return QByteArray("[S]\r\nA=Eins\r\n"); }},
         {"a longer tail", [](QByteArray b) { return b + "more"; }},
+        {"a count of 2^40 under a valid checksum",
+         [](QByteArray b) { return Recounted(b, [](qint64) { return qint64(1) << 40; }); }},
+        {"one answer more than it holds",
+         [](QByteArray b) { return Recounted(b, [](qint64 n) { return n + 1; }); }},
     };
     const History history;
     for (const Damage &damage : damages) {
@@ -312,6 +340,24 @@ TEST(SourceHistoryTest, DamagedCacheIsIgnoredAndRebuilt)
         // Rebuilt: the next run is served from it.
         EXPECT_EQ(Measure([&] { history.read(cache.path()); }).commits, 0);
     }
+}
+
+// A cache that is no regular file (a FIFO would block the reader) is passed by and replaced.
+TEST(SourceHistoryTest, CacheThatIsNoFileIsPassedBy)
+{
+    const History history;
+    QTemporaryDir cache;
+    history.read(cache.path());
+    const QStringList files = QDir(cache.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = QDir(cache.path()).filePath(files.front());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+
+    SourceHistory result;
+    EXPECT_EQ(Measure([&] { result = history.read(cache.path()); }).commits, 3);
+    EXPECT_EQ(result.masterValueThen, AtHead);
+    EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
 TEST(SourceHistoryTest, UnreadableRepositoryIsAnErrorNamingItAndWritesNoCache)

@@ -87,7 +87,11 @@ TEST(ReviewRecordFile, CorruptOrForeignFileNamesFileAndLine)
         {"glossmith-review 1\n[Menu\n", 2, "\"]\""},
         {"glossmith-review 1\n[M]\n0000000000000001 Q\n0000000000000002 Q\n", 4, "twice"},
         {"glossmith-review 1\n[M]\n!0000000000000001 Q\n", 3, "names its check"},
-        {"glossmith-review 1\n[M]\n<<<<<<< HEAD\n", 3, "16 hex digits"},
+        {"glossmith-review 1\n[M]\n<<<<<<< HEAD\n", 3, "never closed"},
+        {"glossmith-review 1\n[M]\n=======\n", 3, "out of order"},
+        {"glossmith-review 1\n[M]\n<<<<<<< a\n=======\n|||||||\n", 5, "out of order"},
+        {"glossmith-review 1\n[M]\n<<<<<<< a\n0000000000000001 Q\n=======\nx\n>>>>>>> b\n", 6,
+         "16 hex digits"},
         {"glossmith-review 1\n[M]\n0000000000000001 Q\r\r\n", 3, "carriage return"},
     };
     for (const Case &c : cases) {
@@ -104,6 +108,49 @@ TEST(ReviewRecordFile, CorruptOrForeignFileNamesFileAndLine)
         }
     }
     EXPECT_TRUE(ReadReviewRecord(QStringLiteral("/nonexistent/x.review")).confirmed.isEmpty());
+}
+
+// A merge's conflict markers read as both sides: lines outside a conflict belong to each,
+// keys one side alone holds are kept, a key whose hashes differ keeps the second side's
+// aside, ignored findings of both sides are kept; the base of a diff3 conflict is no side.
+TEST(ReviewRecordFile, ConflictMarkersReadAsBothSides)
+{
+    const QByteArray text = "glossmith-review 1\n"
+                            "[Menu]\n"
+                            "0000000000000001 Open\n"
+                            "<<<<<<< HEAD\n"
+                            "0000000000000002 Quit\n"
+                            "!0000000000000010 printf Quit\n"
+                            "||||||| base\n"
+                            "0000000000000009 Base\n"
+                            "=======\n"
+                            "0000000000000003 Quit\n"
+                            "!0000000000000011 printf Quit\n"
+                            "0000000000000004 Save\n"
+                            "[Other]\n"
+                            "0000000000000005 Key\n"
+                            ">>>>>>> theirs\n"
+                            "<<<<<<< HEAD\r\n"
+                            "[Other]\r\n"
+                            "=======\r\n"
+                            ">>>>>>> theirs\r\n"
+                            "0000000000000006 Last\n";
+    const ReviewRecord record = ParseReviewRecord(text, QStringLiteral("r.review"));
+    EXPECT_EQ(record.conflicts, 2);
+    const QHash<QByteArray, quint64> confirmed{{Id("Menu", "Open"), 1},
+                                               {Id("Menu", "Quit"), 2},
+                                               {Id("Menu", "Save"), 4},
+                                               {Id("Other", "Key"), 5},
+                                               {Id("Other", "Last"), 6}};
+    EXPECT_EQ(record.confirmed, confirmed);
+    EXPECT_EQ(record.otherSide, (QHash<QByteArray, quint64>{{Id("Menu", "Quit"), 3}}));
+    ASSERT_EQ(record.ignored.value(Id("Menu", "Quit")).size(), 2u);
+    EXPECT_EQ(record.ignored.value(Id("Menu", "Quit"))[1].textsHash, 0x11u);
+    // Both ignored findings are written, and read back from a file without markers.
+    const PhraseKeyIndex order = Keys({{"Menu", "Quit"}});
+    const ReviewRecord back = ParseReviewRecord(FormatReviewRecord(record, order), "r");
+    EXPECT_EQ(back.conflicts, 0);
+    EXPECT_EQ(back.ignored.value(Id("Menu", "Quit")).size(), 2u);
 }
 
 // The record never blocks the pair: a damaged one is told about and the load goes on with an

@@ -70,7 +70,8 @@ struct ConfirmedPair
     // The pair as a load finds it.
     void load(EditingState &state) const
     {
-        EXPECT_TRUE(ReviewPair(state, ReadLanguagePair(master, target), master, target).isEmpty());
+        const PairReview told = ReviewPair(state, ReadLanguagePair(master, target), master, target);
+        EXPECT_TRUE(told.problems.isEmpty() && told.notices.isEmpty());
     }
 };
 
@@ -289,10 +290,12 @@ TEST(StaleKeys, VersionHistoryOfARealRepository)
     QDir(repo.root()).mkpath(QStringLiteral(".glossmith"));
 
     EditingState state;
-    const QStringList told =
+    const PairReview told =
         ReviewPair(state, ReadLanguagePair(repo.path("German.lng"), repo.path("English.lng")),
                    repo.path("German.lng"), repo.path("English.lng"));
-    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    const QStringList said = told.problems + told.notices;
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    EXPECT_TRUE(told.historyRead);
     EXPECT_EQ(StaleKeys(state), (QStringList{"Menu:Help", "Menu:Open"}));
     const std::shared_ptr<const StaleKeyList> stale = TakeStaleKeys(state);
     EXPECT_EQ(stale->oldSource.value(stale->keys[0]), QStringLiteral("Hilfe"));

@@ -1,6 +1,7 @@
 #include "core/checks/sourcechangedcheck.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/toolkit.h"
+#include "core/history/historycache.h"
 #include "core/memory/translationmemory.h"
 #include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
@@ -18,15 +19,21 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,7 +43,8 @@ namespace {
 class ReviewWindow : public EditorTest
 {
 protected:
-    void openRepository(bool track = true)
+    // `beforeStart` runs once the repository is written.
+    void openRepository(bool track = true, const std::function<void()> &beforeStart = {})
     {
         repo = std::make_unique<GitRepo>();
         const auto master = [](const char *quit) {
@@ -50,6 +58,8 @@ protected:
         repo->commit("translated");
         repo->write(QStringLiteral("German.lng"), master("Quit=Beenden und speichern"));
         repo->commit("the master changed");
+        if (beforeStart)
+            beforeStart();
         start();
         // As the window's own callers do, the names first.
         state().SourceFileName = repo->path(QStringLiteral("German.lng"));
@@ -80,6 +90,7 @@ protected:
     }
 
     std::unique_ptr<GitRepo> repo;
+    QString cache;
 };
 
 } // namespace
@@ -225,6 +236,24 @@ TEST_F(ReviewWindow, TheProblemsPanelListsTheChangeUntilItsFindingIsIgnored)
     EXPECT_EQ(staleRows(), std::vector<int>{3}); // the row stays marked
 }
 
+// The version history's cache that cannot be read (a FIFO would block the worker for ever, a
+// count beyond its bytes abort it) is passed by: the history is read and judged all the same.
+TEST_F(ReviewWindow, AHistoryCacheThatCannotBeReadIsPassedBy)
+{
+    openRepository(true, [&] {
+        const QString identity = QFileInfo(repo->root()).canonicalFilePath() +
+                                 QStringLiteral("\nGerman.lng\nEnglish.lng");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/history";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        cache = HistoryCachePath(folder, identity);
+        QFile::remove(cache);
+        ASSERT_EQ(mkfifo(QFile::encodeName(cache).constData(), 0600), 0);
+    });
+    EXPECT_EQ(staleRows(), std::vector<int>{3});
+    EXPECT_TRUE(QFileInfo(cache).isFile()); // rebuilt
+}
+
 namespace {
 
 // The fixture's pair, in no repository, with a committed review record and a real translation
@@ -360,4 +389,146 @@ TEST_F(ReviewFromMemory, ShowingAndLeavingARowTheStoredTextOfWhichThePaneCannotH
     moveTo(1);
     EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow!"));
     EXPECT_FALSE(RowIsStale(state(), 3));
+}
+
+namespace {
+
+// The fixture's pair beside a review record of the test's making (no repository, so the
+// record alone says what each translation was made for).
+class ReviewRecordWindow : public EditorTest
+{
+protected:
+    QString recordPath() { return dir.path(QStringLiteral(".glossmith/English.review")); }
+    void writeRecord(const QByteArray &bytes)
+    {
+        QDir(dir.path(QString())).mkpath(QStringLiteral(".glossmith"));
+        dir.write(QStringLiteral(".glossmith/English.review"), bytes);
+    }
+    static QByteArray hex(const char *source)
+    {
+        return QByteArray::number(SourceTextHash(QString::fromUtf8(source)), 16)
+            .rightJustified(16, '0');
+    }
+    void save() { Action(*window, QStringLiteral("SaveTargetLanguage1"))->trigger(); }
+    ReviewController &review() { return *Child<ReviewController>(*window, "Review"); }
+    QString note() { return Child<QLabel>(*window, "StatusNote")->text(); }
+    ProblemsPanel &panel() { return *Child<ProblemsPanel>(*window, "ProblemsPanel"); }
+};
+
+} // namespace
+
+// A merge left a conflict in the record: the window says how it reads it, each key takes the
+// side made for its present source (Quit theirs, Open ours, Eq neither: stale), and the save
+// writes the resolved record.
+TEST_F(ReviewRecordWindow, AConflictedRecordIsResolvedAndWrittenOnSaveAfterSayingSo)
+{
+    writeRecord("glossmith-review 1\n[Menu]\n<<<<<<< HEAD\n" + hex("\xc3\x96\x66\x66nen") +
+                " Open\n" + hex("Programm beenden") + " Quit\n[Msg]\n" + hex("x") +
+                " Eq\n=======\n" + hex("Datei") + " Open\n" + hex("Beenden") + " Quit\n[Msg]\n" +
+                hex("y") + " Eq\n>>>>>>> other\n");
+    modals.answer(QMessageBox::Ok);
+    start();
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("1 conflict")));
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("Saving writes the resolved record")));
+    ASSERT_TRUE(WaitUntil([&] { return !review().historyRunning(); }));
+    std::vector<int> stale;
+    for (int row = 1; row < state().PhraseTable.rowCount(); ++row)
+        if (RowIsStale(state(), row))
+            stale.push_back(row);
+    EXPECT_EQ(stale, std::vector<int>{5});
+
+    save();
+    const QByteArray written = ReadFileBytes(recordPath());
+    EXPECT_FALSE(written.contains("<<<<<<<")) << written.toStdString();
+    const ReviewRecord record = ParseReviewRecord(written, recordPath());
+    EXPECT_EQ(record.confirmed.value("Menu\nQuit"), SourceTextHash(u"Beenden"));
+    EXPECT_EQ(record.confirmed.value("Menu\nOpen"), SourceTextHash(u"\u00d6ffnen"));
+    EXPECT_EQ(record.confirmed.value("Msg\nEq"), SourceTextHash(u"x"));
+}
+
+// A damaged record is told at the start and at a save that would have replaced it, and stays
+// byte for byte; repaired meanwhile, the next save keeps what it holds beside this session's.
+TEST_F(ReviewRecordWindow, ADamagedRecordIsNeverOverwrittenAndItsRepairIsKept)
+{
+    const QByteArray damaged = "glossmith-review 1\n[Menu]\n" + hex("Beenden") +
+                               " Quit\n<<<<<<< HEAD\n" + hex("x") + " Open\n";
+    writeRecord(damaged);
+    modals.answer(QMessageBox::Ok);
+    start();
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("line 4")));
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("not overwritten")));
+
+    moveTo(2);
+    type(QStringLiteral("Save"));
+    moveTo(1); // the row is written and confirmed
+    modals.answer(QMessageBox::Ok);
+    save();
+    ASSERT_EQ(modals.seen.size(), 2u);
+    EXPECT_TRUE(modals.seen[1].text.contains(QStringLiteral("English.review")));
+    EXPECT_TRUE(modals.seen[1].text.contains(QStringLiteral("not overwritten")));
+    EXPECT_EQ(ReadFileBytes(recordPath()), damaged);
+    EXPECT_TRUE(ReadFileBytes(dir.path(QStringLiteral("English.lng"))).contains("Save=Save"));
+
+    writeRecord("glossmith-review 1\n[Menu]\n" + hex("Beenden") + " Quit\n");
+    save();
+    const ReviewRecord record = ParseReviewRecord(ReadFileBytes(recordPath()), recordPath());
+    EXPECT_EQ(record.confirmed.value("Menu\nQuit"), SourceTextHash(u"Beenden"));
+    EXPECT_EQ(record.confirmed.value("Menu\nSave"), SourceTextHash(u"Speichern"));
+}
+
+// A record that is no file (a FIFO would block the reader for ever) keeps neither the window
+// from starting nor the pair from opening.
+TEST_F(ReviewRecordWindow, ARecordThatIsNoFileNeitherStopsTheStartNorThePair)
+{
+    QDir(dir.path(QString())).mkpath(QStringLiteral(".glossmith"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(recordPath()).constData(), 0600), 0);
+    modals.answer(QMessageBox::Ok);
+    start();
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("no regular file")));
+    EXPECT_EQ(state().PhraseTable.phraseCount(), 5);
+}
+
+// Ignored findings live in the record: without one the window says the finding is ignored for
+// this session only; with one (tracking turned off) it is kept across a start.
+TEST_F(ReviewRecordWindow, IgnoreThisFindingIsKeptInTheRecordOrSaidToLastThisSession)
+{
+    const auto ignoreFirst = [&] {
+        EXPECT_TRUE(WaitUntil([&] { return !panel().scanning(); }));
+        const int before = panel().model()->rowCount();
+        EXPECT_GT(before, 0);
+        Child<QAbstractItemView>(*window, "ProblemsList")
+            ->setCurrentIndex(panel().groupModel()->indexOfLine(0));
+        Action(*window, QStringLiteral("IgnoreFinding1"))->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return !panel().scanning(); }));
+        EXPECT_EQ(panel().model()->rowCount(), before - 1);
+        return before - 1;
+    };
+    // Open loses its "%s", Quit holds two spaces in a row: two findings.
+    dir.write("German.lng",
+              CrLfLines({"[General]", "LangID=1031", "[Menu]", "Open=Datei %s \xc3\xb6\x66\x66nen",
+                         "Quit=Programm beenden"}));
+    dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Open file",
+                                        "Quit=Exit  program"}));
+    start();
+    ignoreFirst();
+    EXPECT_TRUE(note().contains(QStringLiteral("for this session only"))) << note().toStdString();
+    window.reset();
+
+    writeRecord("glossmith-review 1\n");
+    dir.write(QStringLiteral("glossmith.ini"),
+              CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng", "[Review]",
+                         "Track.English.lng=0"}));
+    start();
+    ASSERT_FALSE(state().Review.tracking);
+    const int left = ignoreFirst();
+    EXPECT_FALSE(note().contains(QStringLiteral("for this session only")));
+    save();
+    EXPECT_TRUE(ReadFileBytes(recordPath()).contains('!'));
+    window.reset();
+    start();
+    ASSERT_TRUE(WaitUntil([&] { return !panel().scanning(); }));
+    EXPECT_EQ(panel().model()->rowCount(), left);
 }
