@@ -117,5 +117,5 @@ QByteArray BaselineContent(const std::vector<ReportedFinding> &findings)
 
 QString WriteBaseline(const QString &path, const std::vector<ReportedFinding> &findings)
 {
-    return WriteFileAtomically(path, BaselineContent(findings), path).error;
+    return WriteFileAtomically(path, BaselineContent(findings), path, WriteRule::OurFile).error;
 }

@@ -42,7 +42,7 @@ Settings ReadSettings(const QString &settingsFile, const QString &programFolder)
 void WriteSettings(const QString &settingsFile, const QString &sourceFileName,
                    const QString &targetFileName)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     ini.WriteString(General, "SourceFile", FileNamePart(sourceFileName).toUtf8());
     ini.WriteString(General, "TargetFile", FileNamePart(targetFileName).toUtf8());

@@ -1,7 +1,7 @@
 #include "settingslocation.h"
 
-#include "settings.h"
 #include "core/langfiles/inifile.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ QString LastPairFolder(const QString &settingsFile)
 void WritePairPaths(const QString &settingsFile, const QString &sourceFile,
                     const QString &targetFile)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     for (const auto &[key, path] :
          {std::pair("SourceFile", sourceFile), {"TargetFile", targetFile}})

@@ -36,7 +36,7 @@ GlossaryLoad LoadGlossaryFile(const QString &path)
 
 QString SaveGlossaryFile(const QString &path, const std::vector<GlossaryConcept> &concepts)
 {
-    return WriteFileAtomically(path, WriteTbx(concepts), path).error;
+    return WriteFileAtomically(path, WriteTbx(concepts), path, WriteRule::OurFile).error;
 }
 
 QString LanguageTagOfLangId(int langId)

@@ -74,5 +74,5 @@ bool WriteHistoryCache(const QString &path, const QString &pairIdentity,
             out << it.key() << it.value();
     }
     bytes += DiskSnapshot::HashOf(bytes);
-    return WriteFileAtomically(path, bytes, path).ok();
+    return WriteFileAtomically(path, bytes, path, WriteRule::OurFile).ok();
 }
