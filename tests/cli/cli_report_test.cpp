@@ -1,6 +1,6 @@
 // The report formats of glossmith-cli check, on one small pair, run from the pair's folder as a
 // pipeline runs it from its checkout.
-#include "clirun.h"
+#include "builtcli.h"
 #include "testfiles.h"
 
 #include "core/checks/checkengine.h"
@@ -257,17 +257,6 @@ TEST_F(CheckReportFixture, ReportsStayWellFormedForAnyText)
         EXPECT_TRUE(line.startsWith("::error file=Odd.lng,")) << line.toStdString();
 }
 
-// The program as a pipeline runs it, in `folder`: its standard output, bytes as written.
-QByteArray BuiltCliOutput(const QStringList &args, const QString &folder)
-{
-    QProcess cli;
-    cli.setWorkingDirectory(folder);
-    cli.start(QStringLiteral(GLOSSMITH_CLI), args);
-    if (!cli.waitForFinished(60000))
-        return "the program did not finish";
-    return cli.readAllStandardOutput();
-}
-
 // No character a CI log or a terminal takes for a line break or a command, but the report's
 // own line ends, and no line that starts with a workflow command of the text's.
 void ExpectNoLineFromTheText(const QByteArray &out, const QString &what)
@@ -295,9 +284,10 @@ TEST_F(CheckReportFixture, NoFormatLetsTheTextStartALine)
     folder.write("Planted.lng", "[General]\r\nLangID=1033\r\n[Messages]\r\nName=Name: <i a=\"" +
                                     planted + "\">\r\n");
     for (const char *format : {"text", "github", "json", "sarif", "junit"}) {
-        const QByteArray out = BuiltCliOutput(
-            {"check", "German.lng", "Planted.lng", "--checks", "tags", "--format", format},
-            folder.root());
+        const QByteArray out =
+            BuiltCli({"check", "German.lng", "Planted.lng", "--checks", "tags", "--format", format},
+                     folder.root())
+                .out.toUtf8();
         EXPECT_TRUE(out.contains("pwned")) << format << ": " << out.constData();
         ExpectNoLineFromTheText(out, QString::fromLatin1(format));
         if (QByteArray(format) == "json") { // the texts themselves stay as they are
@@ -332,7 +322,7 @@ TEST(CliReviewList, NeitherSourceStartsALine)
     ASSERT_TRUE(QDir(dir.root()).mkdir(".glossmith"));
 
     const QByteArray out =
-        BuiltCliOutput({"review", "German.lng", "English.lng", "--list"}, dir.root());
+        BuiltCli({"review", "German.lng", "English.lng", "--list"}, dir.root()).out.toUtf8();
     EXPECT_TRUE(out.contains("  was: Alt") && out.contains("  now: Neu")) << out.constData();
     ExpectNoLineFromTheText(out, "review --list");
 }
