@@ -28,6 +28,16 @@ for file in "$samples"/*.lng "$extra"/*.lng; do
         >"$out/fuzz_textops/seed$n"
 done
 
+# The check baseline ("%V" stands for the version) and memory files (0x01: edits to a real
+# memory, none or a few; 0x00: the whole file).
+mkdir -p "$out"/{fuzz_baseline,fuzz_memoryfile}
+printf '{\n  "glossmithBaseline": 1,\n  "version": "%%V",\n  "findings": [\n    {"check":"printf","file":"English.lng","fingerprint":"0123456789abcdef0123456789abcdef","key":"A:B","message":"m"},\n    {"fingerprint":"0123456789abcdef0123456789abcdef"}\n  ]\n}\n' >"$out/fuzz_baseline/two"
+printf '{"glossmithBaseline": 1, "version": "%%V", "findings": []}' >"$out/fuzz_baseline/empty"
+printf '{"glossmithBaseline": 1, "version": "0.1", "findings": [[[[{}]]]]}' >"$out/fuzz_baseline/old"
+printf '\x01' >"$out/fuzz_memoryfile/real"
+printf '\x01\x06\x00\x04\xff\xff\xff\xff\x40\x00\x02\x0d\x00' >"$out/fuzz_memoryfile/edited"
+printf '\x00SQLite format 3\x00\x10\x00\x01\x01\x00\x40\x20\x20' >"$out/fuzz_memoryfile/header"
+
 # Loader pairs: options byte, the source's length (16 bits, little endian), source, target.
 pair() {
     local options=$1 source=$2 target=$3 name=$4

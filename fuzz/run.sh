@@ -20,7 +20,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_inifile fuzz_utf8 fuzz_phrasecodec fuzz_loadsave fuzz_textops fuzz_keymerge
         fuzz_journal fuzz_cli fuzz_spelltokenizer fuzz_checks fuzz_wordlist fuzz_memory fuzz_tbx
-        fuzz_reviewrecord)
+        fuzz_reviewrecord fuzz_baseline fuzz_memoryfile)
     targets+=(fuzz_historycache)
 fi
 
@@ -32,7 +32,7 @@ for entry in "${targets[@]}"; do
     limit=$seconds
     [ "$entry" != "$target" ] && limit=${entry#*:}
     corpus="$build/fuzz-corpus/$target"
-    mkdir -p "$corpus"
+    mkdir -p "$corpus" "$build/fuzz-seeds/$target"
     log="$build/fuzz-logs/$target.log"
     # Every earlier finding must pass before new inputs are tried.
     for finding in "$here"/regressions/"$target"-*; do
@@ -44,11 +44,14 @@ for entry in "${targets[@]}"; do
         fi
     done
     # Short inputs run faster and reach the same logic; the loader needs room for two files.
+    # Readers of XML, JSON, records, CSV and database files get room for deep nesting and long
+    # lines, whose faults a short input never shows.
     case $target in
+    fuzz_baseline | fuzz_memoryfile) maxlen=65536 ;;
     fuzz_loadsave | fuzz_keymerge) maxlen=4096 ;;
     fuzz_utf8 | fuzz_wordlist) maxlen=256 ;;
     # Records and caches of real pairs run to many KiB.
-    fuzz_reviewrecord | fuzz_historycache) maxlen=131072 ;;
+    fuzz_tbx | fuzz_reviewrecord | fuzz_historycache) maxlen=131072 ;;
     *) maxlen=512 ;;
     esac
     echo "== $target for ${limit}s (log: $log)"

@@ -6,6 +6,7 @@
 #include "core/langfiles/atomicfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,10 @@ CheckBaseline CheckBaseline::Read(const QString &path, QString &error)
         error = QStringLiteral("The baseline file \"%1\" cannot be used: %2.").arg(path, why);
         return CheckBaseline();
     };
+    // A FIFO would block the reading and a device never end it, as for language files.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return damaged(QStringLiteral("it is no regular file (a folder, a FIFO or a device)"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return damaged(file.errorString());
@@ -117,5 +122,7 @@ QByteArray BaselineContent(const std::vector<ReportedFinding> &findings)
 
 QString WriteBaseline(const QString &path, const std::vector<ReportedFinding> &findings)
 {
-    return WriteFileAtomically(path, BaselineContent(findings), path).error;
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("Cannot write file \"%1\". It is a folder.").arg(path);
+    return WriteFileAtomically(path, BaselineContent(findings), path, WriteRule::OurFile).error;
 }

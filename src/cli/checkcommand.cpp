@@ -360,7 +360,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         return UsageError(err, command, error);
     const bool warningsAsErrors = args.flags.contains(QStringLiteral("--warnings-as-errors"));
     const QString baselinePath = args.options.value(QStringLiteral("--baseline"));
-    const QString writePath = args.options.value(QStringLiteral("--write-baseline"));
+    QString writePath = args.options.value(QStringLiteral("--write-baseline"));
 
     // A baseline that cannot be used fails before any work.
     CheckBaseline baseline;
@@ -392,6 +392,7 @@ int CheckCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         if (const QString error = WriteBaseline(writePath, report.findings); !error.isEmpty()) {
             err << "glossmith-cli check: " << error << "\n";
             unreadable = true;
+            writePath.clear(); // the summary must not say it was written
         }
     }
     const int known = baselinePath.isEmpty() ? 0 : baseline.leaveOutKnown(report.findings);

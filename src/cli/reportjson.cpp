@@ -1,5 +1,6 @@
 #include "checkreport.h"
 #include "clijson.h"
+#include "reportescape.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +25,8 @@ void WriteJsonReport(const CheckReport &report, QTextStream &out)
             object.insert(QStringLiteral("column"), f.column);
         QByteArray element = ValidJson(QJsonDocument(object));
         element.chop(1); // the final line break
-        out << (first ? "    " : ",\n    ") << element.replace("\n", "\n    ");
+        out << (first ? "    " : ",\n    ")
+            << EscapeForLog(QString::fromUtf8(element.replace("\n", "\n    ")), LogEscape::Json);
         first = false;
     }
     out << (first ? "]\n" : "\n]\n");

@@ -1,6 +1,7 @@
 // JUnit XML as CI servers read it: <testsuites>, a <testsuite> per target file, a <testcase>
 // per key with findings, a <failure> per error and the warnings as <system-out>.
 #include "checkreport.h"
+#include "reportescape.h"
 
 #include <QXmlStreamWriter>
 
@@ -8,19 +9,19 @@
 
 namespace {
 
-// XML 1.0 allows no control characters but tab, LF and CR, no lone surrogate and neither
-// U+FFFE nor U+FFFF; a language file may hold any of them. Each becomes U+FFFD.
+// A text from a file as one line of the report (line breaks and controls escaped as in every
+// report). XML 1.0 allows no lone surrogate and neither U+FFFE nor U+FFFF; a language file may
+// hold any of them. Each becomes U+FFFD.
 QString XmlText(const QString &text)
 {
-    QString clean = text;
+    QString clean = EscapeForLog(text);
     for (qsizetype i = 0; i < clean.size(); ++i) {
         const char16_t c = clean[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < clean.size() && clean[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
-        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-        if (control || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+        if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
             clean[i] = QChar::ReplacementCharacter;
     }
     return clean;
@@ -29,7 +30,8 @@ QString XmlText(const QString &text)
 QString FindingLine(const ReportedFinding &f)
 {
     return QStringLiteral("%1:%2: %3: [%4] %5")
-        .arg(f.lineFile, QString::number(f.line), f.severity(), f.check, f.message);
+        .arg(XmlText(f.lineFile), QString::number(f.line), f.severity(), XmlText(f.check),
+             XmlText(f.message));
 }
 
 struct KeyCase
@@ -105,14 +107,15 @@ void WriteJUnitReport(const CheckReport &report, QTextStream &out)
                     continue;
                 }
                 w.writeStartElement(QStringLiteral("failure"));
-                w.writeAttribute(QStringLiteral("type"), f->check);
+                w.writeAttribute(QStringLiteral("type"), XmlText(f->check));
                 w.writeAttribute(QStringLiteral("message"), XmlText(f->message));
-                w.writeCharacters(XmlText(FindingLine(*f) + QStringLiteral("\nsource: ") +
-                                          f->source + QStringLiteral("\ntarget: ") + f->target));
+                w.writeCharacters(FindingLine(*f) + QStringLiteral("\nsource: ") +
+                                  XmlText(f->source) + QStringLiteral("\ntarget: ") +
+                                  XmlText(f->target));
                 w.writeEndElement();
             }
             if (!warnings.isEmpty())
-                w.writeTextElement(QStringLiteral("system-out"), XmlText(warnings.join(u'\n')));
+                w.writeTextElement(QStringLiteral("system-out"), warnings.join(u'\n'));
             w.writeEndElement();
         }
         w.writeEndElement();

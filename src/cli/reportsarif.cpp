@@ -1,6 +1,7 @@
 // SARIF 2.1.0, the format code-scanning services read: one run, a rule per check.
 #include "checkreport.h"
 #include "clijson.h"
+#include "reportescape.h"
 
 #include "core/checks/checkengine.h"
 #include "core/editor/version.h"
@@ -92,7 +93,8 @@ QString CurrentFolderUri()
 void WriteSarifReport(const CheckReport &report, const CheckEngine &engine, QTextStream &out)
 {
     const auto compact = [](const QJsonObject &object) {
-        return ValidJson(QJsonDocument(object), false);
+        return EscapeForLog(QString::fromUtf8(ValidJson(QJsonDocument(object), false)),
+                            LogEscape::Json);
     };
     const QJsonObject driver{
         {QStringLiteral("name"), QStringLiteral("glossmith-cli")},

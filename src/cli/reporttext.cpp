@@ -1,6 +1,7 @@
 // The line formats of glossmith-cli check: the compiler style that editors and pipelines
 // parse, and the workflow commands of GitHub Actions.
 #include "checkreport.h"
+#include "reportescape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,21 +17,24 @@ QString ReportPath(const QString &file)
 void WriteTextReport(const CheckReport &report, QTextStream &out)
 {
     for (const ReportedFinding &f : report.findings) {
-        out << f.lineFile << ':' << f.line << ':';
+        out << EscapeForLog(f.lineFile) << ':' << f.line << ':';
         if (f.column > 0)
             out << f.column << ':';
-        out << ' ' << f.severity() << ": [" << f.check << "] " << f.message << '\n';
+        out << ' ' << f.severity() << ": [" << EscapeForLog(f.check) << "] "
+            << EscapeForLog(f.message) << '\n';
     }
 }
 
 namespace {
 
-// GitHub's workflow commands end a value at a line break; "%" starts an escape.
+// GitHub's workflow commands end a value at a line break; "%" starts an escape. A line break
+// of the text is GitHub's own escape (the annotation shows it); every other character that
+// could break the line is the one escape of all reports.
 QString EscapeData(QString text)
 {
-    return text.replace(u'%', QLatin1String("%25"))
-        .replace(u'\r', QLatin1String("%0D"))
-        .replace(u'\n', QLatin1String("%0A"));
+    return EscapeForLog(text.replace(u'%', QLatin1String("%25"))
+                            .replace(u'\r', QLatin1String("%0D"))
+                            .replace(u'\n', QLatin1String("%0A")));
 }
 
 // In a property ":" and "," also end the value.

@@ -5,6 +5,7 @@
 #include "cliargs.h"
 #include "clijson.h"
 #include "languagefileproblem.h"
+#include "reportescape.h"
 
 #include "core/checks/sourcechangedcheck.h"
 #include "core/editor/editingstate.h"
@@ -174,11 +175,11 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
                     {QStringLiteral("newSource"), now}});
                 continue;
             }
-            out << target << ": [" << QString::fromUtf8(key.section) << "] "
-                << QString::fromUtf8(key.key) << '\n';
+            out << EscapeForLog(target) << ": [" << EscapeForLog(QString::fromUtf8(key.section))
+                << "] " << EscapeForLog(QString::fromUtf8(key.key)) << '\n';
             if (keys->oldSource.contains(position))
-                out << "  was: " << old << '\n';
-            out << "  now: " << now << '\n';
+                out << "  was: " << EscapeForLog(old) << '\n';
+            out << "  now: " << EscapeForLog(now) << '\n';
         }
     }
     if (!confirm && !resolve && format == QLatin1String("json"))

@@ -6,6 +6,7 @@
 #include "core/langfiles/fileerror.h"
 #include "core/languages/updateall.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 CliSyntax UpdateCommandSyntax()
@@ -32,10 +33,32 @@ CliSyntax UpdateCommandSyntax()
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
         "  0  every file was updated (or left alone under --newer no);\n"
-        "  2  the master is missing or unusable, a file could not be read or written, or the\n"
-        "     command line is wrong. Files before the failing one stay updated.\n");
+        "  2  the master is missing or unusable, a file could not be read or written, an entry\n"
+        "     named *.lng is no regular file (a FIFO, a link that leads nowhere), or the command\n"
+        "     line is wrong. Files before the failing one stay updated.\n");
     return syntax;
 }
+
+namespace {
+
+// The entries of `folder` named *.lng that are no regular file: a FIFO, a device, a folder, a
+// link that leads nowhere or in a loop. The run's listing leaves them out; the command names
+// them, as a language file it was asked to update and did not.
+QStringList NotRegularFiles(const QString &folder)
+{
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(
+        {QStringLiteral("*.lng")},
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        // A name that is no UTF-8 is told by the run itself.
+        if (!name.contains(QChar::ReplacementCharacter) && !QFileInfo(folder + name).isFile())
+            found << folder + name;
+    }
+    return found;
+}
+
+} // namespace
 
 int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
@@ -84,5 +107,10 @@ int UpdateCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         out << leftNewer
             << " file(s) left untouched: their host version is newer than the master's.\n";
     }
-    return ExitStatus::Clean;
+    const QStringList skipped = NotRegularFiles(folder);
+    for (const QString &path : skipped)
+        err << prefix << "\"" << path
+            << "\" was not updated: it is no regular file (a FIFO, a device, a folder, or a link "
+               "that leads nowhere or in a loop).\n";
+    return skipped.isEmpty() ? ExitStatus::Clean : ExitStatus::Failure;
 }

@@ -1,6 +1,6 @@
 // What glossmith-cli does with input that is not what it expects: every such case fails
 // with status 2 and a message naming the file, and nothing passes silently.
-#include "clirun.h"
+#include "builtcli.h"
 #include "memorycommands.h"
 #include "statscommand.h"
 #include "testfiles.h"
@@ -127,8 +127,8 @@ TEST_F(CliBadInput, JsonIsValidUtf8EvenForLoneSurrogates)
 TEST_F(CliBadInput, MemoryCommandsRefuseWhatIsNotThere)
 {
     const QString typo = folder.path("typo/x.sqlite");
-    CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033", "Öffnen",
-                   "--memory", typo});
+    CliOutcome run = Cli({"memory", "lookup", "--source-lang", "1031", "--target-lang", "1033",
+                          "Öffnen", "--memory", typo});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("typo/x.sqlite")) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path("typo"))) << "a lookup created the folder";
@@ -137,4 +137,52 @@ TEST_F(CliBadInput, MemoryCommandsRefuseWhatIsNotThere)
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains("/nonexistent")) << run.err.toStdString();
+}
+
+// What is no regular file is refused at once, as for language files: a FIFO would block the
+// reading for ever and /dev/zero grow it until the program is killed.
+TEST_F(CliBadInput, BaselineThatIsNoRegularFileIsRefused)
+{
+    const QString fifo = folder.path("baseline.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.root()).mkdir("folder.json"));
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), folder.path("folder.json")}) {
+        const CliOutcome run =
+            BuiltCli({"check", source, english, "--baseline", path}, folder.root());
+        EXPECT_EQ(run.status, 2) << path.toStdString();
+        EXPECT_TRUE(run.err.contains(path) && run.err.contains("no regular file"))
+            << run.err.toStdString();
+    }
+}
+
+// A baseline that could not be written is told, and never counted as written.
+TEST_F(CliBadInput, BaselineNotWrittenIsNotCountedAsWritten)
+{
+    ASSERT_TRUE(QDir(folder.root()).mkdir("folder.json"));
+    TestFolder outside;
+    const QString victim = outside.path("victim.json");
+    ASSERT_TRUE(QFile::link(victim, folder.path("linked.json")));
+    for (const QString &path : {folder.path("folder.json"), folder.path("linked.json")}) {
+        const CliOutcome run =
+            BuiltCli({"check", source, english, "--write-baseline", path}, folder.root());
+        EXPECT_EQ(run.status, 2) << path.toStdString();
+        EXPECT_TRUE(run.err.contains("Cannot write file \"" + path + "\""))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("written to the baseline")) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(victim));
+}
+
+// update names each *.lng that is no regular file and fails, after updating the others.
+TEST_F(CliBadInput, UpdateNamesWhatIsNoLanguageFile)
+{
+    const QString fifo = folder.path("Fifo.lng");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("Loop.lng", folder.path("Loop.lng")));
+    ASSERT_TRUE(QFile::link("Gone.lng", folder.path("Dangling.lng")));
+    const CliOutcome run = BuiltCli({"update", folder.root()}, folder.root());
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    for (const char *name : {"Fifo.lng", "Loop.lng", "Dangling.lng"})
+        EXPECT_TRUE(run.err.contains(folder.path(name))) << name << ": " << run.err.toStdString();
+    EXPECT_TRUE(folder.read("English.lng").contains("Quit=")) << "the others are updated";
 }

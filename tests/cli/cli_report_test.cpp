@@ -1,11 +1,11 @@
 // The report formats of glossmith-cli check, on one small pair, run from the pair's folder as a
 // pipeline runs it from its checkout.
-#include "clirun.h"
+#include "builtcli.h"
 #include "testfiles.h"
 
 #include "core/checks/checkengine.h"
-#include "core/glossary/glossarycheck.h"
 #include "core/checks/sourcechangedcheck.h"
+#include "core/glossary/glossarycheck.h"
 #include "core/spelling/spellingcheck.h"
 
 #include <QDir>
@@ -242,8 +242,8 @@ TEST_F(CheckReportFixture, ReportsStayWellFormedForAnyText)
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     ASSERT_FALSE(failures.isEmpty());
-    // Each character XML cannot carry shows as U+FFFD, none goes silently.
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("target: N\uFFFDa\uFFFDme%\nx")))
+    // Controls and line breaks show escaped, a lone surrogate as U+FFFD; none goes silently.
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("target: N\\u0001a\uFFFDme%\\nx")))
         << failures[0].toStdString();
 
     const CliOutcome sarif = Cli(odd + QStringList{"sarif"});
@@ -255,6 +255,76 @@ TEST_F(CheckReportFixture, ReportsStayWellFormedForAnyText)
     const CliOutcome github = Cli(odd + QStringList{"github"});
     for (const QString &line : github.out.split(u'\n', Qt::SkipEmptyParts))
         EXPECT_TRUE(line.startsWith("::error file=Odd.lng,")) << line.toStdString();
+}
+
+// No character a CI log or a terminal takes for a line break or a command, but the report's
+// own line ends, and no line that starts with a workflow command of the text's.
+void ExpectNoLineFromTheText(const QByteArray &out, const QString &what)
+{
+    const QString text = QString::fromUtf8(out);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        EXPECT_FALSE(u != u'\n' &&
+                     (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029))
+            << what.toStdString() << ": raw U+" << std::hex << int(u);
+    }
+    for (const QString &line : text.split(u'\n')) {
+        EXPECT_FALSE(line.trimmed().startsWith(QLatin1String("::stop-commands::")) ||
+                     line.trimmed().startsWith(QLatin1String("::error::")))
+            << what.toStdString() << ": " << line.toStdString();
+    }
+}
+
+// A translation that holds a line break and a workflow command after it, a NEL, a line
+// separator and a terminal's escape: every format keeps them off the start of a line, as a
+// CI log would otherwise obey "::error::" or "::stop-commands::".
+TEST_F(CheckReportFixture, NoFormatLetsTheTextStartALine)
+{
+    const QByteArray planted = "\\n::error::pwned\xC2\x85::stop-commands::x\xE2\x80\xA8y\x1B[31m";
+    folder.write("Planted.lng", "[General]\r\nLangID=1033\r\n[Messages]\r\nName=Name: <i a=\"" +
+                                    planted + "\">\r\n");
+    for (const char *format : {"text", "github", "json", "sarif", "junit"}) {
+        const QByteArray out =
+            BuiltCli({"check", "German.lng", "Planted.lng", "--checks", "tags", "--format", format},
+                     folder.root())
+                .out.toUtf8();
+        EXPECT_TRUE(out.contains("pwned")) << format << ": " << out.constData();
+        ExpectNoLineFromTheText(out, QString::fromLatin1(format));
+        if (QByteArray(format) == "json") { // the texts themselves stay as they are
+            const QJsonArray findings = QJsonDocument::fromJson(out).array();
+            ASSERT_EQ(findings.size(), 1) << out.constData();
+            EXPECT_TRUE(findings[0]["target"].toString().contains(
+                QStringLiteral("pwned\u0085::stop-commands::x\u2028y\u001B[31m")));
+        }
+    }
+}
+
+// review --list shows the source a translation was made for ("was:", from the history) and
+// the source now: both texts from the file.
+TEST(CliReviewList, NeitherSourceStartsALine)
+{
+    TestFolder dir;
+    const auto git = [&](const QStringList &args) {
+        QProcess run;
+        run.setWorkingDirectory(dir.root());
+        run.start(QStringLiteral("git"),
+                  QStringList{"-c", "user.name=T", "-c", "user.email=t@example.org"} + args);
+        return run.waitForFinished(60000) && run.exitCode() == 0;
+    };
+    ASSERT_TRUE(git({"init", "-q"}));
+    dir.write("German.lng",
+              CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Alt\\n::error::was\x1B[2J"}));
+    dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Old"}));
+    ASSERT_TRUE(git({"add", "-A"}) && git({"commit", "-q", "-m", "one"}));
+    dir.write("German.lng",
+              CrLfLines({"[General]", "LangID=1031", "[Menu]", "Quit=Neu\\n::stop-commands::now"}));
+    ASSERT_TRUE(git({"commit", "-q", "-am", "two"}));
+    ASSERT_TRUE(QDir(dir.root()).mkdir(".glossmith"));
+
+    const QByteArray out =
+        BuiltCli({"review", "German.lng", "English.lng", "--list"}, dir.root()).out.toUtf8();
+    EXPECT_TRUE(out.contains("  was: Alt") && out.contains("  now: Neu")) << out.constData();
+    ExpectNoLineFromTheText(out, "review --list");
 }
 
 // Microsoft's validator, where the install script put it (GLOSSMITH_SARIF_MULTITOOL names

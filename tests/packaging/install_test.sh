@@ -26,7 +26,7 @@ fi
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-expect=(lib/glossmith/glossmith lib/glossmith/Glossmith.html bin/glossmith
+expect=(lib/glossmith/glossmith lib/glossmith/Glossmith.html bin/glossmith bin/glossmith-cli
         share/applications/org.glossmith.Glossmith.desktop
         share/metainfo/org.glossmith.Glossmith.metainfo.xml
         share/icons/hicolor/scalable/apps/glossmith.svg)
@@ -38,6 +38,12 @@ for f in "${expect[@]}"; do
 done
 # bin/glossmith leads to the program in its own folder, where the help file is.
 [ "$(readlink -f "$prefix/bin/glossmith")" = "$(readlink -f "$prefix/lib/glossmith/glossmith")" ]
+# glossmith-cli in bin reads the editor's settings in lib/glossmith (the install is writable):
+# its memory is the one the editor's [Memory] Database= names.
+printf '[Memory]\r\nDatabase=%s\r\n' "$work/shared.sqlite" >"$prefix/lib/glossmith/glossmith.ini"
+said=$(env -u GLOSSMITH_MEMORY "$prefix/bin/glossmith-cli" memory lookup --source-lang 1031 \
+       --target-lang 1033 Datei 2>&1 || true)
+grep -q "$work/shared.sqlite" <<<"$said" || { echo "the CLI did not use the editor's settings: $said"; exit 1; }
 # Each PNG is as wide as its folder says (the width sits in bytes 16-19 of the file).
 for size in 16 22 24 32 48 64 128 256; do
     width=$(od -An -tu1 -j16 -N4 "$prefix/share/icons/hicolor/${size}x${size}/apps/glossmith.png" |

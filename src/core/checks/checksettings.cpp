@@ -29,7 +29,7 @@ void ReadCheckSettings(const QString &settingsFile, CheckEngine &engine)
 
 void WriteCheckSettings(const QString &settingsFile, const CheckEngine &engine)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     for (const QString &id : engine.ids()) {
         if (engine.isSwitched(id))

@@ -328,8 +328,9 @@ void WriteReviewRecord(const QString &path, const ReviewRecord &record, const Ph
     if (!QDir().mkpath(folder))
         throw FileError(
             QStringLiteral("Cannot create folder \"%1\".").arg(QDir::toNativeSeparators(folder)));
-    const AtomicWrite written = WriteFileAtomically(path, FormatReviewRecord(record, order),
-                                                    QDir::toNativeSeparators(path));
+    const AtomicWrite written =
+        WriteFileAtomically(path, FormatReviewRecord(record, order), QDir::toNativeSeparators(path),
+                            WriteRule::OurFile);
     if (!written.ok())
         throw FileError(written.error);
 }

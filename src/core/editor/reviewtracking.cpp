@@ -53,7 +53,8 @@ void WriteTrackingSetting(const QString &settingsFile, const QString &targetFile
 {
     if (settingsFile.isEmpty() || targetFile.isEmpty())
         return;
-    TIniFile32(settingsFile).WriteString(SettingsSection, trackingKey(targetFile), on ? "1" : "0");
+    TIniFile32(settingsFile, WriteRule::OurFile)
+        .WriteString(SettingsSection, trackingKey(targetFile), on ? "1" : "0");
 }
 
 bool TrackingWanted(const QString &settingsFile, const QString &targetFile)

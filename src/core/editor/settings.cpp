@@ -51,7 +51,7 @@ QString RememberedName(const QString &path, const QString &programFolder)
 void WriteSettings(const QString &settingsFile, const QString &sourceFileName,
                    const QString &targetFileName, const QString &programFolder)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     ini.WriteString(General, "SourceFile", RememberedName(sourceFileName, programFolder).toUtf8());
     ini.WriteString(General, "TargetFile", RememberedName(targetFileName, programFolder).toUtf8());

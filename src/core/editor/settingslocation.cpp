@@ -1,7 +1,7 @@
 #include "settingslocation.h"
 
-#include "settings.h"
 #include "core/langfiles/inifile.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +21,14 @@ bool Writable(const QString &folder)
 
 SettingsLocation ChooseSettingsLocation(const QString &programFile, const QString &configFolder)
 {
+    // An install links bin/glossmith to the editor in lib/glossmith; glossmith-cli asks for the
+    // editor beside itself in bin, and must be sent to the editor's own settings.
+    const QFileInfo program(programFile);
+    const QString editor =
+        program.isSymLink() && program.exists() ? program.canonicalFilePath() : programFile;
     SettingsLocation location;
-    location.file = SettingsFilePath(programFile);
-    if (Writable(FolderPart(programFile)))
+    location.file = SettingsFilePath(editor);
+    if (Writable(FolderPart(editor)))
         return location;
     QString folder = configFolder;
     if (folder.isEmpty())
@@ -50,7 +55,7 @@ QString LastPairFolder(const QString &settingsFile)
 void WritePairPaths(const QString &settingsFile, const QString &sourceFile,
                     const QString &targetFile)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     for (const auto &[key, path] :
          {std::pair("SourceFile", sourceFile), {"TargetFile", targetFile}})

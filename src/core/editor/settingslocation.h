@@ -19,7 +19,9 @@ inline QString ApplicationName()
     return QStringLiteral("Glossmith");
 }
 
-// `configFolder` empty: the user's config folder from the system.
+// `configFolder` empty: the user's config folder from the system. A `programFile` that is a
+// link counts as the program it leads to, so glossmith-cli (in bin, beside the link to the
+// editor) and the editor (in lib/glossmith) share one settings file.
 SettingsLocation ChooseSettingsLocation(const QString &programFile,
                                         const QString &configFolder = QString());
 

@@ -103,5 +103,7 @@ bool WriteHistoryCache(const QString &path, const QString &pairIdentity,
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    return WriteFileAtomically(path, FormatHistoryCache(pairIdentity, entry), path).ok();
+    return WriteFileAtomically(path, FormatHistoryCache(pairIdentity, entry), path,
+                               WriteRule::OurFile)
+        .ok();
 }

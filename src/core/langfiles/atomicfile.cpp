@@ -40,13 +40,69 @@ QString SystemErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
 }
 
+// True when the canonical `path` is `folder` or lies below it.
+bool Within(const QString &path, const QString &folder)
+{
+    return !path.isEmpty() && !folder.isEmpty() &&
+           (path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'));
+}
+
+// A chain of links is followed this far and no further (a loop never ends).
+constexpr int MostLinks = 8;
+
+// Where a write of a file of ours through `path` lands: `path` itself, or the end of its chain
+// of links, each of which stays in the folder. Empty with `reason` set when it would leave.
+QString OurFileTarget(const QString &path, QString &reason)
+{
+    const auto refuse = [&](const QString &why) {
+        reason = why + QStringLiteral(" Glossmith writes its own files only inside their folder.");
+        return QString();
+    };
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString realFolder = folder.canonicalFilePath();
+    // The folder ".glossmith" lies among the language files, where anyone may plant a link.
+    if (folder.fileName() == QLatin1String(".glossmith") && folder.isSymLink() &&
+        !Within(realFolder, QFileInfo(folder.absolutePath()).canonicalFilePath()))
+        return refuse(QStringLiteral("Its folder \"%1\" is a link that leads out of \"%2\".")
+                          .arg(folder.filePath(), folder.absolutePath()));
+    QString at = path;
+    for (int links = 0; QFileInfo(at).isSymLink(); ++links) {
+        const QString next = QFileInfo(at).symLinkTarget();
+        if (links == MostLinks ||
+            !Within(QFileInfo(QFileInfo(next).absolutePath()).canonicalFilePath(), realFolder))
+            return refuse(
+                QStringLiteral("It is a link that leads out of its folder (to \"%1\").").arg(next));
+        at = next;
+    }
+    return at;
+}
+
+QString CannotWrite(const QString &shownName, const QString &reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(shownName, reason);
+}
+
 } // namespace
 
+QString OurFileLinkProblem(const QString &path, const QString &shownName)
+{
+    QString reason;
+    OurFileTarget(path, reason);
+    return reason.isEmpty() ? QString() : CannotWrite(shownName, reason);
+}
+
 AtomicWrite WriteFileAtomically(const QString &path, QByteArrayView content,
-                                const QString &shownName)
+                                const QString &shownName, WriteRule rule)
 {
     const QFileInfo link(path);
-    const QString target = link.isSymLink() ? link.symLinkTarget() : path;
+    QString target = link.isSymLink() ? link.symLinkTarget() : path;
+    if (rule == WriteRule::OurFile) {
+        QString reason;
+        target = OurFileTarget(path, reason);
+        if (!reason.isEmpty())
+            return {CannotWrite(shownName, reason), reason};
+    }
     RemoveStaleTemporaries(target);
     const QFileInfo info(target);
     QFile temp;
@@ -62,7 +118,7 @@ AtomicWrite WriteFileAtomically(const QString &path, QByteArrayView content,
     const auto fail = [&](const QString &reason) -> AtomicWrite {
         temp.close();
         temp.remove();
-        return {QStringLiteral("Cannot write file \"%1\". %2").arg(shownName, reason), reason};
+        return {CannotWrite(shownName, reason), reason};
     };
     if (info.exists()) {
         temp.setPermissions(info.permissions());

@@ -123,7 +123,7 @@ bool toInt32(const QByteArray &text, qint32 &result)
 
 } // namespace
 
-TIniFile32::TIniFile32(const QString &fileName) : m_fileName(fileName)
+TIniFile32::TIniFile32(const QString &fileName, WriteRule rule) : m_fileName(fileName), m_rule(rule)
 {
     m_blocks.emplace_back();
     if (QFileInfo::exists(fileName))
@@ -616,7 +616,8 @@ void TIniFile32::SaveToFile()
     }
     // Through a link, the file it points to is replaced and the link stays.
     const QFileInfo link(m_fileName);
-    const QString target = link.isSymLink() ? link.symLinkTarget() : m_fileName;
+    const QString target =
+        link.isSymLink() && m_rule == WriteRule::LanguageFile ? link.symLinkTarget() : m_fileName;
     const QFileInfo info(target);
     // Root ignores permission bits; a file or folder the user marked read-only stays untouched
     // all the same.
@@ -634,7 +635,7 @@ void TIniFile32::SaveToFile()
             QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(m_fileName));
     }
     QByteArray content = Content();
-    const AtomicWrite written = WriteFileAtomically(target, content, m_fileName);
+    const AtomicWrite written = WriteFileAtomically(target, content, m_fileName, m_rule);
     if (!written.ok())
         throw FileError(written.error);
     m_written = std::move(content);

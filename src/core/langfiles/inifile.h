@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include "atomicfile.h"
 #include "inikeytable.h"
 
 #include <vector>
@@ -25,7 +26,9 @@ class TIniFile32
 {
 public:
     // Reads the file when it exists; throws FileError when it exists but cannot be read.
-    explicit TIniFile32(const QString &fileName);
+    // Settings files are ours (WriteRule::OurFile): never written through a link that leaves
+    // their folder.
+    explicit TIniFile32(const QString &fileName, WriteRule rule = WriteRule::LanguageFile);
     // A store over `content` as if it had been read from `fileName`; nothing is read. For the
     // fuzz targets, which would otherwise spend their time in the file system.
     TIniFile32(const QString &fileName, const QByteArray &content);
@@ -160,6 +163,7 @@ private:
     void CompactOwn();
 
     QString m_fileName;
+    WriteRule m_rule = WriteRule::LanguageFile;
     QByteArray m_data;          // the text as read; unwritten lines refer into it
     QByteArray m_own;           // the bytes of lines written since, one after another
     qsizetype m_ownDropped = 0; // bytes in m_own of lines no longer in the document

@@ -43,7 +43,7 @@ QStringList RecentFolders::read(const QString &settingsFile)
 void RecentFolders::remember(const QString &settingsFile, const QString &folder)
 {
     QStringList folders = withFirst(read(settingsFile), folder);
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     for (int i = 0; i < MaxFolders; ++i) {
         if (i < folders.size())

@@ -23,7 +23,7 @@ MemorySettings ReadMemorySettings(const QString &settingsFile)
 
 void WriteSuggestionsVisible(const QString &settingsFile, bool visible)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     ini.WriteBool(Section, "SuggestionsPanel", visible);
 }
 

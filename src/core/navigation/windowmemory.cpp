@@ -105,7 +105,7 @@ WindowMemory ReadWindowMemory(const QString &settingsFile)
 
 void WriteWindowMemory(const QString &settingsFile, const WindowMemory &memory)
 {
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     TIniFile32::WriteBatch batch(ini);
     // Keys are rewritten in place: erasing the section and adding it again would leave a
     // blank line behind at every close.

@@ -2,6 +2,7 @@
 
 #include "core/editor/editingstate.h"
 #include "core/editor/toolkit.h"
+#include "core/langfiles/atomicfile.h"
 #include "core/langfiles/disksnapshot.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/filehash.h"
@@ -129,6 +130,8 @@ JournalBase CurrentJournalBase(const EditingState &state)
 
 bool RecoveryJournal::claim(const QString &file)
 {
+    if (!OurFileLinkProblem(file, file).isEmpty())
+        return false; // appending would write wherever the link leads
     const QByteArray name = QFile::encodeName(file);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)

@@ -1,7 +1,8 @@
 #include "targetlock.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editingstate.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/atomicfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -157,6 +158,10 @@ TargetLock::State TargetLock::acquire(const QString &targetFile, LockHolder &hol
 
 TargetLock::Take TargetLock::take(const QString &path)
 {
+    if (const QString problem = OurFileLinkProblem(path, path); !problem.isEmpty()) {
+        m_error = problem;
+        return Take::NoPlace;
+    }
     const QByteArray final = QFile::encodeName(path);
     const QByteArray temp = final + ".new-" + QByteArray::number(qint64(::getpid()));
     const QByteArray record = OwnProcessIdentity().serialize();

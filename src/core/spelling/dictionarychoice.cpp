@@ -33,7 +33,7 @@ void SetChosenDictionary(const QString &settingsFile, const QString &targetFile,
 {
     if (targetFile.isEmpty())
         return;
-    TIniFile32 ini(settingsFile);
+    TIniFile32 ini(settingsFile, WriteRule::OurFile);
     const QByteArray key = KeyFor(targetFile);
     // Going back to the language's own leaves no key behind.
     if (locale.isEmpty())

@@ -74,7 +74,7 @@ void PersonalWordList::add(const QString &word) const
     content.append(entry.toUtf8()).append('\n');
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const AtomicWrite written = WriteFileAtomically(m_path, content, m_path);
+    const AtomicWrite written = WriteFileAtomically(m_path, content, m_path, WriteRule::OurFile);
     if (!written.ok())
         throw FileError(
             QStringLiteral("Cannot write the word list %1: %2").arg(m_path, written.reason));

@@ -339,7 +339,7 @@ void ProblemsPanel::FindProblem(bool forward)
 void ProblemsPanel::RememberPanel(bool visible)
 {
     try {
-        TIniFile32 ini(m_shell.settingsFile());
+        TIniFile32 ini(m_shell.settingsFile(), WriteRule::OurFile);
         ini.WriteBool(ChecksSection, PanelKey, visible);
     } catch (const FileError &error) {
         m_shell.toolkit().showError(error.message());

@@ -77,7 +77,7 @@ void SpellingController::setOn(bool on)
 void SpellingController::remember(bool on)
 {
     try {
-        TIniFile32 ini(m_setup.settingsFile);
+        TIniFile32 ini(m_setup.settingsFile, WriteRule::OurFile);
         ini.WriteBool(Section, Key, on);
     } catch (const FileError &error) {
         showNote(error.message());

@@ -42,3 +42,18 @@ TEST(SettingsLocation, BesideAWritableProgramElseInTheConfigFolder)
     EXPECT_EQ(read.SourceFileName, source);
     EXPECT_EQ(read.TargetFileName, target);
 }
+
+// An install links bin/glossmith to the editor in lib/glossmith, and glossmith-cli in bin looks
+// for the editor beside itself: both must come to the editor's own settings file.
+TEST(SettingsLocation, ALinkToTheEditorLeadsToItsSettings)
+{
+    TestFolder dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path("lib/glossmith")) && QDir().mkpath(dir.path("bin")));
+    const QString editor = dir.write("lib/glossmith/glossmith", "program");
+    ASSERT_TRUE(QFile::link("../lib/glossmith/glossmith", dir.path("bin/glossmith")));
+    const SettingsLocation viaLink = ChooseSettingsLocation(dir.path("bin/glossmith"));
+    EXPECT_TRUE(viaLink.besideProgram);
+    EXPECT_EQ(viaLink.file, ChooseSettingsLocation(QFileInfo(editor).canonicalFilePath()).file);
+    EXPECT_EQ(QFileInfo(viaLink.file).absolutePath(),
+              QFileInfo(dir.path("lib/glossmith")).canonicalFilePath());
+}
