@@ -1,34 +1,22 @@
 // glossmith-cli check on keys that share a row but hold a translation of their own: each key
 // is judged by its own text and reported at its own line.
+#include "builtcli.h"
 #include "testfiles.h"
+
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ProgramRun
+// The built program, as a pipeline runs it.
+CliOutcome CheckProgram(const QStringList &args)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ProgramRun CheckProgram(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(GLOSSMITH_CLI), QStringList{"check"} + args);
-    ProgramRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return BuiltCli(QStringList{"check"} + args, QDir::currentPath());
 }
 
 class CliOwnValues : public ::testing::Test
@@ -48,7 +36,7 @@ protected:
 
 TEST_F(CliOwnValues, EachKeyIsJudgedByItsOwnText)
 {
-    const ProgramRun text = CheckProgram({source, target, "--checks", "printf"});
+    const CliOutcome text = CheckProgram({source, target, "--checks", "printf"});
     EXPECT_EQ(text.status, 1) << text.err.toStdString();
     const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << text.out.toStdString();
@@ -56,7 +44,7 @@ TEST_F(CliOwnValues, EachKeyIsJudgedByItsOwnText)
     EXPECT_TRUE(lines[0].startsWith(target + ":5:")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(target + ":6:")) << lines[1].toStdString();
 
-    const ProgramRun json =
+    const CliOutcome json =
         CheckProgram({source, target, "--checks", "printf", "--format", "json"});
     const QJsonArray findings = QJsonDocument::fromJson(json.out.toUtf8()).array();
     ASSERT_EQ(findings.size(), 2);
@@ -73,7 +61,7 @@ TEST_F(CliOwnValues, GlossaryJudgesEachKeysOwnText)
                  "<tbx><text><body><conceptEntry id=\"c1\"><langSec xml:lang=\"de\"><termSec>"
                  "<term>Datei</term></termSec></langSec><langSec xml:lang=\"fr\"><termSec>"
                  "<term>fichier</term></termSec></langSec></conceptEntry></body></text></tbx>");
-    const ProgramRun run =
+    const CliOutcome run =
         CheckProgram({source, target, "--checks", "glossary", "--format", "json"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonArray findings = QJsonDocument::fromJson(run.out.toUtf8()).array();

@@ -1,3 +1,4 @@
+#include "builtcli.h"
 #include "clirun.h"
 #include "gitrepo.h"
 #include "testfiles.h"
@@ -109,15 +110,7 @@ TEST(CliReview, IgnoredFindingsAndDamagedRecord)
 // The built program, as a pipeline runs it.
 CliOutcome Built(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(GLOSSMITH_CLI), args);
-    CliOutcome run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return BuiltCli(args, QDir::currentPath());
 }
 
 QByteArray Hex(const char *sourceText)

@@ -58,8 +58,12 @@ QString LanguageTagOfLangId(int langId)
 
 GlossaryEditor::GlossaryEditor(QString path) : m_path(std::move(path))
 {
-    m_exists = QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink();
-    if (!m_exists)
+    // A link that leads nowhere inside the folder makes the file it names.
+    m_exists = QFileInfo::exists(m_path);
+    // A link out of the folder is refused before its target is read: what we would add goes
+    // into the file it names.
+    m_error = OurFileLinkProblem(m_path, m_path);
+    if (!m_exists || !m_error.isEmpty())
         return;
     m_error = ReadGlossaryInput(m_path, QStringLiteral("the glossary"), m_data);
     if (!m_error.isEmpty())

@@ -53,7 +53,12 @@ const OurWriter Writers[] = {
      [](const QString &path) {
          return Thrown([&] { WriteReviewRecord(path, ReviewRecord{}, PhraseKeyIndex{}); });
      }},
-    {"glossary", "glossary.tbx", [](const QString &path) { return SaveGlossaryFile(path, {}); }},
+    {"glossary", "glossary.tbx",
+     [](const QString &path) {
+         GlossaryEditor glossary(path);
+         glossary.addTerm({"de", "Datei"}, {"en", "file"});
+         return glossary.save();
+     }},
     {"history cache", ".glossmith/history.cache",
      [](const QString &path) {
          return WriteHistoryCache(path, QStringLiteral("pair"), HistoryCacheEntry{})

@@ -14,9 +14,7 @@ TEST_F(EditorTest, SaveRefusesAReviewRecordLinkLeadingOut)
     const QString record = dir.path(QStringLiteral(".glossmith/English.review"));
     ASSERT_TRUE(QDir().mkpath(dir.path(QStringLiteral(".glossmith"))));
     ASSERT_TRUE(QFile::link(victim, record));
-    modals.answer(QMessageBox::Ok); // the load says the record cannot be read
     start();
-    ASSERT_TRUE(WaitUntil([this] { return modals.done(); }));
     moveTo(2);
     type(QStringLiteral("Save"));
     moveTo(1);
@@ -24,8 +22,8 @@ TEST_F(EditorTest, SaveRefusesAReviewRecordLinkLeadingOut)
     modals.answer(QMessageBox::Ok);
     Action(*window, "SaveTargetLanguage1")->trigger();
     ASSERT_TRUE(WaitUntil([this] { return modals.done(); }));
-    ASSERT_EQ(modals.seen.size(), 2u);
-    const QString told = modals.seen[1].text;
+    ASSERT_EQ(modals.seen.size(), 1u);
+    const QString told = modals.seen[0].text;
     EXPECT_TRUE(told.contains(record) && told.contains(QStringLiteral("link")))
         << told.toStdString();
     EXPECT_FALSE(QFileInfo::exists(victim));
