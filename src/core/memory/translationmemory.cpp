@@ -503,7 +503,9 @@ std::vector<MemorySource> TranslationMemory::sourcesOf(int sourceLang, int targe
 void TranslationMemory::checkIntegrity()
 {
     try {
-        SqliteStatement check(m_db, "PRAGMA quick_check");
+        // The full check: the quick one skips whether each index's entries match its table,
+        // and an index at odds with it answers "no match" where the table has one.
+        SqliteStatement check(m_db, "PRAGMA integrity_check");
         QStringList problems;
         while (check.step()) {
             if (const QString line = check.text(0); line != QLatin1String("ok"))

@@ -68,7 +68,7 @@ public:
     std::vector<ConcordanceHit> concordance(const QString &phrase, int limit = 200,
                                             const std::atomic<bool> *cancel = nullptr);
 
-    // Throws MemoryError when SQLite finds the database damaged (PRAGMA quick_check).
+    // Throws MemoryError when SQLite finds the database damaged (PRAGMA integrity_check).
     void checkIntegrity();
 
     qint64 entryCount();

@@ -118,6 +118,35 @@ TEST_F(MemoryTest, ACorruptOrForeignFileGivesOneErrorNamingIt)
     }
 }
 
+// An index whose entries no longer match its table passes SQLite's quick check, yet makes
+// lookups answer "no match" where the table has one: the check before a fill must see it.
+TEST_F(MemoryTest, AnIndexAtOddsWithItsTableIsDamage)
+{
+    {
+        TranslationMemory memory(path);
+        memory.import(Batch(German, English, {{"Drucken", "Print", "A:1"}, {"Suchen", "Find", "A:2"}}));
+        EXPECT_NO_THROW(memory.checkIntegrity());
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    // The index's definition changed under its entries: what a stray byte in it amounts to.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema=ON;"
+                           "UPDATE sqlite_schema SET sql='CREATE INDEX entries_by_target ON "
+                           "entries(target_lang, target, source_id)' WHERE name='entries_by_target';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    TranslationMemory memory(path);
+    try {
+        memory.checkIntegrity();
+        ADD_FAILURE() << "no error";
+    } catch (const MemoryError &error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+    }
+}
+
 TEST_F(MemoryTest, TwoConnectionsShareTheFile)
 {
     TranslationMemory first(path);
