@@ -68,6 +68,59 @@ void countTrigrams(const QString &text, std::unordered_map<quint64, qint64> &cou
         ++counts[gram];
 }
 
+// The columns each table must have as the schema makes them (name, declared type, place in
+// the primary key). A memory whose schema was changed can pass SQLite's checks and still
+// misbehave: "id" declared as anything but INTEGER PRIMARY KEY is no longer the row's number,
+// and every lookup by it comes back empty.
+struct ColumnShape
+{
+    const char *name;
+    const char *type;
+    int primaryKey;
+};
+struct TableShape
+{
+    const char *table;
+    std::vector<ColumnShape> columns;
+};
+const TableShape Tables[] = {
+    {"sources", {{"id", "INTEGER", 1}, {"lang", "INTEGER", 0}, {"hash", "INTEGER", 0}, {"text", "TEXT", 0}}},
+    {"files", {{"id", "INTEGER", 1}, {"path", "TEXT", 0}}},
+    {"entries",
+     {{"id", "INTEGER", 1},
+      {"source_id", "INTEGER", 0},
+      {"target_lang", "INTEGER", 0},
+      {"target", "TEXT", 0},
+      {"file_id", "INTEGER", 0},
+      {"key", "TEXT", 0},
+      {"time", "INTEGER", 0}}},
+    {"trigram_docs", {{"term", "TEXT", 1}, {"docs", "INTEGER", 0}}},
+    {"source_variants", {{"hash", "INTEGER", 1}, {"source_id", "INTEGER", 2}}},
+};
+
+// The first table not shaped as the schema makes it, or empty.
+QString MisshapenTable(sqlite3 *db)
+{
+    for (const TableShape &shape : Tables) {
+        SqliteStatement info(db, "SELECT name, type, pk FROM pragma_table_info(?1)");
+        info.bind(1, QString::fromLatin1(shape.table));
+        size_t column = 0;
+        bool same = true;
+        while (info.step()) {
+            same = same && column < shape.columns.size() &&
+                   info.text(0) == QLatin1String(shape.columns[column].name) &&
+                   info.text(1).compare(QLatin1String(shape.columns[column].type),
+                                        Qt::CaseInsensitive) == 0 &&
+                   info.integer(2) == shape.columns[column].primaryKey;
+            ++column;
+        }
+        // A table an older memory lacks is the statements' business, not a changed schema.
+        if (column != 0 && (!same || column != shape.columns.size()))
+            return QString::fromLatin1(shape.table);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace {
@@ -287,6 +340,10 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
             }
         } else {
             m_sql = std::make_unique<Statements>(m_db);
+        }
+        if (const QString table = MisshapenTable(m_db); !table.isEmpty()) {
+            m_sql.reset();
+            fail(QStringLiteral("its table \"%1\" is not as Glossmith makes it").arg(table));
         }
         guard.armed = false;
     } catch (const SqliteFailure &failure) {

@@ -147,6 +147,32 @@ TEST_F(MemoryTest, AnIndexAtOddsWithItsTableIsDamage)
     }
 }
 
+// A table whose declared shape was changed (here "id" no longer the row's number) passes
+// SQLite's checks but loses every entry it is asked for: refused when opened.
+TEST_F(MemoryTest, ATableNotShapedAsWeMakeItIsRefused)
+{
+    {
+        TranslationMemory memory(path);
+        memory.import(Batch(German, English, {{"Drucken", "Print", "A:1"}}));
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema=ON;"
+                           "UPDATE sqlite_schema SET sql=replace(sql, 'id INTEGER PRIMARY KEY', "
+                           "'id INTEGEX PRIMARY KEY') WHERE name='sources';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    try {
+        TranslationMemory memory(path);
+        ADD_FAILURE() << "no error";
+    } catch (const MemoryError &error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("sources")) << error.message().toStdString();
+    }
+}
+
 TEST_F(MemoryTest, TwoConnectionsShareTheFile)
 {
     TranslationMemory first(path);
