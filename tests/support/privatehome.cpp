@@ -30,7 +30,8 @@ PrivateHome::PrivateHome() : m_dir(QDir::tempPath() + QStringLiteral("/glossmith
         qputenv(place.variable, QFile::encodeName(path));
     }
     // Locks go to the user's folder from the password database, whatever $HOME says.
-    qputenv("GLOSSMITH_LOCK_FOLDER", QFile::encodeName(home + QStringLiteral("/.cache/glossmith/locks")));
+    qputenv("GLOSSMITH_LOCK_FOLDER",
+            QFile::encodeName(home + QStringLiteral("/.cache/glossmith/locks")));
     // The runtime folder must be private, or Qt warns and ignores it.
     QFile::setPermissions(home + QStringLiteral("/run"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

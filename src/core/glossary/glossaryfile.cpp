@@ -196,7 +196,8 @@ QString GlossaryEditor::save()
             return QStringLiteral("Cannot add to the glossary \"%1\": %2. Nothing was written.")
                 .arg(m_path, why);
     }
-    if (const QString error = WriteFileAtomically(m_path, bytes, m_path, WriteRule::OurFile).error; !error.isEmpty())
+    if (const QString error = WriteFileAtomically(m_path, bytes, m_path, WriteRule::OurFile).error;
+        !error.isEmpty())
         return error;
     // Written: the editor goes on from the file as it is now.
     *this = GlossaryEditor(m_path);

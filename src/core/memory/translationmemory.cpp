@@ -84,7 +84,8 @@ struct TableShape
     std::vector<ColumnShape> columns;
 };
 const TableShape Tables[] = {
-    {"sources", {{"id", "INTEGER", 1}, {"lang", "INTEGER", 0}, {"hash", "INTEGER", 0}, {"text", "TEXT", 0}}},
+    {"sources",
+     {{"id", "INTEGER", 1}, {"lang", "INTEGER", 0}, {"hash", "INTEGER", 0}, {"text", "TEXT", 0}}},
     {"files", {{"id", "INTEGER", 1}, {"path", "TEXT", 0}}},
     {"entries",
      {{"id", "INTEGER", 1},

@@ -2,24 +2,24 @@
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/messagebox.h"
 
-#include "core/editor/toolkit.h"
-#include "core/languages/defaultlanguage.h"
 #include "core/editor/editingstate.h"
-#include "languagecombo.h"
+#include "core/editor/settings.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/fileerror.h"
+#include "core/languages/defaultlanguage.h"
 #include "core/languages/languagefilelist.h"
 #include "core/languages/localeprovider.h"
 #include "core/languages/recentfolders.h"
-#include "core/langfiles/fileerror.h"
-#include "core/editor/settings.h"
+#include "languagecombo.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QUrl>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QUrl>
 
 TSelectLangForm::TSelectLangForm(const EditingState &state, const LocaleProvider &locale,
                                  QWidget *parent)
@@ -147,8 +147,8 @@ void TSelectLangForm::fillLists()
     TargetLanguage->setCurrentIndex(preselection.target);
     AllLanguages->setCurrentIndex(preselection.allLanguages);
 
-    const QString none = files.empty() ? QStringLiteral("No language files in this folder")
-                                       : QString();
+    const QString none =
+        files.empty() ? QStringLiteral("No language files in this folder") : QString();
     SourceLanguage->setPlaceholderText(none);
     TargetLanguage->setPlaceholderText(none);
     Browse->setToolTip(QDir::toNativeSeparators(m_folder));

@@ -4,13 +4,13 @@
 #include "ui/editor/widgettoolkit.h"
 #include "ui/safety/safetykeeper.h"
 
+#include "core/languages/recentfolders.h"
+#include "core/languages/updateall.h"
+#include "core/webtranslate/translatecommands.h"
 #include "ui/languages/doneform.h"
 #include "ui/languages/propertiesform.h"
 #include "ui/languages/selectlangform.h"
-#include "core/languages/recentfolders.h"
-#include "core/languages/updateall.h"
 #include "ui/search/searchmenu.h"
-#include "core/webtranslate/translatecommands.h"
 #include "ui/webtranslate/twebdata.h"
 
 #include <QAction>

@@ -83,10 +83,11 @@ TEST_F(SettingsFile, WritesOnlyFileNamesAndReadsThemBackInTheProgramFolder)
 // files keep their bare names, as before.
 TEST_F(SettingsFile, AFileOutsideTheProgramFolderKeepsItsWholePath)
 {
-    WriteSettings(ini, QStringLiteral("/elsewhere/German.lng"), folder + QStringLiteral("Dansk.lng"),
-                  folder);
-    EXPECT_EQ(dir.read(QStringLiteral("glossmith.ini")),
-              CrLfLines({"", "[General]", "SourceFile=/elsewhere/German.lng", "TargetFile=Dansk.lng"}));
+    WriteSettings(ini, QStringLiteral("/elsewhere/German.lng"),
+                  folder + QStringLiteral("Dansk.lng"), folder);
+    EXPECT_EQ(
+        dir.read(QStringLiteral("glossmith.ini")),
+        CrLfLines({"", "[General]", "SourceFile=/elsewhere/German.lng", "TargetFile=Dansk.lng"}));
     const Settings s = ReadSettings(ini, folder);
     EXPECT_EQ(s.SourceFileName, QStringLiteral("/elsewhere/German.lng"));
     EXPECT_EQ(s.TargetFileName, folder + QStringLiteral("Dansk.lng"));

@@ -33,11 +33,13 @@ protected:
 
     bool choose(const QString &source, const QString &target)
     {
-        return ApplyLanguageChoice(state, toolkit, locale, {source, false, target, std::nullopt, {}});
+        return ApplyLanguageChoice(state, toolkit, locale,
+                                   {source, false, target, std::nullopt, {}});
     }
     bool chooseNew(const QString &source, std::optional<int> langId)
     {
-        return ApplyLanguageChoice(state, toolkit, locale, {source, true, std::nullopt, langId, {}});
+        return ApplyLanguageChoice(state, toolkit, locale,
+                                   {source, true, std::nullopt, langId, {}});
     }
 
     struct Shown
@@ -98,8 +100,10 @@ TEST_F(SelectLanguagesFlow, IncompleteChoiceChangesNothing)
     const Shown before = shown();
     const int resets = toolkit.tableResets;
     EXPECT_FALSE(chooseNew(german, std::nullopt));
-    EXPECT_FALSE(ApplyLanguageChoice(state, toolkit, locale, {std::nullopt, false, english, {}, {}}));
-    EXPECT_FALSE(ApplyLanguageChoice(state, toolkit, locale, {german, false, std::nullopt, {}, {}}));
+    EXPECT_FALSE(
+        ApplyLanguageChoice(state, toolkit, locale, {std::nullopt, false, english, {}, {}}));
+    EXPECT_FALSE(
+        ApplyLanguageChoice(state, toolkit, locale, {german, false, std::nullopt, {}, {}}));
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(toolkit.tableResets, resets);
 }

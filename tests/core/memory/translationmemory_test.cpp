@@ -124,18 +124,20 @@ TEST_F(MemoryTest, AnIndexAtOddsWithItsTableIsDamage)
 {
     {
         TranslationMemory memory(path);
-        memory.import(Batch(German, English, {{"Drucken", "Print", "A:1"}, {"Suchen", "Find", "A:2"}}));
+        memory.import(
+            Batch(German, English, {{"Drucken", "Print", "A:1"}, {"Suchen", "Find", "A:2"}}));
         EXPECT_NO_THROW(memory.checkIntegrity());
     }
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     // The index's definition changed under its entries: what a stray byte in it amounts to.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA writable_schema=ON;"
-                           "UPDATE sqlite_schema SET sql='CREATE INDEX entries_by_target ON "
-                           "entries(target_lang, target, source_id)' WHERE name='entries_by_target';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA writable_schema=ON;"
+                     "UPDATE sqlite_schema SET sql='CREATE INDEX entries_by_target ON "
+                     "entries(target_lang, target, source_id)' WHERE name='entries_by_target';",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     TranslationMemory memory(path);

@@ -1,17 +1,17 @@
+#include "core/editor/editingstate.h"
+#include "core/languages/recentfolders.h"
 #include "fakelocaleprovider.h"
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
-#include "ui/languages/selectlangform.h"
-#include "core/languages/recentfolders.h"
 #include "testfiles.h"
+#include "ui/languages/selectlangform.h"
 #include "whenmodal.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>

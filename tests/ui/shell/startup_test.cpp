@@ -3,11 +3,11 @@
 #include "editorfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -98,11 +98,12 @@ TEST_F(EditorTest, OpenFolderLoadsAPairFromAnotherFolderAndRemembersIt)
     QMenu *recent = Child<QMenu>(*window, "RecentFolders");
     emit recent->aboutToShow();
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(recent->actions().constFirst()->text(), "&1 " + QDir::toNativeSeparators(other.root()));
+    EXPECT_EQ(recent->actions().constFirst()->text(),
+              "&1 " + QDir::toNativeSeparators(other.root()));
     QString listed;
     modals.then([&](QWidget *dialog) {
-        listed = static_cast<QComboBox *>(dialog->findChild<QComboBox *>("SourceLanguage"))
-                     ->itemText(0);
+        listed =
+            static_cast<QComboBox *>(dialog->findChild<QComboBox *>("SourceLanguage"))->itemText(0);
         static_cast<QDialog *>(dialog)->done(2);
     });
     recent->actions().constFirst()->trigger();
