@@ -208,6 +208,7 @@ void TSelectLangForm::done(int result)
     QDialog::done(result);
     // choice() still reads the folder after the dialog closed; the next showing starts from
     // the state's folder again.
+    m_choseFolder = m_folderChosen;
     m_folderChosen = false;
 }
 
@@ -227,7 +228,10 @@ bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &for
     const LanguageChoice choice = form.choice();
     if (!ApplyLanguageChoice(state, toolkit, form.locale(), choice))
         return false;
-    if (!form.settingsFile().isEmpty()) {
+    // The settings file gains the list only once a folder was chosen here: a pair picked
+    // from the usual folder alone leaves the file as it always was.
+    if (!form.settingsFile().isEmpty() &&
+        (form.choseFolder() || !RecentFolders::read(form.settingsFile()).isEmpty())) {
         try {
             RecentFolders::remember(form.settingsFile(), FolderPart(*choice.sourcePath));
         } catch (const FileError &error) {

@@ -55,6 +55,8 @@ public:
     // The settings file whose recent folders the folder dialog offers; none: no offer.
     void setSettingsFile(const QString &settingsFile) { m_settingsFile = settingsFile; }
     const QString &settingsFile() const { return m_settingsFile; }
+    // Whether the last showing listed a folder chosen by Browse or listFolder.
+    bool choseFolder() const { return m_choseFolder; }
     // Runs the folder dialog from `start`; the chosen folder, or an empty text.
     QString chooseFolder(const QString &start);
     const LocaleProvider &locale() const { return m_locale; }
@@ -72,6 +74,7 @@ private:
     const EditingState &m_state;
     QString m_folder;
     bool m_folderChosen = false; // by listFolder, since the last showing ended
+    bool m_choseFolder = false;  // m_folderChosen as the last showing ended
     QString m_settingsFile;
     const LocaleProvider &m_locale;
     LanguageCatalogue m_catalogue;

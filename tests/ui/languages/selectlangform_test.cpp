@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -246,8 +247,12 @@ TEST_F(SelectLangFormTest, OkLoadsAnExistingTarget)
 {
     const QString german = dir.write("German.lng", LanguageFile(1031, "Deutsch"));
     const QString english = dir.write("English.lng", LanguageFile(1033, "English"));
+    const QString ini = dir.path("glossmith.ini");
+    form().setSettingsFile(ini);
     ASSERT_TRUE(select([](TSelectLangForm &f) { f.OK->click(); }));
     EXPECT_EQ(form().result(), 1);
+    // No folder chosen: the settings file stays as it was (here: not there).
+    EXPECT_FALSE(QFileInfo::exists(ini));
     EXPECT_EQ(state.SourceFileName, german);
     EXPECT_EQ(state.TargetFileName, english);
     EXPECT_EQ(state.TargetLangID, 1033);
