@@ -30,16 +30,16 @@ double Ms(qint64 ns)
 }
 
 // The live check of one row: the source decoded, the pane text as it stands.
-qint64 LiveCheckNs(const CheckEngine &engine, const EditingState &state, int row,
+qint64 LiveCheckNs(const CheckEngine &engine, const EditorSession &state, int row,
                    const QString &paneText, const QHash<int, QByteArrayList> &headerKeys)
 {
     QElapsedTimer timer;
     timer.start();
     CheckInput input;
-    input.source = DecodePhraseText(state.PhraseTable.source(row));
+    input.source = DecodePhraseText(state.doc().PhraseTable().source(row));
     input.target = paneText;
-    input.sourceLangId = state.SourceLangID;
-    input.targetLangId = state.TargetLangID;
+    input.sourceLangId = state.doc().SourceLangID();
+    input.targetLangId = state.doc().TargetLangID();
     input.keys = headerKeys.value(row);
     const size_t found = engine.run(input).size();
     const qint64 ns = timer.nsecsElapsed();
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: checkbench SOURCE TARGET\n");
         return 2;
     }
-    EditingState state;
+    EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::Yes);
     QElapsedTimer timer;
     timer.start();
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     engine.addCheck(MakeSpellingCheck());
     const auto checks = engine.enabledChecks();
     timer.restart();
-    const PhraseSnapshot snapshot = TakePhraseSnapshot(state);
+    const PhraseSnapshot snapshot = TakePhraseSnapshot(state.doc());
     const qint64 snapshotNs = timer.nsecsElapsed();
     timer.restart();
     const std::clock_t scan1Start = std::clock();
@@ -88,10 +88,10 @@ int main(int argc, char *argv[])
 
     // Live checks: every translated row, with its text as typed.
     std::vector<qint64> live;
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
-        if (!state.PhraseTable.target(row).isEmpty())
+    for (int row = 1; row < state.doc().PhraseTable().rowCount(); ++row) {
+        if (!state.doc().PhraseTable().target(row).isEmpty())
             live.push_back(LiveCheckNs(engine, state, row,
-                                       DecodePhraseText(state.PhraseTable.target(row)),
+                                       DecodePhraseText(state.doc().PhraseTable().target(row)),
                                        snapshot.headerKeys));
     }
     std::sort(live.begin(), live.end());
@@ -100,10 +100,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 40; ++i)
         longText +=
             QStringLiteral("Line %1: <b>%s</b> of {0} files, see https://x.example/%1.\r\n").arg(i);
-    state.PhraseTable.appendPhrase(EncodePhraseText(longText), QString());
+    state.doc().appendPhrase(EncodePhraseText(longText), QString());
     std::vector<qint64> longLive;
     for (int i = 0; i < 200; ++i)
-        longLive.push_back(LiveCheckNs(engine, state, state.PhraseTable.rowCount() - 1,
+        longLive.push_back(LiveCheckNs(engine, state, state.doc().PhraseTable().rowCount() - 1,
                                        longText + QStringLiteral(" %d"), snapshot.headerKeys));
     std::sort(longLive.begin(), longLive.end());
 
@@ -112,8 +112,8 @@ int main(int argc, char *argv[])
     std::vector<CheckInput> inputs;
     for (int row = 1; row < snapshot.table.rowCount(); ++row) {
         if (!snapshot.table.target(row).isEmpty()) {
-            inputs.push_back(RowCheckInput(snapshot.table, row, state.SourceLangID,
-                                           state.TargetLangID, snapshot.headerKeys));
+            inputs.push_back(RowCheckInput(snapshot.table, row, state.doc().SourceLangID(),
+                                           state.doc().TargetLangID(), snapshot.headerKeys));
             inputs.back().sourceFacts = TextFacts(inputs.back().source);
             inputs.back().targetFacts = TextFacts(inputs.back().target);
         }
@@ -135,8 +135,8 @@ int main(int argc, char *argv[])
 
     // A glossary of the pair's own words, so that terms occur as often as in a real project.
     GlossaryEditor terms{QString()}; // no file: held in memory, never saved
-    const QString sourceTag = LanguageTagOfLangId(state.SourceLangID);
-    const QString targetTag = LanguageTagOfLangId(state.TargetLangID);
+    const QString sourceTag = LanguageTagOfLangId(state.doc().SourceLangID());
+    const QString targetTag = LanguageTagOfLangId(state.doc().TargetLangID());
     const auto firstWord = [](const QString &text) {
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
         return words.isEmpty() ? QString() : words.front();
@@ -172,15 +172,15 @@ int main(int argc, char *argv[])
     {
         // What the window thread pays for it once the table has been edited (the texts at
         // load are then kept apart, and a copy of the table copies them too), in parts.
-        state.PhraseTable.setTarget(1, state.PhraseTable.target(1) + QLatin1Char('x'));
+        state.doc().setRowTarget(1, state.doc().PhraseTable().target(1) + QLatin1Char('x'));
         timer.restart();
-        const auto headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
+        const auto headerKeys = HeaderRiskKeys(state.doc().PhraseKeyIndex());
         const qint64 headerNs = timer.nsecsElapsed();
         timer.restart();
-        const PhraseTable copy = state.PhraseTable;
+        const PhraseTable copy = state.doc().PhraseTable();
         const qint64 tableNs = timer.nsecsElapsed();
         timer.restart();
-        const PhraseSnapshot edited = TakePhraseSnapshot(state, headerKeys);
+        const PhraseSnapshot edited = TakePhraseSnapshot(state.doc(), headerKeys);
         const qint64 editedNs = timer.nsecsElapsed();
         std::printf("snapshot after an edit, header keys given %.1f ms (header keys %.1f ms, "
                     "the whole table copied %.1f ms, %d + %d rows)\n",

@@ -2,7 +2,7 @@
 // and the other look-ups of the navigation features. Run a release build:
 //   filterbench [phrases]
 #include "ui/editor/phrasegridmodel.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "ui/editor/filterproxymodel.h"
 #include "core/navigation/keylookup.h"
 #include "ui/navigation/navigationcontroller.h"
@@ -22,11 +22,10 @@ namespace {
 
 // Texts of 40 to 70 units with umlauts; every `escapeEvery`-th row holds escapes (a line break
 // and an equals sign), which the filter decodes before it matches. Every third target is empty.
-void FillTable(EditingState &state, int phrases, int escapeEvery)
+void FillTable(EditorSession &state, int phrases, int escapeEvery)
 {
-    state.PhraseTable.clearPhrases();
-    state.PhraseKeyIndex.clear();
-    state.PhraseTable.reserve(phrases);
+    PairContents pair;
+    pair.table.reserve(phrases);
     for (int i = 1; i <= phrases; ++i) {
         const QString n = QString::number(i);
         const bool escaped = i % escapeEvery == 0;
@@ -38,10 +37,11 @@ void FillTable(EditingState &state, int phrases, int escapeEvery)
                        : QStringLiteral("Entry ") + n +
                              (escaped ? QStringLiteral(": apply the changes\\~now, then go on")
                                       : QStringLiteral(": apply the changes now, then go on"));
-        state.PhraseTable.appendPhrase(source, target);
-        state.PhraseKeyIndex.push_back(
+        pair.table.appendPhrase(source, target);
+        pair.index.push_back(
             {"Section" + QByteArray::number(i / 500), "Key" + QByteArray::number(i), i - 1});
     }
+    state.doc().take(std::move(pair));
 }
 
 double MedianMs(int runs, const std::function<void()> &run)
@@ -87,9 +87,9 @@ int main(int argc, char **argv)
     const int runs = 7;
 
     for (int escapeEvery : {10, 1}) {
-        EditingState state;
+        EditorSession state;
         FillTable(state, phrases, escapeEvery);
-        const PhraseTable &table = state.PhraseTable;
+        const PhraseTable &table = state.doc().PhraseTable();
         std::printf("%d phrases, escapes in every %s row\n", phrases,
                     escapeEvery == 1 ? "" : "10th");
 
@@ -126,19 +126,19 @@ int main(int argc, char **argv)
         for (const auto &c : cases) {
             size_t found = 0;
             const double ms = MedianMs(runs, [&] {
-                const PhraseFilter filter(c.settings, table, state.PhraseKeyIndex,
+                const PhraseFilter filter(c.settings, table, state.doc().PhraseKeyIndex(),
                                           TargetStatePredicate(c.settings.state, table), &decoded);
                 found = MatchingRows(filter, table).size();
             });
             Report(c.what, ms, found);
         }
         Report("text, common word, decoding every time (no cache)", MedianMs(runs, [&] {
-                   const PhraseFilter filter(Settings("changes"), table, state.PhraseKeyIndex, {});
+                   const PhraseFilter filter(Settings("changes"), table, state.doc().PhraseKeyIndex(), {});
                    (void)MatchingRows(filter, table);
                }));
 
         // The longest single step the window takes between two keys.
-        const PhraseFilter common(Settings("changes"), table, state.PhraseKeyIndex, {});
+        const PhraseFilter common(Settings("changes"), table, state.doc().PhraseKeyIndex(), {});
         double longest = 0;
         std::vector<int> rows;
         for (int from = 1; from < table.rowCount(); from += NavigationController::RowsPerStep) {
@@ -168,14 +168,14 @@ int main(int argc, char **argv)
 
         if (escapeEvery == 1)
             continue;
-        Report("key lookup built", MedianMs(3, [&] { KeyLookup lookup(state.PhraseKeyIndex); }));
-        const KeyLookup lookup(state.PhraseKeyIndex);
+        Report("key lookup built", MedianMs(3, [&] { KeyLookup lookup(state.doc().PhraseKeyIndex()); }));
+        const KeyLookup lookup(state.doc().PhraseKeyIndex());
         Report("completion of \"key19\" (50 candidates)",
                MedianMs(runs, [&] { (void)lookup.completions(QStringLiteral("key19"), 50); }));
         Report("completion of \"xyz\" (none: a full scan)",
                MedianMs(runs, [&] { (void)lookup.completions(QStringLiteral("xyz"), 50); }));
         Report("statistics (worker thread)", MedianMs(3, [&] {
-                   (void)ComputeStatistics(SnapshotForStatistics(table, state.PhraseKeyIndex));
+                   (void)ComputeStatistics(SnapshotForStatistics(table, state.doc().PhraseKeyIndex()));
                }));
     }
     return 0;

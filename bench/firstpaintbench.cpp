@@ -12,7 +12,7 @@
 // to the next row, each until the pane (and the grid) has painted. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "ui/editor/widgettoolkit.h"
 #include "ui/shell/editorwindow.h"
@@ -283,7 +283,7 @@ int main(int argc, char *argv[])
                 "%.2f ms (now at row %d)\n",
                 moved50, moved95, movedCpu50, movedCpu95, toolkit.gridRow());
     // The typed character went in and was committed with the row change.
-    const QString committed = window->state().PhraseTable.target(samples);
+    const QString committed = window->state().doc().PhraseTable().target(samples);
     std::printf("row %d holds                 \"%s\"\n", samples, qPrintable(committed.right(12)));
     std::printf("max RSS                      %ld MB\n", MaxRssMb());
     return 0;

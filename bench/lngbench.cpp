@@ -12,7 +12,7 @@
 // Further commands are added by the other benchmarks of this folder.
 
 #include "headlesstoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
@@ -155,11 +155,10 @@ public:
 
 int loadSave(const QString &source, const QString &target)
 {
-    EditingState state;
+    EditorSession state;
     StageClock toolkit(state, MessageBox::Yes);
     toolkit.echo = true;
-    state.SourceFileName = source;
-    state.TargetFileName = target;
+    state.doc().setFileNames(source, target);
     QElapsedTimer timer;
     timer.start();
     try {
@@ -178,7 +177,7 @@ int loadSave(const QString &source, const QString &target)
     const qint64 saveNs = timer.nsecsElapsed();
     std::printf("phrases %d keys %zu load %.1f ms (read %.1f, merge %.1f, show %.1f) save %.1f ms "
                 "peak RSS %ld MiB\n",
-                state.PhraseTable.phraseCount(), state.PhraseKeyIndex.size(), loadNs / 1e6,
+                state.doc().PhraseTable().phraseCount(), state.doc().PhraseKeyIndex().size(), loadNs / 1e6,
                 (toolkit.stageStart[1] - toolkit.stageStart[0]) / 1e6,
                 (toolkit.stageStart[2] - toolkit.stageStart[1]) / 1e6,
                 (toolkit.ended - toolkit.stageStart[2]) / 1e6, saveNs / 1e6, peakRssKiB() / 1024);

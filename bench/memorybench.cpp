@@ -1,5 +1,5 @@
 // Translation memory figures: import, lookup, file size, edit distance, reference texts.
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editscript.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/reviewrecord.h"
@@ -284,16 +284,15 @@ int references(const QString &folder, int files, int keys)
         for (int f = 0; f < files; ++f)
             write(QStringLiteral("Lang%1.lng").arg(f), 2000 + f, false);
     }
-    EditingState state;
+    EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::Yes);
-    state.SourceFileName = QDir(folder).filePath("German.lng");
-    state.TargetFileName = QDir(folder).filePath("English.lng");
-    LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName);
+    state.doc().setFileNames(QDir(folder).filePath("German.lng"), QDir(folder).filePath("English.lng"));
+    LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName());
     QStringList paths;
     for (int f = 0; f < files; ++f)
         paths << QDir(folder).filePath(QStringLiteral("Lang%1.lng").arg(f));
 
-    const int phrases = state.PhraseTable.phraseCount();
+    const int phrases = state.doc().PhraseTable().phraseCount();
     auto rowChanges = [&](int count) {
         QElapsedTimer timer;
         timer.start();
@@ -307,7 +306,7 @@ int references(const QString &folder, int files, int keys)
     QElapsedTimer timer;
     timer.start();
     std::thread reader([&] {
-        table = ReferenceTable::Read(std::make_shared<const PhraseKeyIndex>(state.PhraseKeyIndex),
+        table = ReferenceTable::Read(std::make_shared<const PhraseKeyIndex>(state.doc().PhraseKeyIndex()),
                                      phrases, paths, nullptr, cancel);
     });
     const double busy = rowChanges(20000);

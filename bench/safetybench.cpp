@@ -10,7 +10,7 @@
 // journal after a save, with the source's hash from the load and reading the source again.
 
 #include "core/editor/diskguard.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/safety/recoveryjournal.h"
@@ -82,12 +82,11 @@ int main(int argc, char *argv[])
     const QByteArray bytes = original.readAll();
     original.close();
 
-    EditingState state;
+    EditorSession state;
     AsideToolkit toolkit(state, MessageBox::Yes);
     const auto load = [&] {
         Write(target, bytes);
-        state.SourceFileName = source;
-        state.TargetFileName = target;
+        state.doc().setFileNames(source, target);
         LoadLanguageFiles(state, toolkit, source, target);
         toolkit.setGridRow(2);
         toolkit.setTargetPaneText(QStringLiteral("edited"));
@@ -130,14 +129,14 @@ int main(int argc, char *argv[])
         [&] { journal.sync(state, toolkit); });
     state.TargetModified = false;
     const double syncIdle = BestOfThree([] {}, [&] { journal.sync(state, toolkit); });
-    const QByteArray sourceHash = state.SourceHash;
+    const QByteArray sourceHash = state.doc().SourceHash();
     const double afterSave =
-        BestOfThree([&] { state.SourceHash = sourceHash; }, [&] { journal.discard(state); });
+        BestOfThree([&] { state.doc().setSourceHash(sourceHash); }, [&] { journal.discard(state); });
     const double afterSaveReading =
-        BestOfThree([&] { state.SourceHash.clear(); }, [&] { journal.discard(state); });
+        BestOfThree([&] { state.doc().setSourceHash({}); }, [&] { journal.discard(state); });
     Write(target, bytes);
 
-    std::printf("rows %d\n", state.PhraseTable.phraseCount());
+    std::printf("rows %d\n", state.doc().PhraseTable().phraseCount());
     std::printf("save                      %8.1f ms  1.00\n", save);
     std::printf("save, changed on disk     %8.1f ms  %.2f  (compare every key, overwrite)\n", merge,
                 merge / save);

@@ -1,7 +1,7 @@
 // Times Find Next, Find Next Empty and Replace All over a large phrase table against one plain
 // pass over the same texts. Run a release build: searchbench [phrases]
 #include "headlesstoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/search/replaceinphrase.h"
 #include "core/search/searchrows.h"
 
@@ -16,16 +16,15 @@
 namespace {
 
 // Texts of 40 to 70 units, with umlauts and escapes as real language files have them.
-void FillTable(EditingState &state, int phrases)
+void FillTable(EditorSession &state, int phrases)
 {
-    state.PhraseTable.reserve(phrases);
     for (int i = 1; i <= phrases; ++i) {
         const QString n = QString::number(i);
-        state.PhraseTable.appendPhrase(
+        state.doc().appendPhrase(
             QStringLiteral("Eintrag ") + n + QStringLiteral(": Änderungen übernehmen\\nweiter"),
             QStringLiteral("Entry ") + n + QStringLiteral(": apply the changes\\~now, then go on"));
     }
-    state.UntranslatedCount = 0;
+    state.doc().setUntranslatedCount(0);
 }
 
 double MedianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &run)
@@ -50,16 +49,16 @@ int main(int argc, char **argv)
     const int phrases = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     const int runs = 7;
 
-    EditingState base;
+    EditorSession base;
     FillTable(base, phrases);
-    const int last = base.PhraseTable.rowCount() - 1;
-    base.PhraseTable.setTarget(last, QStringLiteral("Zielzeile: apply the changes now"));
+    const int last = base.doc().PhraseTable().rowCount() - 1;
+    base.doc().setRowTarget(last, QStringLiteral("Zielzeile: apply the changes now"));
     qsizetype units = 0;
     for (int row = 1; row <= last; ++row)
-        units += base.PhraseTable.source(row).size() + base.PhraseTable.target(row).size();
+        units += base.doc().PhraseTable().source(row).size() + base.doc().PhraseTable().target(row).size();
     std::printf("%d phrases, %lld units of text\n", phrases, (long long)units);
 
-    EditingState state;
+    EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::Cancel);
     toolkit.echo = true;
     const auto fresh = [&] {
@@ -75,9 +74,9 @@ int main(int argc, char **argv)
     report("plain pass over every unit (baseline)", MedianMs(runs, fresh, [&] {
                char16_t acc = 0;
                for (int row = 1; row <= last; ++row) {
-                   for (const QChar c : state.PhraseTable.source(row))
+                   for (const QChar c : state.doc().PhraseTable().source(row))
                        acc ^= c.unicode();
-                   for (const QChar c : state.PhraseTable.target(row))
+                   for (const QChar c : state.doc().PhraseTable().target(row))
                        acc ^= c.unicode();
                }
                sink = acc;
@@ -85,15 +84,15 @@ int main(int argc, char **argv)
     report("QString::toLower of every text (avoided)", MedianMs(runs, fresh, [&] {
                qsizetype total = 0;
                for (int row = 1; row <= last; ++row)
-                   total += state.PhraseTable.source(row).toLower().size() +
-                            state.PhraseTable.target(row).toLower().size();
+                   total += state.doc().PhraseTable().source(row).toLower().size() +
+                            state.doc().PhraseTable().target(row).toLower().size();
                sink = char16_t(total);
            }));
     report("a new copy of every target (allocation floor)", MedianMs(runs, fresh, [&] {
                for (int row = 1; row <= last; ++row)
-                   state.PhraseTable.setTarget(row,
-                                               QString(state.PhraseTable.target(row).constData(),
-                                                       state.PhraseTable.target(row).size()));
+                   state.doc().setRowTarget(row,
+                                               QString(state.doc().PhraseTable().target(row).constData(),
+                                                       state.doc().PhraseTable().target(row).size()));
            }));
     report("Find Next to the last row, match case", MedianMs(runs, fresh, [&] {
                FindNextPhrase(state, toolkit, QStringLiteral("Zielzeile"), true);
@@ -105,8 +104,8 @@ int main(int argc, char **argv)
            }));
     if (toolkit.gridRow() != last)
         std::printf("  (did not reach the last row)\n");
-    state.PhraseTable.setTarget(last, QString());
-    base.PhraseTable.setTarget(last, QString());
+    state.doc().setRowTarget(last, QString());
+    base.doc().setRowTarget(last, QString());
     report("Find Next Empty to the last row",
            MedianMs(runs, fresh, [&] { FindNextEmptyTarget(state, toolkit); }));
     if (toolkit.gridRow() != last)

@@ -2,7 +2,7 @@
 // same Replace All with the history dropped at once, run side by side in the same process.
 // Run a release build: undobench [phrases]
 #include "headlesstoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/search/searchrows.h"
 #include "core/undo/undocommands.h"
 
@@ -22,18 +22,17 @@ qint64 HeapInUse()
 }
 
 // Texts of 40 to 70 units, as searchbench has them; every 100th row says "rare".
-void FillTable(EditingState &state, int phrases)
+void FillTable(EditorSession &state, int phrases)
 {
-    state.PhraseTable.reserve(phrases);
     for (int i = 1; i <= phrases; ++i) {
         const QString n = QString::number(i);
-        state.PhraseTable.appendPhrase(
+        state.doc().appendPhrase(
             QStringLiteral("Eintrag ") + n + QStringLiteral(": Änderungen übernehmen\\nweiter"),
             QStringLiteral("Entry ") + n + QStringLiteral(": apply the changes\\~now, then go on") +
                 (i % 100 == 0 ? QStringLiteral(" rare") : QString()));
     }
-    state.PhraseTable.markLoaded();
-    state.UntranslatedCount = 0;
+    state.doc().markTextsLoaded();
+    state.doc().setUntranslatedCount(0);
     state.History.clear();
 }
 
@@ -49,7 +48,7 @@ struct Figures
 Figures Run(int phrases, const QString &find, const QString &replacement, bool keepHistory)
 {
     Figures f;
-    EditingState state;
+    EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::Yes);
     FillTable(state, phrases);
     toolkit.tableReset();

@@ -1,7 +1,7 @@
 #include "updateallbench.h"
 
 #include "headlesstoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/utf8.h"
@@ -74,7 +74,7 @@ int UpdateAllBench(const QStringList &args)
         return 2;
     }
     const bool yes = args.size() == 1 || args[2] == "yes";
-    EditingState state;
+    EditorSession state;
     state.ProgramFolder = JoinPath(QFileInfo(args[0]).absoluteFilePath(), QString());
     HeadlessToolkit toolkit(state, yes ? MessageBox::Yes : MessageBox::No);
     toolkit.echo = true;

@@ -6,7 +6,7 @@
 
 #include "checkbaseline.h"
 
-#include "core/editor/version.h"
+#include "core/document/version.h"
 
 #include <cstdint>
 

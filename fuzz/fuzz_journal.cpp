@@ -5,7 +5,7 @@
 #include "fuzzsupport.h"
 #include "headlesstoolkit.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/utf8.h"
 #include "core/safety/journalformat.h"
@@ -48,14 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The replay over a table of that many rows (kept small: a row count is cheap to forge).
     if (rows > 4096)
         return 0;
-    EditingState state;
-    state.PhraseTable.setHeader(QStringLiteral("English"), QStringLiteral("Deutsch"));
+    EditorSession state;
+    PairContents pair;
+    pair.table.setHeader(QStringLiteral("English"), QStringLiteral("Deutsch"));
     for (int row = 1; row < rows; ++row)
-        state.PhraseTable.appendPhrase(QStringLiteral("s%1").arg(row), QStringLiteral("t"));
-    state.UntranslatedCount = 0;
+        pair.table.appendPhrase(QStringLiteral("s%1").arg(row), QStringLiteral("t"));
+    state.doc().take(std::move(pair));
     HeadlessToolkit toolkit(state, MessageBox::Yes);
     SetRowTexts(state, toolkit, contents.changes);
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        FUZZ_CHECK(state.PhraseTable.target(row) == last.value(row, QStringLiteral("t")));
+    for (int row = 1; row < state.doc().PhraseTable().rowCount(); ++row)
+        FUZZ_CHECK(state.doc().PhraseTable().target(row) == last.value(row, QStringLiteral("t")));
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/editor/ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/utf8.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-void CheckInvariants(const EditingState &state)
+void CheckInvariants(const EditorSession &state)
 {
-    const PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = state.doc().PhraseTable();
     FUZZ_CHECK(table.phraseCount() >= 1);
     QSet<QString> sources;
     int empty = 0;
@@ -27,8 +27,8 @@ void CheckInvariants(const EditingState &state)
         sources.insert(table.source(row));
         empty += table.target(row).isEmpty() ? 1 : 0;
     }
-    FUZZ_CHECK(state.UntranslatedCount == empty);
-    for (const PhraseKey &entry : state.PhraseKeyIndex)
+    FUZZ_CHECK(state.doc().UntranslatedCount() == empty);
+    for (const PhraseKey &entry : state.doc().PhraseKeyIndex())
         FUZZ_CHECK(entry.phrase >= 0 && entry.phrase < table.phraseCount());
     FUZZ_CHECK(state.CurrentRow == 1);
     FUZZ_CHECK(!state.TargetModified);
@@ -53,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!newTarget)
         WriteFuzzFile(QStringLiteral("Target.lng"), targetBytes);
 
-    EditingState state;
-    state.TargetLangID = 1033;
-    state.TargetLangName = QStringLiteral("English");
+    EditorSession state;
+    state.doc().setTargetLanguage(1033, QStringLiteral("English"));
     HeadlessToolkit toolkit(state, (options & 2) ? MessageBox::Yes : MessageBox::No);
     toolkit.englishName = QStringLiteral("English");
     bool loaded = false;
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(toolkit.busyDepth == 0);
     if (!loaded) {
-        FUZZ_CHECK(state.PhraseTable.phraseCount() == 0 && state.PhraseKeyIndex.empty());
+        FUZZ_CHECK(state.doc().PhraseTable().phraseCount() == 0 && state.doc().PhraseKeyIndex().empty());
         FUZZ_CHECK(state.CurrentRow == -1);
         return 0;
     }
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (options & 4)
         toolkit.type(DecodeUtf8(targetBytes.left(8)).replace(QChar(0), QLatin1Char('z')) +
                      QStringLiteral("=x\r\ny"));
-    state.TargetFileName = newTarget ? QString() : targetPath;
+    state.doc().setTargetFileName(newTarget ? QString() : targetPath);
     toolkit.savePath = targetPath;
     const QByteArray before = ReadFuzzFile(targetPath);
     const bool saved = SaveTargetLanguage(state, toolkit, false);
@@ -92,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Every key of the index reads back as its row's text (keys left alone excepted).
     const TIniFile32 written(targetPath);
     FUZZ_CHECK(!written.TruncatedAtNul());
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const PhraseKey &entry = state.PhraseKeyIndex[i];
-        const QString &text = state.PhraseTable.target(entry.phrase + 1);
-        if (text.isEmpty() && state.MalformedTargetKeys.contains(int(i)))
+    for (size_t i = 0; i < state.doc().PhraseKeyIndex().size(); ++i) {
+        const PhraseKey &entry = state.doc().PhraseKeyIndex()[i];
+        const QString &text = state.doc().PhraseTable().target(entry.phrase + 1);
+        if (text.isEmpty() && state.doc().MalformedTargetKeys().contains(int(i)))
             continue;
         // A key with a translation of its own keeps it while its row has its text at load.
-        const QByteArray *own = KeptOwnValue(state, int(i));
+        const QByteArray *own = KeptOwnValue(state.doc(), int(i));
         const QByteArray value = own ? *own : EncodeUtf8(text);
         if (TIniFile32::IsSection(entry.key + '=' + value))
             continue; // such a line reads as a header; see the README
@@ -111,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Loading the saved pair again gives the same table.
-    EditingState again;
+    EditorSession again;
     HeadlessToolkit toolkit2(again, MessageBox::Yes);
     FUZZ_CHECK(LoadLanguageFiles(again, toolkit2, sourcePath, targetPath));
     CheckInvariants(again);
-    FUZZ_CHECK(again.PhraseTable.phraseCount() == state.PhraseTable.phraseCount());
+    FUZZ_CHECK(again.doc().PhraseTable().phraseCount() == state.doc().PhraseTable().phraseCount());
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "clijson.h"
 
-#include "core/editor/version.h"
+#include "core/document/version.h"
 #include "core/langfiles/atomicfile.h"
 
 #include <QFile>

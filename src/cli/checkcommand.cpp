@@ -11,7 +11,7 @@
 #include "core/checks/findingfingerprint.h"
 #include "core/checks/problemscan.h"
 #include "core/checks/sourcechangedcheck.h"
-#include "core/editor/editingstate.h"
+#include "core/document/pairdocument.h"
 #include "core/editor/languagepair.h"
 #include "core/glossary/glossarycheck.h"
 #include "core/glossary/glossaryfile.h"
@@ -198,7 +198,7 @@ bool CheckPair(const CheckEngine &engine, SourceChangedCheck &sourceChanged, con
     // Without tracking there is no record to read: the pair is not copied for it.
     // Asked for, source-changed reads the history even without a record (writing nothing),
     // and never passes for want of both.
-    EditingState review;
+    PairDocument review;
     const bool staleAsked = engine.isEnabled(sourceChanged.id());
     if (staleAsked || TrackingWanted(QString(), target)) {
         const PairReview told = ReviewPair(review, pair, source, target, staleAsked);
@@ -227,7 +227,7 @@ bool CheckPair(const CheckEngine &engine, SourceChangedCheck &sourceChanged, con
     std::vector<RowFindings> rows =
         ScanRows(snapshot, engine.enabledChecks(), engine.options, nullptr,
                  int(std::max(1u, std::thread::hardware_concurrency())));
-    DropIgnoredFindings(rows, snapshot, review.Review.record);
+    DropIgnoredFindings(rows, snapshot, review.Review().record);
     const std::vector<int> firstKey = FirstKeyOfRows(pair.index, snapshot.table.rowCount());
     const QString file = ReportPath(target);
     for (const RowFindings &row : rows) {

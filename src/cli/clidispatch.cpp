@@ -1,7 +1,7 @@
 #include "clicommands.h"
 
 #include "cliargs.h"
-#include "core/editor/version.h"
+#include "core/document/version.h"
 #include "memorycommands.h"
 #include "statscommand.h"
 

@@ -4,7 +4,7 @@
 #include "reportescape.h"
 
 #include "core/checks/checkengine.h"
-#include "core/editor/version.h"
+#include "core/document/version.h"
 
 #include <QDir>
 #include <QJsonArray>

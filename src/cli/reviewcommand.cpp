@@ -8,7 +8,7 @@
 #include "reportescape.h"
 
 #include "core/checks/sourcechangedcheck.h"
-#include "core/editor/editingstate.h"
+#include "core/document/pairdocument.h"
 #include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
@@ -104,10 +104,10 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
     int stale = 0;
     bool failed = false;
     for (const QString &target : files) {
-        EditingState state;
+        PairDocument doc;
         PairReview told;
         try {
-            told = ReviewPair(state, ReadLanguagePair(source, target), source, target,
+            told = ReviewPair(doc, ReadLanguagePair(source, target), source, target,
                               confirm || resolve);
         } catch (const FileError &error) {
             err << prefix << error.message() << '\n';
@@ -117,26 +117,26 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         for (const QString &line : told.problems + told.notices)
             err << prefix << line.simplified() << '\n';
         // A record that cannot be read is neither overwritten nor taken for an empty one.
-        if (!state.Review.recordProblem.isEmpty()) {
+        if (!doc.Review().recordProblem.isEmpty()) {
             failed = true;
             continue;
         }
         if (resolve && !told.recordFound) {
             err << prefix << target << ": there is no review record to resolve ("
-                << QDir::toNativeSeparators(state.Review.recordPath) << ")\n";
+                << QDir::toNativeSeparators(doc.Review().recordPath) << ")\n";
             failed = true;
             continue;
         }
-        if (resolve && !state.Review.recordConflicted) {
+        if (resolve && !doc.Review().recordConflicted) {
             out << target << ": the review record "
-                << QDir::toNativeSeparators(state.Review.recordPath)
+                << QDir::toNativeSeparators(doc.Review().recordPath)
                 << " holds no conflict markers\n";
             continue;
         }
         if (confirm || resolve) {
-            const int confirmed = confirm ? ConfirmAll(state) : 0;
+            const int confirmed = confirm ? ConfirmAll(doc) : 0;
             try {
-                SaveReviewRecord(state);
+                SaveReviewRecord(doc);
             } catch (const FileError &error) {
                 err << prefix << error.message() << '\n';
                 failed = true;
@@ -144,24 +144,24 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             }
             if (resolve)
                 out << target << ": resolved the review record "
-                    << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
+                    << QDir::toNativeSeparators(doc.Review().recordPath) << '\n';
             else
                 out << target << ": confirmed " << confirmed << " key(s); record "
-                    << QDir::toNativeSeparators(state.Review.recordPath) << '\n';
+                    << QDir::toNativeSeparators(doc.Review().recordPath) << '\n';
             continue;
         }
         // Stale keys judged without the history they need would pass for none.
         if (!told.problems.isEmpty())
             failed = true;
-        if (!state.Review.tracking) {
+        if (!doc.Review().tracking) {
             err << prefix << target
                 << ": source change tracking is off (no folder .glossmith beside it)\n";
             continue;
         }
-        const std::shared_ptr<const StaleKeyList> keys = TakeStaleKeys(state);
+        const std::shared_ptr<const StaleKeyList> keys = TakeStaleKeys(doc);
         for (const int position : keys->keys) {
-            const PhraseKey &key = state.PhraseKeyIndex[size_t(position)];
-            const QString now = JsonText(state.PhraseTable.source(key.phrase + 1));
+            const PhraseKey &key = doc.PhraseKeyIndex()[size_t(position)];
+            const QString now = JsonText(doc.PhraseTable().source(key.phrase + 1));
             const QString old = PlainLineBreaks(keys->oldSource.value(position));
             ++stale;
             if (format == QLatin1String("json")) {

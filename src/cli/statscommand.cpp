@@ -5,7 +5,7 @@
 #include "clijson.h"
 #include "languagefileproblem.h"
 
-#include "core/editor/editingstate.h"
+#include "core/document/pairdocument.h"
 #include "core/editor/languagepair.h"
 #include "core/langfiles/fileerror.h"
 #include "core/navigation/phrasestatistics.h"
@@ -148,12 +148,12 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             err << notice << '\n';
         const PairStatistics stats =
             ComputeStatistics(SnapshotForStatistics(pair.table, pair.index));
-        EditingState review;
+        PairDocument review;
         const PairReview told = ReviewPair(review, std::move(pair), source, target);
         for (const QString &line : told.problems + told.notices)
             err << "glossmith-cli stats: " << line.simplified() << '\n';
-        const bool tracking = review.Review.tracking;
-        const int stale = review.Review.staleKeys;
+        const bool tracking = review.Review().tracking;
+        const int stale = review.Review().staleKeys;
         // A count made without the record or the history it needs is no count.
         const bool counted = tracking && told.problems.isEmpty();
         failed = failed || !told.problems.isEmpty();

@@ -3,7 +3,7 @@
 #include "clirun.h"
 #include "testfiles.h"
 
-#include "core/editor/version.h"
+#include "core/document/version.h"
 
 #include <QDir>
 

@@ -72,16 +72,15 @@ TEST_F(CliMemoryFixture, PretranslateWritesTheBytesOfTheEditorsFillAndSave)
     // Same file name: a file without LangName takes its name from the file's.
     ASSERT_TRUE(QDir(folder.root()).mkpath("editor"));
     const QString byEditor = folder.write("editor/English.lng", todo);
-    EditingState state;
+    EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::No);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, byEditor));
-    state.SourceFileName = source;
-    state.TargetFileName = byEditor;
+    state.doc().setFileNames(source, byEditor);
     {
         TranslationMemory tm(memory);
         ApplyMemoryFills(
             state, toolkit,
-            ComputeFills(tm, state.SourceLangID, state.TargetLangID, UntranslatedRows(state)));
+            ComputeFills(tm, state.doc().SourceLangID(), state.doc().TargetLangID(), UntranslatedRows(state.doc())));
     }
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     const QByteArray written = ReadFileBytes(target);

@@ -7,7 +7,7 @@ set -u
 src=${1:-$(dirname "$0")/../../src}
 cd "$src" || exit 2
 
-core=(langfiles editor history review undo search checks spelling languages glossary memory navigation safety webtranslate)
+core=(langfiles document editor history review undo search checks spelling languages glossary memory navigation safety webtranslate)
 ui=(editor undo search checks spelling languages memory glossary navigation safety webtranslate review shell)
 # Known exceptions, each "file -> include", with its reason in DESIGN.md.
 exceptions=()
@@ -55,6 +55,10 @@ while IFS= read -r file; do
             [ "$(rank ui "$ifolder")" -gt "$(rank ui "$folder")" ] && report "$file" "$inc" ;;
         esac
         if [ "$inc" = ui/shell/mainwindow.h ] && [ "$folder" != shell ]; then
+            report "$file" "$inc"
+        fi
+        # The command-line tool works on the document alone, never on the window's session.
+        if [ "$layer" = cli ] && [ "$inc" = core/editor/editorsession.h ]; then
             report "$file" "$inc"
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"][^>"]*[>"]\).*/\1/p' "$file")

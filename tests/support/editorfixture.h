@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "modaldriver.h"
 #include "testfiles.h"
 #include "ui/shell/editorwindow.h"
@@ -29,7 +29,7 @@ public:
     // Creates and shows the window and waits until its first showing has run.
     void start();
 
-    EditingState &state() { return window->state(); }
+    EditorSession &state() { return window->state(); }
     Toolkit &toolkit() { return window->toolkit(); }
     // Types into the target pane as a user would (keys, so the pane's modified flag is set).
     void type(const QString &text);

@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
 
 #include "core/editor/selectcell.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 
 #include <gtest/gtest.h>
 
@@ -49,5 +49,5 @@ void FakeToolkit::setGridRow(int newRow)
 void FakeToolkit::tableReset()
 {
     ++tableResets;
-    row = m_state.PhraseTable.phraseCount() > 0 ? 1 : -1;
+    row = m_state.doc().PhraseTable().phraseCount() > 0 ? 1 : -1;
 }

@@ -9,7 +9,7 @@
 #include <deque>
 #include <functional>
 
-struct EditingState;
+class EditorSession;
 
 // A scripted stand-in for the windows. Questions take their answers from a queue (an
 // unexpected question fails the test), notices are recorded, and the grid row runs the real
@@ -17,7 +17,7 @@ struct EditingState;
 class FakeToolkit : public Toolkit
 {
 public:
-    explicit FakeToolkit(EditingState &state) : m_state(state) {}
+    explicit FakeToolkit(EditorSession &state) : m_state(state) {}
 
     // Scripting.
     std::deque<int> answers;               // messageBox results, in order
@@ -105,5 +105,5 @@ public:
     void loadEnded() override { loadReports << QStringLiteral("ended"); }
 
 private:
-    EditingState &m_state;
+    EditorSession &m_state;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check.h"
-#include "problemscan.h"
+#include "phrasesnapshot.h"
 
 // A check that judges each key against the rest of the pair (the other translations of the
 // same text, what the source said when the key was translated) rather than one row's texts.

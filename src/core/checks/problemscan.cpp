@@ -4,7 +4,7 @@
 #include "checkengine.h"
 #include "paircheck.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/phrasecodec.h"
 
@@ -49,25 +49,25 @@ CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, in
     return input;
 }
 
-QHash<int, QString> DecodedOwnTargets(const EditingState &state)
+QHash<int, QString> DecodedOwnTargets(const PairDocument &doc)
 {
     QHash<int, QString> texts;
-    for (auto it = state.OwnTargetValues.valueOfKey.cbegin();
-         it != state.OwnTargetValues.valueOfKey.cend(); ++it) {
-        if (const QByteArray *value = KeptOwnValue(state, it.key()))
+    for (auto it = doc.OwnTargetValues().valueOfKey.cbegin();
+         it != doc.OwnTargetValues().valueOfKey.cend(); ++it) {
+        if (const QByteArray *value = KeptOwnValue(doc, it.key()))
             texts.insert(it.key(), DecodePhraseText(QString::fromUtf8(*value)));
     }
     return texts;
 }
 
-QHash<int, QString> DecodedOwnTargetsOfRow(const EditingState &state, int row)
+QHash<int, QString> DecodedOwnTargetsOfRow(const PairDocument &doc, int row)
 {
     QHash<int, QString> texts;
-    const auto keys = state.OwnTargetValues.keysOfRow.constFind(row);
-    if (keys == state.OwnTargetValues.keysOfRow.cend())
+    const auto keys = doc.OwnTargetValues().keysOfRow.constFind(row);
+    if (keys == doc.OwnTargetValues().keysOfRow.cend())
         return texts;
     for (const int key : *keys) {
-        if (const QByteArray *value = KeptOwnValue(state, key))
+        if (const QByteArray *value = KeptOwnValue(doc, key))
             texts.insert(key, DecodePhraseText(QString::fromUtf8(*value)));
     }
     return texts;
@@ -112,21 +112,21 @@ std::vector<RowFindings> ScanOwnTargets(const PhraseTable &table, const PhraseKe
     return rows;
 }
 
-PhraseSnapshot TakePhraseSnapshot(const EditingState &state)
+PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc)
 {
-    return TakePhraseSnapshot(state, HeaderRiskKeys(state.PhraseKeyIndex));
+    return TakePhraseSnapshot(doc, HeaderRiskKeys(doc.PhraseKeyIndex()));
 }
 
-PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys)
+PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc, QHash<int, QByteArrayList> headerKeys)
 {
     PhraseSnapshot snapshot;
     // One array of views: the copy shares the texts' bytes with the table.
-    snapshot.table = state.PhraseTable;
-    snapshot.keys = state.PhraseKeyIndex;
-    snapshot.ownTargets = DecodedOwnTargets(state);
+    snapshot.table = doc.PhraseTable();
+    snapshot.keys = doc.PhraseKeyIndex();
+    snapshot.ownTargets = DecodedOwnTargets(doc);
     snapshot.headerKeys = std::move(headerKeys);
-    snapshot.sourceLangId = state.SourceLangID;
-    snapshot.targetLangId = state.TargetLangID;
+    snapshot.sourceLangId = doc.SourceLangID();
+    snapshot.targetLangId = doc.TargetLangID();
     return snapshot;
 }
 
@@ -244,29 +244,29 @@ QString NoProblemFoundText()
     return QStringLiteral("No problem found.");
 }
 
-bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &engine,
+bool FindNextProblem(EditorSession &state, Toolkit &toolkit, const CheckEngine &engine,
                      const QHash<int, QByteArrayList> &headerKeys)
 {
     const std::vector<const Check *> checks = engine.enabledChecks();
-    const PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = state.doc().PhraseTable();
     int found = -1;
     {
         BusyCursor busy(toolkit);
         const int current = std::max(toolkit.gridRow(), 0);
         // Findings the translator ignored for a key do not count while its texts stay.
-        const bool ignoring = !state.Review.record.ignored.isEmpty();
+        const bool ignoring = !state.doc().Review().record.ignored.isEmpty();
         const bool pairChecks = !PairChecks(checks).empty();
         const PhraseSnapshot snapshot =
-            pairChecks || ignoring ? TakePhraseSnapshot(state) : PhraseSnapshot();
+            pairChecks || ignoring ? TakePhraseSnapshot(state.doc()) : PhraseSnapshot();
         // The pair checks look at the whole pair at once, and the keys' own translations are
         // few: their first row after the current one bounds the search of the rows.
         std::vector<RowFindings> early =
-            ScanOwnTargets(table, state.PhraseKeyIndex, DecodedOwnTargets(state),
-                           state.SourceLangID, state.TargetLangID, checks, engine.options);
+            ScanOwnTargets(table, state.doc().PhraseKeyIndex(), DecodedOwnTargets(state.doc()),
+                           state.doc().SourceLangID(), state.doc().TargetLangID(), checks, engine.options);
         if (pairChecks)
             MergeRowFindings(early, RunPairChecks(snapshot, checks, engine.options));
         if (ignoring)
-            DropIgnoredFindings(early, snapshot, state.Review.record);
+            DropIgnoredFindings(early, snapshot, state.doc().Review().record);
         int earlyRow = -1;
         for (const RowFindings &row : early) {
             if (row.row > current) {
@@ -281,10 +281,10 @@ bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &e
                 continue;
             std::vector<RowFindings> rowFindings{
                 {row, CheckEngine::Run(checks, engine.options,
-                                       RowCheckInput(table, row, state.SourceLangID,
-                                                     state.TargetLangID, headerKeys))}};
+                                       RowCheckInput(table, row, state.doc().SourceLangID(),
+                                                     state.doc().TargetLangID(), headerKeys))}};
             if (ignoring)
-                DropIgnoredFindings(rowFindings, snapshot, state.Review.record);
+                DropIgnoredFindings(rowFindings, snapshot, state.doc().Review().record);
             if (!rowFindings.empty() && !rowFindings.front().findings.empty()) {
                 found = row;
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check.h"
+#include "phrasesnapshot.h"
 
 #include "core/langfiles/phrasetable.h"
 
@@ -8,7 +9,8 @@
 
 #include <atomic>
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 class CheckEngine;
 class Toolkit;
 
@@ -23,35 +25,15 @@ std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount);
 CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, int targetLangId,
                          const QHash<int, QByteArrayList> &headerKeys);
 
-// The state's rows, copied so that another thread can check them while the user edits.
-// Copying shares the texts; it costs a pointer per row. Rows without a translation are
-// copied empty (the scan skips them).
-struct PhraseSnapshot
-{
-    PhraseTable table;
-    // The key index beside the rows, and the keys whose own translation differs from their
-    // row's text (key position -> that translation, decoded): what checks over the whole pair
-    // look at.
-    PhraseKeyIndex keys;
-    QHash<int, QString> ownTargets;
-    QHash<int, QByteArrayList> headerKeys;
-    int sourceLangId = 0;
-    int targetLangId = 0;
-};
-PhraseSnapshot TakePhraseSnapshot(const EditingState &state);
+PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc);
 // The same with the header keys the caller keeps for the loaded key index.
-PhraseSnapshot TakePhraseSnapshot(const EditingState &state, QHash<int, QByteArrayList> headerKeys);
+PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc, QHash<int, QByteArrayList> headerKeys);
 
-struct RowFindings
-{
-    int row = 0;
-    std::vector<Finding> findings;
-};
 
 // The decoded own translations of the keys whose own value still holds.
-QHash<int, QString> DecodedOwnTargets(const EditingState &state);
+QHash<int, QString> DecodedOwnTargets(const PairDocument &doc);
 // The same for the keys of one row.
-QHash<int, QString> DecodedOwnTargetsOfRow(const EditingState &state, int row);
+QHash<int, QString> DecodedOwnTargetsOfRow(const PairDocument &doc, int row);
 
 // Every key is judged by its own text: the row checks over each own translation in
 // `ownTargets` (key position -> decoded text) that differs from its row's text, each finding
@@ -78,7 +60,7 @@ void MergeRowFindings(std::vector<RowFindings> &rows, std::vector<RowFindings> m
 // "Find Next Problem": moves the grid, through the normal row change, to the first row after
 // the current one with a finding of an enabled check. Shows "No problem found." when there
 // is none; returns whether a row was found.
-bool FindNextProblem(EditingState &state, Toolkit &toolkit, const CheckEngine &engine,
+bool FindNextProblem(EditorSession &state, Toolkit &toolkit, const CheckEngine &engine,
                      const QHash<int, QByteArrayList> &headerKeys);
 
 QString NoProblemFoundText();

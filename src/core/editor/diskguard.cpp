@@ -1,13 +1,12 @@
 #include "diskguard.h"
 
-#include "core/langfiles/inifile.h"
+#include "core/document/targetfile.h"
 #include "core/langfiles/keymerge.h"
 #include "core/langfiles/utf8.h"
-#include "editingstate.h"
+#include "editorsession.h"
 #include "loadlanguagefiles.h"
-#include "ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "rowtexts.h"
-#include "targetfile.h"
 #include "toolkit.h"
 
 #include <QHash>
@@ -16,39 +15,34 @@
 
 namespace {
 
-bool Watched(const EditingState &state)
+bool Watched(const EditorSession &state)
 {
-    return !state.TargetOnDisk.path.isEmpty() && state.TargetOnDisk.path == state.TargetFileName;
+    return !state.TargetOnDisk.path.isEmpty() && state.TargetOnDisk.path == state.doc().TargetFileName();
 }
 
 // The bytes this editor would write over the file as it was read.
-QByteArray OursOnBase(const EditingState &state)
+QByteArray OursOnBase(const EditorSession &state)
 {
-    TIniFile32 store(state.TargetFileName, state.TargetOnDisk.bytes);
-    TIniFile32::WriteBatch batch(store); // never committed: nothing reaches the disk
-    WriteTargetKeys(state, store);
-    return store.Content();
+    return TargetBytesOnBase(state.doc(), state.doc().TargetFileName(), state.TargetOnDisk.bytes);
 }
 
 // Writes ours over the remembered base (the file was deleted, the base is what it held).
-void WriteOursOnBase(const EditingState &state)
+void WriteOursOnBase(EditorSession &state)
 {
-    TIniFile32 store(state.TargetFileName, state.TargetOnDisk.bytes);
-    TIniFile32::WriteBatch batch(store);
-    WriteTargetKeys(state, store);
-    batch.commit();
+    state.TargetOnDisk =
+        WriteTargetOnBase(state.doc(), state.doc().TargetFileName(), state.TargetOnDisk.bytes);
 }
 
 // Brings the keys whose result is theirs into the table and the [General] values. A merge
 // touches only those keys: a row whose keys all end with one readable value takes it as its
 // text; in a row whose keys end differently (it is shared, or their value is unreadable),
 // each key that differs from the row's text keeps its value as its own.
-void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChange> &changes)
+void TakeTheirs(EditorSession &state, Toolkit &toolkit, const std::vector<KeyChange> &changes)
 {
     QHash<QByteArray, int> keyPosition;
-    keyPosition.reserve(qsizetype(state.PhraseKeyIndex.size()));
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const PhraseKey &entry = state.PhraseKeyIndex[i];
+    keyPosition.reserve(qsizetype(state.doc().PhraseKeyIndex().size()));
+    for (size_t i = 0; i < state.doc().PhraseKeyIndex().size(); ++i) {
+        const PhraseKey &entry = state.doc().PhraseKeyIndex()[i];
         keyPosition.insert(entry.section.toLower().append('\n').append(entry.key),
                            int(i)); // first wins
     }
@@ -58,14 +52,14 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
             continue;
         if (change.section.compare("General", Qt::CaseInsensitive) == 0) {
             if (change.key == "LangName")
-                state.TargetLangName = DecodeUtf8(change.theirs);
+                state.doc().setTargetLanguage(state.doc().TargetLangID(), DecodeUtf8(change.theirs));
             else if (change.key == "LangID")
-                state.TargetLangID = change.theirs.trimmed().toInt();
+                state.doc().setTargetLanguage(change.theirs.trimmed().toInt(), state.doc().TargetLangName());
             continue;
         }
         const int position = keyPosition.value(change.section.toLower() + '\n' + change.key, -1);
         if (position >= 0) {
-            const int row = state.PhraseKeyIndex.phrase(size_t(position)) + 1;
+            const int row = state.doc().PhraseKeyIndex().phrase(size_t(position)) + 1;
             theirsOfRow[row].insert(position, change.theirs);
         }
     }
@@ -73,8 +67,8 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
         return;
 
     QHash<int, std::vector<int>> keysOfRow;
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const int row = state.PhraseKeyIndex.phrase(i) + 1;
+    for (size_t i = 0; i < state.doc().PhraseKeyIndex().size(); ++i) {
+        const int row = state.doc().PhraseKeyIndex().phrase(i) + 1;
         if (theirsOfRow.contains(row))
             keysOfRow[row].push_back(int(i));
     }
@@ -86,7 +80,7 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
         bool same = true;
         for (const int position : keysOfRow[theirs.key()]) {
             const auto their = theirs->constFind(position);
-            QByteArray value = their != theirs->cend() ? *their : WrittenValue(state, position);
+            QByteArray value = their != theirs->cend() ? *their : WrittenValue(state.doc(), position);
             same = same && (values.isEmpty() || value == *values.cbegin());
             values.insert(position, std::move(value));
         }
@@ -95,7 +89,7 @@ void TakeTheirs(EditingState &state, Toolkit &toolkit, const std::vector<KeyChan
     }
     SetRowTexts(state, toolkit, rows);
     for (auto values = valuesOfRow.cbegin(); values != valuesOfRow.cend(); ++values)
-        SetOwnValuesOfRow(state, values.key(), keysOfRow[values.key()], *values);
+        state.doc().setOwnValuesOfRow(values.key(), keysOfRow[values.key()], *values);
 }
 
 // Said when the file on disk looks damaged rather than edited: emptied, cut short or without
@@ -128,7 +122,7 @@ QString DamageWarning(const QString &fileName, const QByteArray &onDisk, const K
 class DiskCheckGuard
 {
 public:
-    explicit DiskCheckGuard(EditingState &state) : m_state(state), m_was(state.CheckingDisk)
+    explicit DiskCheckGuard(EditorSession &state) : m_state(state), m_was(state.CheckingDisk)
     {
         m_state.CheckingDisk = true;
     }
@@ -137,7 +131,7 @@ public:
     DiskCheckGuard &operator=(const DiskCheckGuard &) = delete;
 
 private:
-    EditingState &m_state;
+    EditorSession &m_state;
     bool m_was;
 };
 
@@ -169,18 +163,18 @@ bool AnyOurs(const std::vector<KeyChange> &changes)
 
 } // namespace
 
-SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
+SaveCheck CheckTargetBeforeSave(EditorSession &state, Toolkit &toolkit)
 {
-    if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.TargetFileName) {
+    if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.doc().TargetFileName()) {
         toolkit.showError(QStringLiteral("The file \"%1\" is open read-only: another Glossmith "
                                          "is editing it.\n\nSave it under another name.")
-                              .arg(state.TargetFileName));
+                              .arg(state.doc().TargetFileName()));
         return SaveCheck::Cancelled;
     }
     if (!Watched(state))
         return SaveCheck::Proceed;
     const DiskCheckGuard guard(state);
-    const QString path = state.TargetFileName;
+    const QString path = state.doc().TargetFileName();
     const QString name = FileNamePart(path);
     // Reading, comparing and merging run aside; the table may change meanwhile (a timer, a
     // reply), and then that round's result is dropped and the next one starts from the disk.
@@ -200,13 +194,11 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
             }
             // Deleted and already told: recreate it with what it held.
             WriteOursOnBase(state);
-            RememberTargetOnDisk(state);
             return SaveCheck::Written;
         case DiskState::Deleted:
             if (!toolkit.askRecreateDeleted(path))
                 return SaveCheck::Cancelled;
             WriteOursOnBase(state);
-            RememberTargetOnDisk(state);
             return SaveCheck::Written;
         case DiskState::Changed:
             break;
@@ -214,7 +206,6 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
         if (!base.overwriteHash.isEmpty() && base.overwriteHash == now.hash) {
             // Damaged, and the user chose our whole file already.
             WriteOursOnBase(state);
-            RememberTargetOnDisk(state);
             return SaveCheck::Written;
         }
         const unsigned long long before = state.UnjournaledRows.changes();
@@ -244,7 +235,6 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
             if (!warning.isEmpty()) {
                 // What is on disk is no file to build on: write ours whole.
                 WriteOursOnBase(state);
-                RememberTargetOnDisk(state);
                 return SaveCheck::Written;
             }
             state.TargetOnDisk = now;
@@ -253,13 +243,8 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
             break;
         }
         DiskSnapshot merged;
-        Run(aside, toolkit, QStringLiteral("Merging %1").arg(name), [&] {
-            TIniFile32 store(path, now.bytes);
-            TIniFile32::WriteBatch batch(store);
-            ApplyMerge(store, changes);
-            batch.commit();
-            merged = DiskSnapshot::Take(path);
-        });
+        Run(aside, toolkit, QStringLiteral("Merging %1").arg(name),
+            [&] { merged = WriteMergedTarget(path, now.bytes, changes); });
         const bool changedMeanwhile = state.UnjournaledRows.changes() != before;
         TakeTheirs(state, toolkit, changes);
         state.TargetOnDisk = std::move(merged);
@@ -270,7 +255,7 @@ SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit)
     }
 }
 
-void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
+void CheckTargetOnFocus(EditorSession &state, Toolkit &toolkit)
 {
     if (!Watched(state) || state.CheckingDisk)
         return;
@@ -284,7 +269,7 @@ void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
         state.TargetModified = true;
         toolkit.showMessage(QStringLiteral("The file \"%1\" has been deleted from the disk by "
                                            "another program.\n\nSaving writes it again.")
-                                .arg(state.TargetFileName));
+                                .arg(state.doc().TargetFileName()));
         return;
     case DiskState::Changed:
         break;
@@ -298,12 +283,12 @@ void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
         BusyCursor busy(toolkit);
         changes = CompareKeys(base.bytes, now.bytes, OursOnBase(state), &counts);
     }
-    const QString warning = DamageWarning(state.TargetFileName, now.bytes, counts);
+    const QString warning = DamageWarning(state.doc().TargetFileName(), now.bytes, counts);
     if (warning.isEmpty() && OnlyOurs(changes)) {
         base = now; // only lines outside the keys changed; our edits stay unsaved edits
         return;
     }
-    switch (toolkit.askDiskChanges(state.TargetFileName, changes, warning)) {
+    switch (toolkit.askDiskChanges(state.doc().TargetFileName(), changes, warning)) {
     case DiskAnswer::Cancel:
         base.dismissedHash = now.hash;
         return;
@@ -324,9 +309,9 @@ void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit)
     base = now;
 }
 
-void RememberTargetOnDisk(EditingState &state)
+void RememberTargetOnDisk(EditorSession &state)
 {
-    state.TargetOnDisk = DiskSnapshot::Take(state.TargetFileName);
+    state.TargetOnDisk = DiskSnapshot::Take(state.doc().TargetFileName());
 }
 
 DiskAnswer Toolkit::askDiskChanges(const QString &, std::vector<KeyChange> &, const QString &)

@@ -1,7 +1,7 @@
 #pragma once
 
 class TIniFile32;
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // What the user chose when the target file changed on disk.
@@ -22,11 +22,11 @@ enum class SaveCheck
 // Before a save to the file that was read: compares it with the disk and asks when it changed
 // or was deleted. A file opened read-only is refused with a message. Throws FileError when
 // the file on disk cannot be read or the merge cannot be written.
-SaveCheck CheckTargetBeforeSave(EditingState &state, Toolkit &toolkit);
+SaveCheck CheckTargetBeforeSave(EditorSession &state, Toolkit &toolkit);
 
 // When the main window regains focus: asks once about a changed or deleted target. A merge
 // brings their changes into the table (ours stay as unsaved edits); nothing is written.
-void CheckTargetOnFocus(EditingState &state, Toolkit &toolkit);
+void CheckTargetOnFocus(EditorSession &state, Toolkit &toolkit);
 
 // After a save: the file on disk becomes the base of the next comparison.
-void RememberTargetOnDisk(EditingState &state);
+void RememberTargetOnDisk(EditorSession &state);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reviewstate.h"
+#include "core/document/reviewstate.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "selectcell.h"
 #include "toolkit.h"
-#include "editingstate.h"
+#include "editorsession.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@
 class HeadlessToolkit : public Toolkit
 {
 public:
-    HeadlessToolkit(EditingState &state, int answer) : m_state(state), m_answer(answer) {}
+    HeadlessToolkit(EditorSession &state, int answer) : m_state(state), m_answer(answer) {}
 
     QStringList messages;
     QStringList errors;
@@ -60,7 +60,7 @@ public:
         WideGridEditorSelectCell(m_state, *this, row);
         m_row = row;
     }
-    void tableReset() override { m_row = m_state.PhraseTable.phraseCount() > 0 ? 1 : -1; }
+    void tableReset() override { m_row = m_state.doc().PhraseTable().phraseCount() > 0 ? 1 : -1; }
     void rowChanged(int) override {}
     void setPaneCaptions(const QString &, const QString &) override {}
     void setSourcePaneText(const QString &) override {}
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    EditingState &m_state;
+    EditorSession &m_state;
     int m_answer;
     int m_row = -1;
     QString m_target;

@@ -2,7 +2,7 @@
 
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/utf8.h"
-#include "loadlanguagefiles.h"
+#include "core/langfiles/filenames.h"
 
 #include <QFileInfo>
 #include <QHash>

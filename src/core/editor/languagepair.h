@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/ownvalues.h"
+#include "core/document/pairdocument.h"
 #include "core/langfiles/disksnapshot.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasetable.h"
@@ -45,20 +45,10 @@ struct KeyPlace
     int targetColumn = 0;
 };
 
-// One row per distinct source text, the key index and the [General] values of a pair.
-struct LanguagePair
+// One row per distinct source text, the key index and the [General] values of a pair, and
+// what the load knows of the files besides.
+struct LanguagePair : PairContents
 {
-    PhraseTable table;
-    PhraseKeyIndex index;
-    // Positions in the index whose target value is not valid UTF-8.
-    QSet<int> malformedTargetKeys;
-    OwnTargetValues ownValues;
-    int untranslated = 0;
-    QByteArray hostVersion;
-    int sourceLangID = 0;
-    QString sourceLangName;
-    int targetLangID = 0;
-    QString targetLangName;
     DiskSnapshot targetOnDisk;
     // Beside the index, when the files asked for it; empty otherwise.
     std::vector<KeyPlace> keyPlaces;

@@ -2,11 +2,11 @@
 
 #include "languagepair.h"
 
-#include "core/editor/ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
-#include "editingstate.h"
+#include "editorsession.h"
 #include "reviewtracking.h"
 #include "selectcell.h"
 #include "toolkit.h"
@@ -71,26 +71,6 @@ private:
 
 } // namespace
 
-QString FileNamePart(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString LangNameFromFileName(const QString &path)
-{
-    const QString name = FileNamePart(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
-
-QString JoinPath(const QString &folder, const QString &name)
-{
-    QString result = folder;
-    if (!result.endsWith(QLatin1Char('/')))
-        result += QLatin1Char('/');
-    return result + (name.startsWith(QLatin1Char('/')) ? name.mid(1) : name);
-}
-
 bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVersion)
 {
     if (sourceVersion.isEmpty() || targetVersion.isEmpty())
@@ -102,27 +82,16 @@ bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVe
     return compareDecimal(targetWhole, targetFraction, sourceWhole, sourceFraction) > 0;
 }
 
-void TakeLanguagePair(EditingState &state, LanguagePair pair)
+void TakeLanguagePair(EditorSession &state, LanguagePair pair)
 {
-    state.PhraseTable.swap(pair.table);
-    state.UnjournaledRows.noteAll();
-    state.PhraseKeyIndex = std::move(pair.index);
-    state.MalformedTargetKeys = std::move(pair.malformedTargetKeys);
-    state.OwnTargetValues = std::move(pair.ownValues);
-    state.History.clear();
-    state.UntranslatedCount = pair.untranslated;
-    state.HostVersion = pair.hostVersion;
-    state.SourceLangID = pair.sourceLangID;
-    state.SourceLangName = pair.sourceLangName;
-    state.TargetLangID = pair.targetLangID;
-    state.TargetLangName = pair.targetLangName;
-    state.TargetModified = false;
     state.TargetOnDisk = std::move(pair.targetOnDisk);
-    state.SourceHash.clear();
-    ForgetReviewState(state);
+    state.doc().take(std::move(pair)); // the journal hears of every row
+    state.History.clear();
+    state.TargetModified = false;
+    ForgetReviewState(state.doc());
 }
 
-bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
+bool LoadLanguageFiles(EditorSession &state, Toolkit &toolkit, const QString &sourcePath,
                        const QString &targetPath)
 {
     toolkit.processMessages();
@@ -150,35 +119,35 @@ bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sou
         });
     // Built aside, so a failure leaves the editing state as it was.
     LanguagePair pair =
-        MergeLanguageFiles(std::move(files), state.TargetLangID, state.TargetLangName,
+        MergeLanguageFiles(std::move(files), state.doc().TargetLangID(), state.doc().TargetLangName(),
                            [&toolkit](qint64 done, qint64 total) {
                                toolkit.loadProgress(LoadStage::Merging, done, total);
                            });
     TakeLanguagePair(state, std::move(pair));
     if (sourceHash.valid())
-        state.SourceHash = sourceHash.get();
-    const QString recordProblem = OpenReviewRecord(state, targetPath);
+        state.doc().setSourceHash(sourceHash.get());
+    const QString recordProblem = OpenReviewRecord(state.doc(), targetPath);
 
     toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
-                               state.SourceLangID == 1031 && state.TargetLangID == 1033);
+                               state.doc().SourceLangID() == 1031 && state.doc().TargetLangID() == 1033);
     toolkit.setMenuItemEnabled(MenuItem::GermanFrench,
-                               state.SourceLangID == 1031 && state.TargetLangID == 1036);
-    toolkit.setPaneCaptions(state.SourceLangName, state.TargetLangName);
+                               state.doc().SourceLangID() == 1031 && state.doc().TargetLangID() == 1036);
+    toolkit.setPaneCaptions(state.doc().SourceLangName(), state.doc().TargetLangName());
     toolkit.loadProgress(LoadStage::Showing, 0, 1);
     toolkit.tableReset();
 
     toolkit.setSourcePaneText(QString());
     toolkit.setTargetPaneText(QString());
     state.CurrentRow = -1;
-    toolkit.setStatusText(0, QString::number(state.PhraseTable.phraseCount()) +
+    toolkit.setStatusText(0, QString::number(state.doc().PhraseTable().phraseCount()) +
                                  QStringLiteral(" text phrases"));
     report.reset();
     busy.reset();
     WideGridEditorSelectCell(state, toolkit, 1);
 
-    if (!state.MalformedTargetKeys.isEmpty())
+    if (!state.doc().MalformedTargetKeys().isEmpty())
         toolkit.showMessage(
-            UnreadableValuesNotice(state.PhraseKeyIndex, state.MalformedTargetKeys, targetPath));
+            UnreadableValuesNotice(state.doc().PhraseKeyIndex(), state.doc().MalformedTargetKeys(), targetPath));
     if (!recordProblem.isEmpty())
         toolkit.showMessage(recordProblem);
     return true;

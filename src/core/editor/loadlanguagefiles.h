@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/langfiles/filenames.h"
+
 #include <QByteArray>
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 struct LanguagePair;
 class Toolkit;
 
@@ -17,23 +19,13 @@ class Toolkit;
 // Returns false when the user declined the version warning. Throws FileError when a file
 // cannot be read or the source yields no phrase row. In both cases nothing of the editing
 // state has changed.
-bool LoadLanguageFiles(EditingState &state, Toolkit &toolkit, const QString &sourcePath,
+bool LoadLanguageFiles(EditorSession &state, Toolkit &toolkit, const QString &sourcePath,
                        const QString &targetPath);
 
 // Puts a merged pair into the editing state (rows, key index, counters, [General] values,
 // the target on disk) and clears the history; the grid and the panes are the caller's.
-void TakeLanguagePair(EditingState &state, LanguagePair pair);
+void TakeLanguagePair(EditorSession &state, LanguagePair pair);
 
 // True when the target's host version is newer than the source's. Versions compare as
 // decimal fractions of their leading run of digits and points ("3.10" reads as 3.1).
 bool CompareVersions(const QByteArray &sourceVersion, const QByteArray &targetVersion);
-
-// The file-name part of a path (after its last "/"), without the part from its last ".".
-QString LangNameFromFileName(const QString &path);
-
-// The folder, with a "/" added unless it ends in one, followed by the name with a leading
-// "/" dropped.
-QString JoinPath(const QString &folder, const QString &name);
-
-// The file-name part of a path: what follows its last "/".
-QString FileNamePart(const QString &path);

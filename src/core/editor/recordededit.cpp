@@ -1,11 +1,11 @@
 #include "recordededit.h"
 
-#include "editingstate.h"
+#include "editorsession.h"
 #include "reviewtracking.h"
 
 #include "core/langfiles/phrasecodec.h"
 
-RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(state)
+RecordedEdit::RecordedEdit(EditorSession &state, const QString &what) : m_state(state)
 {
     EditHistory::OpenStep &open = m_state.History.openStep();
     if (open.depth++ > 0)
@@ -14,9 +14,9 @@ RecordedEdit::RecordedEdit(EditingState &state, const QString &what) : m_state(s
     open.rowPosition.clear();
     open.reviewPosition.clear();
     open.step.what = what;
-    open.step.untranslatedBefore = state.UntranslatedCount + state.History.uncounted();
-    open.step.langIdBefore = state.TargetLangID;
-    open.step.langNameBefore = state.TargetLangName;
+    open.step.untranslatedBefore = state.doc().UntranslatedCount() + state.History.uncounted();
+    open.step.langIdBefore = state.doc().TargetLangID();
+    open.step.langNameBefore = state.doc().TargetLangName();
 }
 
 RecordedEdit::~RecordedEdit()
@@ -28,9 +28,9 @@ RecordedEdit::~RecordedEdit()
     open.step = EditStep();
     open.rowPosition.clear();
     open.reviewPosition.clear();
-    step.untranslatedAfter = m_state.UntranslatedCount + m_state.History.uncounted();
-    step.langIdAfter = m_state.TargetLangID;
-    step.langNameAfter = m_state.TargetLangName;
+    step.untranslatedAfter = m_state.doc().UntranslatedCount() + m_state.History.uncounted();
+    step.langIdAfter = m_state.doc().TargetLangID();
+    step.langNameAfter = m_state.doc().TargetLangName();
     // A row set back to the text it had when the step began is no change.
     std::erase_if(step.rows, [](const RowTextChange &c) { return c.before == c.after; });
     std::erase_if(step.reviews, [](const ReviewChange &c) { return c.before == c.after; });
@@ -40,9 +40,9 @@ RecordedEdit::~RecordedEdit()
         m_state.History.settleCount(step.untranslatedAfter);
 }
 
-void SetTargetText(EditingState &state, int row, const QString &text, const QString &what)
+void SetTargetText(EditorSession &state, int row, const QString &text, const QString &what)
 {
-    const QString present = state.PhraseTable.target(row);
+    const QString present = state.doc().PhraseTable().target(row);
     if (present == text)
         return;
     RecordedEdit edit(state, what);
@@ -57,14 +57,13 @@ void SetTargetText(EditingState &state, int row, const QString &text, const QStr
     StoreTargetText(state, row, text);
     // A text the pane cannot hold as stored (a lone "\r" escape) comes back from a row only
     // shown and left in the pane's form: nobody edited it, so it confirms nothing.
-    if (state.Review.tracking && text == EncodePhraseText(DecodePhraseText(present)))
-        RejudgeRow(state, row);
+    if (state.doc().Review().tracking && text == EncodePhraseText(DecodePhraseText(present)))
+        RejudgeRow(state.doc(), row);
     else
         ConfirmEditedRow(state, row);
 }
 
-void StoreTargetText(EditingState &state, int row, const QString &text)
+void StoreTargetText(EditorSession &state, int row, const QString &text)
 {
-    state.PhraseTable.setTarget(row, text);
-    state.UnjournaledRows.note(row);
+    state.doc().setRowTarget(row, text); // the session notes the row for the journal
 }

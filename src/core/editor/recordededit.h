@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 
 // Collects every change made to the editing state while it lives into one undoable step,
 // named `what`: the row texts set through SetTargetText, UntranslatedCount, and the target's
@@ -13,13 +13,13 @@ struct EditingState;
 class RecordedEdit
 {
 public:
-    RecordedEdit(EditingState &state, const QString &what);
+    RecordedEdit(EditorSession &state, const QString &what);
     ~RecordedEdit();
     RecordedEdit(const RecordedEdit &) = delete;
     RecordedEdit &operator=(const RecordedEdit &) = delete;
 
 private:
-    EditingState &m_state;
+    EditorSession &m_state;
 };
 
 // Sets a row's target text (in its stored, escaped form) and notes the change in the open
@@ -27,13 +27,13 @@ private:
 // the row's present one changes nothing. With tracking on the row's keys are confirmed, unless
 // the text is only the present one as the pane gives it back. The caller brings
 // UntranslatedCount, TargetModified and the grid up to date.
-void SetTargetText(EditingState &state, int row, const QString &text,
+void SetTargetText(EditorSession &state, int row, const QString &text,
                    const QString &what = QString());
 
 // Puts a row's target text into the table and notes the row as changed for the recovery
 // journal. Every change of a row's text after the load goes through here (SetTargetText,
 // Undo and Redo); it records no undo step.
-void StoreTargetText(EditingState &state, int row, const QString &text);
+void StoreTargetText(EditorSession &state, int row, const QString &text);
 
 // Names of the steps the existing commands record.
 namespace StepName {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/reviewstate.h"
+#include "core/document/reviewstate.h"
 #include "core/langfiles/phrasetable.h"
 
 #include <QByteArrayView>

@@ -3,8 +3,8 @@
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
-#include "editingstate.h"
-#include "ownvalues.h"
+#include "editorsession.h"
+#include "core/document/ownvalues.h"
 #include "reviewrecord.h"
 
 #include <QDir>
@@ -20,12 +20,12 @@ QByteArray trackingKey(const QString &targetFile)
     return QByteArrayLiteral("Track.") + QUrl::toPercentEncoding(QFileInfo(targetFile).fileName());
 }
 
-bool keyIsStale(const EditingState &state, int position)
+bool keyIsStale(const PairDocument &doc, int position)
 {
-    if (!KeyIsTranslated(state, position))
+    if (!KeyIsTranslated(doc, position))
         return false;
-    const std::optional<quint64> made = KeyBaseline(state, position);
-    return made && *made != state.Review.sourceHash[size_t(position)];
+    const std::optional<quint64> made = KeyBaseline(doc, position);
+    return made && *made != doc.Review().sourceHash[size_t(position)];
 }
 
 void setStale(ReviewState &review, int position, bool stale)
@@ -66,17 +66,17 @@ bool TrackingWanted(const QString &settingsFile, const QString &targetFile)
     return QFileInfo(QFileInfo(ReviewRecordPath(targetFile)).absolutePath()).isDir();
 }
 
-void ForgetReviewState(EditingState &state)
+void ForgetReviewState(PairDocument &doc)
 {
     ReviewState fresh;
-    fresh.settingsFile = state.Review.settingsFile;
-    state.Review = std::move(fresh);
+    fresh.settingsFile = doc.reviewState().settingsFile;
+    doc.reviewState() = std::move(fresh);
 }
 
-QString OpenReviewRecord(EditingState &state, const QString &targetPath)
+QString OpenReviewRecord(PairDocument &doc, const QString &targetPath)
 {
-    ForgetReviewState(state);
-    ReviewState &review = state.Review;
+    ForgetReviewState(doc);
+    ReviewState &review = doc.reviewState();
     QString message;
     if (!targetPath.isEmpty()) {
         review.recordPath = ReviewRecordPath(targetPath);
@@ -90,9 +90,9 @@ QString OpenReviewRecord(EditingState &state, const QString &targetPath)
             message = error.message() + QStringLiteral("\n\n") + RecordKeptAdvice();
         }
     }
-    IndexReviewKeys(state);
+    IndexReviewKeys(doc);
     if (review.record.conflicts > 0) {
-        ResolveRecordConflicts(state);
+        ResolveRecordConflicts(doc);
         review.recordConflicted = true;
         review.recordModified = true;
         message = QStringLiteral("The review record \"%1\" holds %2 left by a git merge. Each key "
@@ -104,7 +104,7 @@ QString OpenReviewRecord(EditingState &state, const QString &targetPath)
                                ? QStringLiteral("1 conflict")
                                : QStringLiteral("%1 conflicts").arg(review.record.conflicts));
     }
-    RejudgeStaleKeys(state);
+    RejudgeStaleKeys(doc);
     return message;
 }
 
@@ -117,12 +117,12 @@ QString RecordKeptAdvice()
         "again.");
 }
 
-void ResolveRecordConflicts(EditingState &state)
+void ResolveRecordConflicts(PairDocument &doc)
 {
-    ReviewRecord &record = state.Review.record;
-    const std::vector<quint64> &hashes = state.Review.sourceHash;
-    const PhraseKeyIndex &index = state.PhraseKeyIndex;
-    const int rows = state.PhraseTable.rowCount();
+    ReviewRecord &record = doc.reviewState().record;
+    const std::vector<quint64> &hashes = doc.reviewState().sourceHash;
+    const PhraseKeyIndex &index = doc.PhraseKeyIndex();
+    const int rows = doc.PhraseTable().rowCount();
     for (size_t position = 0; position < index.size() && !record.otherSide.isEmpty(); ++position) {
         const QByteArray id = ReviewKeyId(index[position]);
         const auto other = record.otherSide.constFind(id);
@@ -135,7 +135,7 @@ void ResolveRecordConflicts(EditingState &state)
         const quint64 present =
             hashes.size() == index.size()
                 ? hashes[position]
-                : SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
+                : SourceTextHash(DecodePhraseText(doc.PhraseTable().source(row)));
         if (*other == present)
             record.confirmed.insert(id, *other);
         record.otherSide.erase(other);
@@ -144,11 +144,11 @@ void ResolveRecordConflicts(EditingState &state)
     record.otherSide.clear();
 }
 
-void IndexReviewKeys(EditingState &state)
+void IndexReviewKeys(PairDocument &doc)
 {
-    ReviewState &review = state.Review;
-    const PhraseKeyIndex &index = state.PhraseKeyIndex;
-    const int rows = state.PhraseTable.rowCount();
+    ReviewState &review = doc.reviewState();
+    const PhraseKeyIndex &index = doc.PhraseKeyIndex();
+    const int rows = doc.PhraseTable().rowCount();
     // Hashing decodes every source text, a quarter of a large load: only judging needs the
     // hashes, so they wait until tracking is on (JudgeStaleKeys makes them then).
     const bool hash = review.tracking;
@@ -163,7 +163,7 @@ void IndexReviewKeys(EditingState &state)
         if (hash) {
             if (!hashed[size_t(row)]) {
                 rowHash[size_t(row)] =
-                    SourceTextHash(DecodePhraseText(state.PhraseTable.source(row)));
+                    SourceTextHash(DecodePhraseText(doc.PhraseTable().source(row)));
                 hashed[size_t(row)] = true;
             }
             review.sourceHash[position] = rowHash[size_t(row)];
@@ -181,9 +181,9 @@ void IndexReviewKeys(EditingState &state)
     }
 }
 
-std::span<const int> KeysOfRow(const EditingState &state, int row)
+std::span<const int> KeysOfRow(const PairDocument &doc, int row)
 {
-    const ReviewState &review = state.Review;
+    const ReviewState &review = doc.Review();
     if (row < 0 || size_t(row) + 1 >= review.rowKeyStart.size())
         return {};
     const int begin = review.rowKeyStart[size_t(row)];
@@ -191,19 +191,19 @@ std::span<const int> KeysOfRow(const EditingState &state, int row)
     return std::span<const int>(review.rowKeys).subspan(size_t(begin), size_t(end - begin));
 }
 
-bool KeyIsTranslated(const EditingState &state, int keyPosition)
+bool KeyIsTranslated(const PairDocument &doc, int keyPosition)
 {
-    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
+    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
         return !own->isEmpty();
-    const int row = state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1;
-    return state.PhraseTable.hasTarget(row);
+    const int row = doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1;
+    return doc.PhraseTable().hasTarget(row);
 }
 
-std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition)
+std::optional<quint64> KeyBaseline(const PairDocument &doc, int keyPosition)
 {
-    const ReviewState &review = state.Review;
+    const ReviewState &review = doc.Review();
     const auto confirmed =
-        review.record.confirmed.constFind(ReviewKeyId(state.PhraseKeyIndex[size_t(keyPosition)]));
+        review.record.confirmed.constFind(ReviewKeyId(doc.PhraseKeyIndex()[size_t(keyPosition)]));
     if (confirmed != review.record.confirmed.cend())
         return *confirmed;
     const auto baseline = review.baseline.constFind(keyPosition);
@@ -212,66 +212,74 @@ std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition)
     return std::nullopt;
 }
 
-void RejudgeStaleKeys(EditingState &state)
+void RejudgeStaleKeys(PairDocument &doc)
 {
-    ReviewState &review = state.Review;
-    const int keys = int(state.PhraseKeyIndex.size());
+    ReviewState &review = doc.reviewState();
+    const int keys = int(doc.PhraseKeyIndex().size());
     review.staleKey.assign(size_t(keys), false);
     review.staleKeys = 0;
     if (!review.tracking || review.sourceHash.size() != size_t(keys))
         return;
     for (int position = 0; position < keys; ++position)
-        setStale(review, position, keyIsStale(state, position));
+        setStale(review, position, keyIsStale(doc, position));
 }
 
-void RejudgeRow(EditingState &state, int row)
+void RejudgeRow(PairDocument &doc, int row)
 {
-    if (!state.Review.tracking)
+    if (!doc.reviewState().tracking)
         return;
-    for (const int position : KeysOfRow(state, row))
-        setStale(state.Review, position, keyIsStale(state, position));
+    for (const int position : KeysOfRow(doc, row))
+        setStale(doc.reviewState(), position, keyIsStale(doc, position));
 }
 
-bool ConfirmKey(EditingState &state, int keyPosition)
+std::optional<ReviewChange> ConfirmKey(PairDocument &doc, int keyPosition)
 {
-    ReviewState &review = state.Review;
-    const QByteArray id = ReviewKeyId(state.PhraseKeyIndex[size_t(keyPosition)]);
+    ReviewState &review = doc.reviewState();
+    const QByteArray id = ReviewKeyId(doc.PhraseKeyIndex()[size_t(keyPosition)]);
     const quint64 now = review.sourceHash[size_t(keyPosition)];
     const auto known = review.record.confirmed.constFind(id);
     std::optional<quint64> before;
     if (known != review.record.confirmed.cend()) {
         if (*known == now)
-            return false;
+            return std::nullopt;
         before = *known;
     }
     review.record.confirmed.insert(id, now);
     review.recordModified = true;
+    return ReviewChange{id, before, now};
+}
+
+bool ConfirmKey(EditorSession &state, int keyPosition)
+{
+    const std::optional<ReviewChange> change = ConfirmKey(state.doc(), keyPosition);
+    if (!change)
+        return false;
     EditHistory::OpenStep &open = state.History.openStep();
     if (open.depth > 0) {
-        const auto at = open.reviewPosition.constFind(id);
+        const auto at = open.reviewPosition.constFind(change->keyId);
         if (at == open.reviewPosition.cend()) {
-            open.reviewPosition.insert(id, open.step.reviews.size());
-            open.step.reviews.push_back({id, before, now});
+            open.reviewPosition.insert(change->keyId, open.step.reviews.size());
+            open.step.reviews.push_back(*change);
         } else {
-            open.step.reviews[*at].after = now;
+            open.step.reviews[*at].after = change->after;
         }
     }
     return true;
 }
 
-void ConfirmEditedRow(EditingState &state, int row)
+void ConfirmEditedRow(EditorSession &state, int row)
 {
-    if (!state.Review.tracking)
+    if (!state.doc().reviewState().tracking)
         return;
-    if (state.PhraseTable.hasTarget(row))
-        for (const int position : KeysOfRow(state, row))
+    if (state.doc().PhraseTable().hasTarget(row))
+        for (const int position : KeysOfRow(state.doc(), row))
             ConfirmKey(state, position);
-    RejudgeRow(state, row);
+    RejudgeRow(state.doc(), row);
 }
 
-void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &changes, bool back)
+void ApplyReviewChanges(PairDocument &doc, const std::vector<ReviewChange> &changes, bool back)
 {
-    ReviewRecord &record = state.Review.record;
+    ReviewRecord &record = doc.reviewState().record;
     for (const ReviewChange &change : changes) {
         const std::optional<quint64> &value = back ? change.before : change.after;
         if (value)
@@ -280,15 +288,15 @@ void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &ch
             record.confirmed.remove(change.keyId);
     }
     if (!changes.empty())
-        state.Review.recordModified = true;
+        doc.reviewState().recordModified = true;
 }
 
-void SaveReviewRecord(EditingState &state)
+void SaveReviewRecord(PairDocument &doc)
 {
-    ReviewState &review = state.Review;
-    if (state.TargetFileName.isEmpty())
+    ReviewState &review = doc.reviewState();
+    if (doc.TargetFileName().isEmpty())
         return;
-    const QString path = ReviewRecordPath(state.TargetFileName);
+    const QString path = ReviewRecordPath(doc.TargetFileName());
     const bool samePlace = path == review.recordPath;
     if (!review.tracking) {
         // Ignored findings go into a record that exists; none is made while tracking is off.
@@ -315,7 +323,7 @@ void SaveReviewRecord(EditingState &state)
         MergeRecordSides(review.record, onDisk);
         review.record.otherSide.clear();
     }
-    WriteReviewRecord(path, review.record, state.PhraseKeyIndex);
+    WriteReviewRecord(path, review.record, doc.PhraseKeyIndex());
     review.recordPath = path;
     review.recordModified = false;
     review.recordProblem.clear();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/document/reviewstate.h"
+
 #include <QString>
 
 #include <optional>
 #include <span>
 #include <vector>
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 struct ReviewChange;
 
 // The review record's part in loading, editing, undoing and saving a pair: which keys are
@@ -27,37 +30,38 @@ bool TrackingWanted(const QString &settingsFile, const QString &targetFile);
 // resolves its git conflicts and judges every key. Returns the message for a record that
 // cannot be read (the record is then empty and Review.recordProblem says why) or held
 // conflicts; empty otherwise. Never throws.
-QString OpenReviewRecord(EditingState &state, const QString &targetPath);
+QString OpenReviewRecord(PairDocument &doc, const QString &targetPath);
 // What becomes of a record that cannot be read, and what the user can do.
 QString RecordKeptAdvice();
 // For each key whose record sides differ (ReviewRecord::otherSide): the side made for the
 // key's present source text wins; where neither is, the first side's stays, so the key reads
 // as stale (never as confirmed by mistake).
-void ResolveRecordConflicts(EditingState &state);
+void ResolveRecordConflicts(PairDocument &doc);
 // Forgets the review state of the previous pair, keeping our settings file (a pair taken in).
-void ForgetReviewState(EditingState &state);
+void ForgetReviewState(PairDocument &doc);
 
 // The keys of each row and, with tracking on, the present sources' hashes, after the table or
 // index changed.
-void IndexReviewKeys(EditingState &state);
-std::span<const int> KeysOfRow(const EditingState &state, int row);
+void IndexReviewKeys(PairDocument &doc);
+std::span<const int> KeysOfRow(const PairDocument &doc, int row);
 
 // Whether the key has a translation: its own value, else its row's text.
-bool KeyIsTranslated(const EditingState &state, int keyPosition);
+bool KeyIsTranslated(const PairDocument &doc, int keyPosition);
 // The hash the key's translation was made for (record, else baseline), when known.
-std::optional<quint64> KeyBaseline(const EditingState &state, int keyPosition);
+std::optional<quint64> KeyBaseline(const PairDocument &doc, int keyPosition);
 
 // Judges every key anew (load, undo, redo, tracking switched), or the keys of one row.
-void RejudgeStaleKeys(EditingState &state);
-void RejudgeRow(EditingState &state, int row);
+void RejudgeStaleKeys(PairDocument &doc);
+void RejudgeRow(PairDocument &doc, int row);
 
-// Records the key's present source in the record and in the open undo step, when it differs.
-// Returns whether the record changed.
-bool ConfirmKey(EditingState &state, int keyPosition);
+// Records the key's present source in the record when it differs; returns the change.
+std::optional<ReviewChange> ConfirmKey(PairDocument &doc, int keyPosition);
+// The same, noted in the open undo step. Returns whether the record changed.
+bool ConfirmKey(EditorSession &state, int keyPosition);
 // A row's text was written: with tracking on, its keys are confirmed when it is not empty.
-void ConfirmEditedRow(EditingState &state, int row);
+void ConfirmEditedRow(EditorSession &state, int row);
 // Undo and redo of a step's confirmations; the caller judges the keys anew.
-void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &changes, bool back);
+void ApplyReviewChanges(PairDocument &doc, const std::vector<ReviewChange> &changes, bool back);
 
 // Writes the record when tracking is on and it changed, or when it does not exist yet (with
 // tracking off: when it exists and its ignored findings changed); keys no longer in the source
@@ -65,4 +69,4 @@ void ApplyReviewChanges(EditingState &state, const std::vector<ReviewChange> &ch
 // the load (throws FileError saying so); a record unreadable at load but repaired since keeps
 // what it holds under this session's entries. Called by the save, after the target was
 // written. Throws FileError.
-void SaveReviewRecord(EditingState &state);
+void SaveReviewRecord(PairDocument &doc);

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-struct EditingState;
+class EditorSession;
+class PairDocument;
 class Toolkit;
 
 // A row's new target text, as the table stores it.
@@ -37,11 +38,8 @@ struct RowUpdate
 // pane, and marks the target modified when a text changed. Rows outside the table and texts
 // equal to the row's present one are skipped. One call is one undoable step. Returns the
 // number of changes that took effect.
-int SetRowTexts(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &changes,
+int SetRowTexts(EditorSession &state, Toolkit &toolkit, const std::vector<RowText> &changes,
                 const RowUpdate &update = {});
-// The same where no window shows the table (glossmith-cli): the rows and counters only.
-int SetRowTexts(EditingState &state, const std::vector<RowText> &changes,
+// The same on a document alone (glossmith-cli): the rows and the count only, no undo step.
+int SetRowTexts(PairDocument &doc, const std::vector<RowText> &changes,
                 const RowUpdate &update = {});
-
-// The one home of the untranslated count's rule: a row counts while its target is empty.
-void CountTargetChange(EditingState &state, const QString &before, const QString &after);

@@ -1,12 +1,12 @@
 #include "savetargetlanguage.h"
-#include "targetfile.h"
+#include "core/document/targetfile.h"
 
-#include "core/editor/ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/langfiles/utf8.h"
 #include "diskguard.h"
-#include "editingstate.h"
+#include "editorsession.h"
 #include "loadlanguagefiles.h"
 #include "recordededit.h"
 #include "reviewtracking.h"
@@ -17,14 +17,14 @@
 
 namespace {
 
-QString proposedPath(const EditingState &state, Toolkit &toolkit)
+QString proposedPath(const EditorSession &state, Toolkit &toolkit)
 {
-    if (!state.TargetFileName.isEmpty())
-        return state.TargetFileName;
-    QString name = toolkit.englishLanguageName(state.TargetLangID).left(255);
+    if (!state.doc().TargetFileName().isEmpty())
+        return state.doc().TargetFileName();
+    QString name = toolkit.englishLanguageName(state.doc().TargetLangID()).left(255);
     if (name.isEmpty()) {
         // No English name in the locale data: fall back to the language's own name.
-        name = state.TargetLangName;
+        name = state.doc().TargetLangName();
         name.remove(QLatin1Char('/'));
     }
     if (name.isEmpty())
@@ -33,7 +33,7 @@ QString proposedPath(const EditingState &state, Toolkit &toolkit)
 }
 
 // Runs the save dialog until the user picks a path (confirming an existing file) or cancels.
-bool chooseFile(const EditingState &state, Toolkit &toolkit, QString &chosen)
+bool chooseFile(const EditorSession &state, Toolkit &toolkit, QString &chosen)
 {
     QString path = proposedPath(state, toolkit);
     for (;;) {
@@ -64,10 +64,10 @@ bool SameFile(const QString &a, const QString &b)
 }
 
 // The review record follows the target; its failure is told and does not fail the save.
-void saveRecord(EditingState &state, Toolkit &toolkit)
+void saveRecord(EditorSession &state, Toolkit &toolkit)
 {
     try {
-        SaveReviewRecord(state);
+        SaveReviewRecord(state.doc());
     } catch (const FileError &error) {
         toolkit.showError(error.message());
     }
@@ -75,25 +75,17 @@ void saveRecord(EditingState &state, Toolkit &toolkit)
 
 } // namespace
 
-bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
+bool SaveTargetLanguage(EditorSession &state, Toolkit &toolkit, bool saveAs)
 {
-    const QString loadedFile = state.TargetFileName;
-    if (state.TargetFileName.isEmpty() || saveAs) {
+    const QString loadedFile = state.doc().TargetFileName();
+    if (state.doc().TargetFileName().isEmpty() || saveAs) {
         QString chosen;
         if (!chooseFile(state, toolkit, chosen))
             return false;
-        state.TargetFileName = chosen;
+        state.doc().setTargetFileName(chosen);
     }
 
-    if (state.CurrentRow >= 1 && toolkit.targetPaneModified()) {
-        // Counted at the row's next commit; the step records the count as it will be.
-        RecordedEdit edit(state, StepName::Typing());
-        state.TargetModified = true;
-        SetTargetText(state, state.CurrentRow, EncodePhraseText(toolkit.targetPaneText()));
-        state.History.setUncounted(UncountedChange(toolkit));
-        toolkit.setTargetPaneModified(false);
-        toolkit.rowChanged(state.CurrentRow);
-    }
+    CommitShownRow(state, toolkit, Counting::AtNextCommit);
 
     try {
         switch (CheckTargetBeforeSave(state, toolkit)) {
@@ -116,20 +108,21 @@ bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs)
     toolkit.processMessages();
     // Values the load could not read protect the bytes of the file they came from; another
     // file gets every key.
-    const bool keepUnreadable = SameFile(loadedFile, state.TargetFileName);
-    QList<PhraseKey> headerLike;
+    const bool keepUnreadable = SameFile(loadedFile, state.doc().TargetFileName());
+    TargetWrite written;
     try {
-        headerLike = WriteTargetFile(state, keepUnreadable);
+        written = WriteTargetFile(state.doc(), state.doc().TargetFileName(), keepUnreadable);
     } catch (const FileError &error) {
         toolkit.showError(error.message());
         return false;
     }
+    state.TargetOnDisk = std::move(written.onDisk);
     if (!keepUnreadable)
-        state.MalformedTargetKeys.clear();
+        state.doc().forgetMalformedTargetKeys();
     state.TargetModified = false;
     state.History.setClean();
     saveRecord(state, toolkit);
-    if (!headerLike.isEmpty())
-        toolkit.showMessage(HeaderLikeKeysText(state.TargetFileName, headerLike));
+    if (!written.headerLike.isEmpty())
+        toolkit.showMessage(HeaderLikeKeysText(state.doc().TargetFileName(), written.headerLike));
     return true;
 }

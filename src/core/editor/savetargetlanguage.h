@@ -1,6 +1,6 @@
 #pragma once
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // The editor's save: commits the pane, checks the file on disk and writes it (WriteTargetFile),
@@ -10,4 +10,4 @@ class Toolkit;
 // Returns true when the file was written. A cancelled dialog writes and changes nothing;
 // a failed write is shown to the user, leaves the file on disk as it was and keeps
 // TargetModified set.
-bool SaveTargetLanguage(EditingState &state, Toolkit &toolkit, bool saveAs);
+bool SaveTargetLanguage(EditorSession &state, Toolkit &toolkit, bool saveAs);

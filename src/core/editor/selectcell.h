@@ -1,19 +1,29 @@
 #pragma once
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // The select-cell step, run before the grid's current row changes to `row`: commits the
 // target pane into the row being left, brings UntranslatedCount up to date and shows
 // `row` decoded in the two panes. Does nothing while the main window is hidden.
-void WideGridEditorSelectCell(EditingState &state, Toolkit &toolkit, int row);
+void WideGridEditorSelectCell(EditorSession &state, Toolkit &toolkit, int row);
 
-// The commit of the select-cell step alone: when a row is shown, its target cell takes the
-// encoded pane text, TargetModified and UntranslatedCount follow, and status panel 1 shows
-// the count. The pane then counts as freshly shown (its length becomes ShownTargetLength,
-// its modified flag is cleared), so the row may stay on show. Commands that change the
-// table as a whole commit this way first.
-void CommitShownRow(EditingState &state, Toolkit &toolkit);
+// How a commit counts the row it commits.
+enum class Counting
+{
+    // The select-cell step: UntranslatedCount follows at once.
+    Now,
+    // The save: only typing in a phrase row is committed, and its count waits for the row's
+    // next commit (EditHistory::uncounted), so the figure on show does not move.
+    AtNextCommit,
+};
+
+// The one commit of the target pane into the shown row: when a row is shown, its target cell
+// takes the encoded pane text and TargetModified follows. Counted now, UntranslatedCount and
+// status panel 1 follow too, and the pane counts as freshly shown (its length becomes
+// ShownTargetLength, its modified flag is cleared), so the row may stay on show. Commands
+// that change the table as a whole commit this way first.
+void CommitShownRow(EditorSession &state, Toolkit &toolkit, Counting counting = Counting::Now);
 
 // What the next commit changes UntranslatedCount by: the pane against the length it had
 // when the row was shown.

@@ -84,3 +84,13 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
     }
     return true;
 }
+
+// A NUL character would also make the file one this editor refuses to write again.
+QByteArray TargetFileValue(const QString &text)
+{
+    if (!text.contains(QChar(0)))
+        return EncodeUtf8(text);
+    QString clean = text;
+    clean.remove(QChar(0));
+    return EncodeUtf8(clean);
+}

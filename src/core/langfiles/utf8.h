@@ -7,6 +7,9 @@
 // one sequence of 1 to 3 bytes, so the two halves of a surrogate pair become two 3-byte
 // sequences.
 QByteArray EncodeUtf8(const QString &text);
+// A target text as the save writes it into a language file: UTF-8, with a NUL character
+// dropped, which would end the file for every reader.
+QByteArray TargetFileValue(const QString &text);
 // The same into `out`, which has room for 3 bytes a unit; returns the bytes written.
 qsizetype EncodeUtf8Into(QStringView text, char *out);
 

@@ -1,19 +1,19 @@
 #include "properties.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "languagecatalogue.h"
 #include "core/editor/recordededit.h"
 #include "core/undo/undocommands.h"
 
-void ApplyProperties(EditingState &state, std::optional<int> selectedLangID, const QString &name)
+void ApplyProperties(EditorSession &state, std::optional<int> selectedLangID, const QString &name)
 {
     RecordedEdit edit(state, StepName::Properties());
-    if (selectedLangID && *selectedLangID != state.TargetLangID) {
-        state.TargetLangID = *selectedLangID;
+    if (selectedLangID && *selectedLangID != state.doc().TargetLangID()) {
+        state.doc().setTargetLanguage(*selectedLangID, state.doc().TargetLangName());
         state.TargetModified = true;
     }
-    if (name != state.TargetLangName) {
-        state.TargetLangName = name;
+    if (name != state.doc().TargetLangName()) {
+        state.doc().setTargetLanguage(state.doc().TargetLangID(), name);
         state.TargetModified = true;
     }
 }

@@ -1,13 +1,13 @@
 #include "selectlanguagesflow.h"
 
 #include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "languagecatalogue.h"
 
-bool ApplyLanguageChoice(EditingState &state, Toolkit &toolkit, const LocaleProvider &locale,
+bool ApplyLanguageChoice(EditorSession &state, Toolkit &toolkit, const LocaleProvider &locale,
                          const LanguageChoice &choice)
 {
     if (!choice.sourcePath)
@@ -15,23 +15,22 @@ bool ApplyLanguageChoice(EditingState &state, Toolkit &toolkit, const LocaleProv
     if (choice.newTarget ? !choice.newTargetLangID : !choice.targetPath)
         return false;
 
-    const QString shownSource = state.SourceFileName;
-    const QString shownTarget = state.TargetFileName;
-    const int shownLangID = state.TargetLangID;
-    const QString shownLangName = state.TargetLangName;
+    const QString shownSource = state.doc().SourceFileName();
+    const QString shownTarget = state.doc().TargetFileName();
+    const int shownLangID = state.doc().TargetLangID();
+    const QString shownLangName = state.doc().TargetLangName();
 
-    state.SourceFileName = *choice.sourcePath;
     if (!choice.newTarget) {
-        state.TargetFileName = *choice.targetPath;
+        state.doc().setFileNames(*choice.sourcePath, *choice.targetPath);
     } else {
-        state.TargetFileName.clear();
-        state.TargetLangID = *choice.newTargetLangID;
-        state.TargetLangName = LanguageDisplayName(locale, state.TargetLangID)
-                                   .value_or(FallbackLanguageName(state.TargetLangID));
+        const int id = *choice.newTargetLangID;
+        state.doc().setFileNames(*choice.sourcePath, QString());
+        state.doc().setTargetLanguage(
+            id, LanguageDisplayName(locale, id).value_or(FallbackLanguageName(id)));
     }
 
     try {
-        if (LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName)) {
+        if (LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName())) {
             if (!choice.folder.isEmpty())
                 state.ProgramFolder = choice.folder;
             return true;
@@ -39,14 +38,12 @@ bool ApplyLanguageChoice(EditingState &state, Toolkit &toolkit, const LocaleProv
     } catch (const FileError &error) {
         toolkit.showError(error.message());
     }
-    state.SourceFileName = shownSource;
-    state.TargetFileName = shownTarget;
-    state.TargetLangID = shownLangID;
-    state.TargetLangName = shownLangName;
+    state.doc().setFileNames(shownSource, shownTarget);
+    state.doc().setTargetLanguage(shownLangID, shownLangName);
     return false;
 }
 
-bool SaveBeforeSelectingLanguages(EditingState &state, Toolkit &toolkit)
+bool SaveBeforeSelectingLanguages(EditorSession &state, Toolkit &toolkit)
 {
     if (!state.TargetModified && !toolkit.targetPaneModified())
         return true;

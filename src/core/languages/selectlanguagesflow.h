@@ -4,7 +4,7 @@
 
 #include <optional>
 
-struct EditingState;
+class EditorSession;
 class LocaleProvider;
 class Toolkit;
 
@@ -25,10 +25,10 @@ struct LanguageChoice
 // never writes that pair into the declined file; a read error is shown. A choice with no
 // source, or no target, changes nothing. Once loaded, the listed folder becomes the one whose
 // files later showings list and where a new target is saved.
-bool ApplyLanguageChoice(EditingState &state, Toolkit &toolkit, const LocaleProvider &locale,
+bool ApplyLanguageChoice(EditorSession &state, Toolkit &toolkit, const LocaleProvider &locale,
                          const LanguageChoice &choice);
 
 // Offers to save unsaved changes before another pair is chosen. Returns false when the
 // command must stop: Cancel, or Yes with a save that did not complete, so the edits are
 // never dropped by the load that would follow.
-bool SaveBeforeSelectingLanguages(EditingState &state, Toolkit &toolkit);
+bool SaveBeforeSelectingLanguages(EditorSession &state, Toolkit &toolkit);

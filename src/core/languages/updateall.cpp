@@ -1,13 +1,13 @@
 #include "updateall.h"
 
 #include "core/editor/toolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
-#include "core/editor/targetfile.h"
+#include "core/document/targetfile.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/utf8.h"
 #include "listfiles.h"
@@ -125,20 +125,19 @@ bool UpdateLanguageFile(const QString &master, const QString &target, bool takeN
     LanguageFiles files = ReadLanguageFiles(master, target);
     if (!takeNewer && CompareVersions(files.sourceVersion(), files.targetVersion()))
         return false;
-    EditingState state;
-    TakeLanguagePair(state, MergeLanguageFiles(std::move(files)));
-    state.SourceFileName = master;
-    state.TargetFileName = target;
-    WriteTargetFile(state, true);
+    PairDocument doc;
+    doc.take(MergeLanguageFiles(std::move(files)));
+    doc.setFileNames(master, target);
+    WriteTargetFile(doc, target, true);
     if (staleKeys) {
         // A damaged record counts as none; the run's business is the language files.
-        OpenReviewRecord(state, target);
-        *staleKeys = state.Review.tracking ? state.Review.staleKeys : -1;
+        OpenReviewRecord(doc, target);
+        *staleKeys = doc.Review().tracking ? doc.Review().staleKeys : -1;
     }
     return true;
 }
 
-bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
+bool UpdateAllLanguageFiles(EditorSession &state, Toolkit &toolkit,
                             const std::function<void()> &showDone)
 {
     if (g_running)
@@ -156,10 +155,9 @@ bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
             // they were.
             if (!LoadLanguageFiles(state, toolkit, files.master, target))
                 continue;
-            if (state.Review.tracking)
-                stale.emplace_back(target, state.Review.staleKeys);
-            state.SourceFileName = files.master;
-            state.TargetFileName = target;
+            if (state.doc().Review().tracking)
+                stale.emplace_back(target, state.doc().Review().staleKeys);
+            state.doc().setFileNames(files.master, target);
             // A failed write has been shown and left that file as it was.
             if (!SaveTargetLanguage(state, toolkit, false))
                 return false;

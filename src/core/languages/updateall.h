@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // Brings every language file of the program folder up to date with the master file
@@ -21,7 +21,7 @@ class Toolkit;
 // the editing state names the pair that is actually loaded, never a skipped or declined file.
 //
 // Returns true when the run went through every file.
-bool UpdateAllLanguageFiles(EditingState &state, Toolkit &toolkit,
+bool UpdateAllLanguageFiles(EditorSession &state, Toolkit &toolkit,
                             const std::function<void()> &showDone);
 
 // The file work of the run, without the editor around it (glossmith-cli update).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memorytypes.h"
+
 #include <QString>
 
 #include <atomic>
@@ -8,16 +10,6 @@
 class ReferenceTable;
 class PhraseTable;
 
-// One place where a searched word or phrase occurs: a pair of the memory or a key of a
-// reference language. Texts are decoded, as the panes show them.
-struct ConcordanceHit
-{
-    QString source;
-    QString target;
-    QString language; // the target's: a language identifier as text, or a reference file's name
-    QString origin;   // the file and key it came from
-    bool inSource = false; // the words were found in the source text (else in the target)
-};
 
 // Whether `text` holds `phrase` as whole words: any case, blanks and line breaks between the
 // words count as one blank. An empty phrase is in no text.

@@ -2,7 +2,7 @@
 
 #include "core/editor/recordededit.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/phrasecodec.h"
@@ -10,10 +10,10 @@
 
 #include <QHash>
 
-std::vector<RowText> UntranslatedRows(const EditingState &state)
+std::vector<RowText> UntranslatedRows(const PairDocument &doc)
 {
     std::vector<RowText> rows;
-    const PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = doc.PhraseTable();
     for (int row = 1; row < table.rowCount(); ++row) {
         if (!table.hasTarget(row) && !table.sourceUtf8(row).isEmpty())
             rows.push_back({row, table.source(row)});
@@ -39,12 +39,12 @@ RowUpdate FillUpdate()
 }
 } // namespace
 
-int ApplyMemoryFills(EditingState &state, Toolkit &toolkit, const std::vector<RowText> &fills)
+int ApplyMemoryFills(EditorSession &state, Toolkit &toolkit, const std::vector<RowText> &fills)
 {
     return SetRowTexts(state, toolkit, fills, FillUpdate());
 }
 
-int ApplyMemoryFills(EditingState &state, const std::vector<RowText> &fills)
+int ApplyMemoryFills(PairDocument &doc, const std::vector<RowText> &fills)
 {
-    return SetRowTexts(state, fills, FillUpdate());
+    return SetRowTexts(doc, fills, FillUpdate());
 }

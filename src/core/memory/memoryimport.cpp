@@ -1,6 +1,6 @@
 #include "memoryimport.h"
 
-#include "core/editor/editingstate.h"
+#include "core/document/pairdocument.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
@@ -17,9 +17,9 @@ const QByteArray General = QByteArrayLiteral("General");
 constexpr int MasterLangID = 1031;
 } // namespace
 
-StatePairs::StatePairs(const EditingState &state)
-    : m_state(state), m_keys(state.PhraseKeyIndex.identity()),
-      m_keyCount(state.PhraseKeyIndex.size()), m_rows(state.PhraseTable.rowCount()),
+StatePairs::StatePairs(const PairDocument &doc)
+    : m_doc(doc), m_keys(doc.PhraseKeyIndex().identity()),
+      m_keyCount(doc.PhraseKeyIndex().size()), m_rows(doc.PhraseTable().rowCount()),
       m_seen(size_t(m_rows), false)
 {
 }
@@ -27,11 +27,11 @@ StatePairs::StatePairs(const EditingState &state)
 MemoryBatch StatePairs::next(size_t maxPairs)
 {
     MemoryBatch batch;
-    batch.sourceLang = m_state.SourceLangID;
-    batch.targetLang = m_state.TargetLangID;
-    batch.file = m_state.TargetFileName;
-    const PhraseTable &table = m_state.PhraseTable;
-    const PhraseKeyIndex &index = m_state.PhraseKeyIndex;
+    batch.sourceLang = m_doc.SourceLangID();
+    batch.targetLang = m_doc.TargetLangID();
+    batch.file = m_doc.TargetFileName();
+    const PhraseTable &table = m_doc.PhraseTable();
+    const PhraseKeyIndex &index = m_doc.PhraseKeyIndex();
     if (index.identity() != m_keys || index.size() != m_keyCount || table.rowCount() != m_rows)
         return batch; // another pair was loaded since
     batch.pairs.reserve(std::min(maxPairs, m_keyCount - m_nextKey));

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-struct EditingState;
+class PairDocument;
 class TranslationMemory;
 
 // The loaded table's pairs, every row with a target text under its first key, a batch at a
@@ -17,11 +17,11 @@ class TranslationMemory;
 class StatePairs
 {
 public:
-    explicit StatePairs(const EditingState &state);
+    explicit StatePairs(const PairDocument &doc);
     MemoryBatch next(size_t maxPairs);
 
 private:
-    const EditingState &m_state;
+    const PairDocument &m_doc;
     // What identifies the loaded pair: a load replaces the key index.
     const void *m_keys;
     size_t m_keyCount;

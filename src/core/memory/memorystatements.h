@@ -1,12 +1,12 @@
 #pragma once
 
 #include "sqlitestatement.h"
-#include "translationmemory.h"
 
 // The prepared statements of one connection.
-struct TranslationMemory::Statements
+// TranslationMemory's own: it holds one for its connection.
+struct MemoryStatements
 {
-    explicit Statements(sqlite3 *db);
+    explicit MemoryStatements(sqlite3 *db);
 
     SqliteStatement begin;
     SqliteStatement commit;

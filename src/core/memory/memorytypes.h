@@ -61,3 +61,14 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// One place where a searched word or phrase occurs: a pair of the memory or a key of a
+// reference language. Texts are decoded, as the panes show them.
+struct ConcordanceHit
+{
+    QString source;
+    QString target;
+    QString language; // the target's: a language identifier as text, or a reference file's name
+    QString origin;   // the file and key it came from
+    bool inSource = false; // the words were found in the source text (else in the target)
+};

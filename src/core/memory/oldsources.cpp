@@ -1,30 +1,30 @@
 #include "oldsources.h"
 
-#include "core/editor/editingstate.h"
-#include "core/editor/ownvalues.h"
+#include "core/editor/editorsession.h"
+#include "core/document/ownvalues.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasecodec.h"
 #include "translationmemory.h"
 
-std::vector<OldSourceQuery> OldSourceQueries(const EditingState &state)
+std::vector<OldSourceQuery> OldSourceQueries(const PairDocument &doc)
 {
     std::vector<OldSourceQuery> queries;
-    const ReviewState &review = state.Review;
-    if (review.staleKeys == 0 || review.sourceHash.size() != state.PhraseKeyIndex.size())
+    const ReviewState &review = doc.Review();
+    if (review.staleKeys == 0 || review.sourceHash.size() != doc.PhraseKeyIndex().size())
         return queries;
     for (int position = 0; position < int(review.staleKey.size()); ++position) {
         if (!review.staleKey[size_t(position)])
             continue; // a bit per key before a hash lookup per key
-        const PhraseKey &key = state.PhraseKeyIndex[size_t(position)];
+        const PhraseKey &key = doc.PhraseKeyIndex()[size_t(position)];
         const auto recorded = review.record.confirmed.constFind(ReviewKeyId(key));
         const quint64 present = review.sourceHash[size_t(position)];
         if (recorded == review.record.confirmed.cend() || *recorded == present)
             continue;
         // The key's own translation where it has one, as the memory learnt it from the file.
-        const QByteArray *own = KeptOwnValue(state, position);
+        const QByteArray *own = KeptOwnValue(doc, position);
         const QString target =
-            own ? QString::fromUtf8(*own) : state.PhraseTable.target(key.phrase + 1);
+            own ? QString::fromUtf8(*own) : doc.PhraseTable().target(key.phrase + 1);
         if (!target.isEmpty())
             queries.push_back({position, target, *recorded, present});
     }

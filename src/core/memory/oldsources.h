@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 class TranslationMemory;
 
 // What a changed source text was before, from the translation memory, which keeps the source
@@ -28,7 +29,7 @@ struct OldSourceQuery
 };
 
 // The keys judged stale now whose record entry differs from their present source's hash.
-std::vector<OldSourceQuery> OldSourceQueries(const EditingState &state);
+std::vector<OldSourceQuery> OldSourceQueries(const PairDocument &doc);
 
 // Of the memory's sources of one translation (newest first), the text (decoded) it was made
 // for: the one whose hash is the recorded hash; without a recorded hash, the newest whose hash

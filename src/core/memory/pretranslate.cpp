@@ -1,9 +1,9 @@
 #include "pretranslate.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/editor/targetfile.h"
+#include "core/document/targetfile.h"
 #include "core/langfiles/disksnapshot.h"
 #include "core/langfiles/fileerror.h"
 #include "memoryfill.h"
@@ -25,29 +25,30 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
                                        "source file; it is left as it is.")
                             .arg(targetPath));
     }
-    EditingState state;
-    TakeLanguagePair(state, MergeLanguageFiles(std::move(files)));
-    state.SourceFileName = sourcePath;
-    state.TargetFileName = targetPath;
+    LanguagePair pair = MergeLanguageFiles(std::move(files));
+    DiskSnapshot read = std::move(pair.targetOnDisk);
+    PairDocument doc;
+    doc.take(std::move(pair));
+    doc.setFileNames(sourcePath, targetPath);
 
     PretranslateResult result;
     if (const QString unreadable =
-            UnreadableValuesNotice(state.PhraseKeyIndex, state.MalformedTargetKeys, targetPath);
+            UnreadableValuesNotice(doc.PhraseKeyIndex(), doc.MalformedTargetKeys(), targetPath);
         !unreadable.isEmpty())
         result.notices << unreadable;
     const std::vector<RowText> fills =
-        ComputeFills(memory, state.SourceLangID, state.TargetLangID, UntranslatedRows(state));
-    result.phrases = ApplyMemoryFills(state, fills);
+        ComputeFills(memory, doc.SourceLangID(), doc.TargetLangID(), UntranslatedRows(doc));
+    result.phrases = ApplyMemoryFills(doc, fills);
     QSet<int> filledRows;
     for (const RowText &fill : fills) {
-        if (state.PhraseTable.target(fill.row) == fill.text)
+        if (doc.PhraseTable().target(fill.row) == fill.text)
             filledRows.insert(fill.row);
     }
-    for (const PhraseKey &key : state.PhraseKeyIndex) {
+    for (const PhraseKey &key : doc.PhraseKeyIndex()) {
         if (filledRows.contains(key.phrase + 1)) {
             result.keys.push_back({key.section, key.key.toByteArray(),
-                                   state.PhraseTable.source(key.phrase + 1),
-                                   state.PhraseTable.target(key.phrase + 1)});
+                                   doc.PhraseTable().source(key.phrase + 1),
+                                   doc.PhraseTable().target(key.phrase + 1)});
         }
     }
     if (dryRun || result.phrases == 0)
@@ -55,14 +56,14 @@ PretranslateResult PretranslateFile(TranslationMemory &memory, const QString &so
     // Another program may have written the target while the memory was asked: its text wins,
     // and nothing of ours is written over it.
     DiskSnapshot now;
-    if (CompareWithDisk(state.TargetOnDisk, now, true) != DiskState::Unchanged) {
+    if (CompareWithDisk(read, now, true) != DiskState::Unchanged) {
         throw FileError(QStringLiteral("The file \"%1\" was changed by another program while "
                                        "it was filled; it is left as it is.")
                             .arg(targetPath));
     }
-    const QList<PhraseKey> headerLike = WriteTargetFile(state, true);
+    const TargetWrite written = WriteTargetFile(doc, targetPath, true);
     result.written = true;
-    if (!headerLike.isEmpty())
-        result.notices << HeaderLikeKeysText(targetPath, headerLike);
+    if (!written.headerLike.isEmpty())
+        result.notices << HeaderLikeKeysText(targetPath, written.headerLike);
     return result;
 }

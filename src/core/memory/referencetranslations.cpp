@@ -1,6 +1,6 @@
 #include "referencetranslations.h"
 
-#include "core/editor/editingstate.h"
+#include "core/document/pairdocument.h"
 #include "core/languages/listfiles.h"
 
 #include <QDir>
@@ -31,14 +31,14 @@ ReferenceTranslations::~ReferenceTranslations()
         m_thread->wait();
 }
 
-void ReferenceTranslations::setPair(const EditingState &state)
+void ReferenceTranslations::setPair(const PairDocument &doc)
 {
-    m_state = &state;
+    m_doc = &doc;
     m_keys.reset();
-    m_sourcePath = QFileInfo(state.SourceFileName).absoluteFilePath();
-    m_targetPath = state.TargetFileName.isEmpty()
+    m_sourcePath = QFileInfo(doc.SourceFileName()).absoluteFilePath();
+    m_targetPath = doc.TargetFileName().isEmpty()
                        ? QString()
-                       : QFileInfo(state.TargetFileName).absoluteFilePath();
+                       : QFileInfo(doc.TargetFileName()).absoluteFilePath();
     m_folder = QFileInfo(m_sourcePath).absolutePath();
     m_table.reset();
     m_cancel->store(true); // a reading for the pair before is of no use now
@@ -79,8 +79,8 @@ void ReferenceTranslations::startReading()
     }
     m_watcher->addPaths(files);
     if (!m_keys) {
-        m_keys = std::make_shared<const PhraseKeyIndex>(m_state->PhraseKeyIndex);
-        m_phraseCount = m_state->PhraseTable.phraseCount();
+        m_keys = std::make_shared<const PhraseKeyIndex>(m_doc->PhraseKeyIndex());
+        m_phraseCount = m_doc->PhraseTable().phraseCount();
     }
 
     m_cancel = std::make_shared<std::atomic<bool>>(false);

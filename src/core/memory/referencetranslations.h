@@ -10,7 +10,7 @@
 
 class QFileSystemWatcher;
 class QThread;
-struct EditingState;
+class PairDocument;
 
 // The reference translations of the loaded pair: the texts of the same keys in every other
 // language file of the source's folder (the source and the target file left out). Read in
@@ -26,7 +26,7 @@ public:
     ~ReferenceTranslations() override;
 
     // Starts reading for the pair now loaded.
-    void setPair(const EditingState &state);
+    void setPair(const PairDocument &doc);
 
     std::vector<ReferenceText> forRow(int row) const;
     // The table now in place (null before the first reading); immutable, so another thread
@@ -43,7 +43,7 @@ private:
     void scheduleReading();
 
     // The pair's keys, copied for the reader only once the folder has files to read.
-    const EditingState *m_state = nullptr;
+    const PairDocument *m_doc = nullptr;
     ReferenceTable::Keys m_keys;
     int m_phraseCount = 0;
     QString m_folder;

@@ -228,7 +228,7 @@ quint64 StableTextHash(const QString &text)
     return hash;
 }
 
-TranslationMemory::Statements::Statements(sqlite3 *db)
+MemoryStatements::MemoryStatements(sqlite3 *db)
     : begin(db, "BEGIN IMMEDIATE"), commit(db, "COMMIT"), rollback(db, "ROLLBACK"),
       sourceByHash(db, "SELECT id, text FROM sources WHERE hash = ?1 AND lang = ?2"),
       insertSource(db, "INSERT INTO sources(lang, hash, text) VALUES(?1, ?2, ?3)"),
@@ -328,7 +328,7 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 // read by each lookup and each import of it; the indexes of the schema find
                 // the newest few and a known translation instead.
                 SqliteExec(m_db, "DROP INDEX IF EXISTS entries_by_source");
-                m_sql = std::make_unique<Statements>(m_db);
+                m_sql = std::make_unique<MemoryStatements>(m_db);
                 // An older memory gets the keys of the sources it already holds: one pass
                 // over them, in the same transaction as the change of version.
                 if (found >= 1)
@@ -340,7 +340,7 @@ TranslationMemory::TranslationMemory(const QString &path, Access access) : m_pat
                 throw;
             }
         } else {
-            m_sql = std::make_unique<Statements>(m_db);
+            m_sql = std::make_unique<MemoryStatements>(m_db);
         }
         if (const QString table = MisshapenTable(m_db); !table.isEmpty()) {
             m_sql.reset();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "concordance.h"
 #include "memorytypes.h"
 
 #include <QHash>
@@ -23,6 +22,8 @@ class SqliteStatement;
 // pair that is already there adds nothing.
 //
 // Every failure throws MemoryError with a message naming the database file.
+struct MemoryStatements;
+
 class TranslationMemory
 {
 public:
@@ -75,8 +76,6 @@ public:
     qint64 sourceCount();
 
 private:
-    struct Statements;
-
     [[noreturn]] void fail(const QString &what) const;
     qint64 findSource(int lang, const QString &text, quint64 hash);
     qint64 fileId(const QString &file);
@@ -90,7 +89,7 @@ private:
 
     QString m_path;
     sqlite3 *m_db = nullptr;
-    std::unique_ptr<Statements> m_sql;
+    std::unique_ptr<MemoryStatements> m_sql;
 };
 
 // A stable 64-bit hash of a text (FNV-1a over its UTF-16 units); the same in every run and on

@@ -1,17 +1,17 @@
 #include "historybaseline.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/reviewrecord.h"
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/phrasecodec.h"
 
-void TakeHistoryBaseline(EditingState &state, const SourceHistory &history)
+void TakeHistoryBaseline(PairDocument &doc, const SourceHistory &history)
 {
-    ReviewState &review = state.Review;
+    ReviewState &review = doc.reviewState();
     if (history.masterValueThen.isEmpty())
         return;
-    for (int position = 0; position < int(state.PhraseKeyIndex.size()); ++position) {
-        const QByteArray id = ReviewKeyId(state.PhraseKeyIndex[size_t(position)]);
+    for (int position = 0; position < int(doc.PhraseKeyIndex().size()); ++position) {
+        const QByteArray id = ReviewKeyId(doc.PhraseKeyIndex()[size_t(position)]);
         if (history.writtenNow.contains(id))
             continue;
         const auto then = history.masterValueThen.constFind(id);

@@ -1,9 +1,10 @@
 #pragma once
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 struct SourceHistory;
 
 // What the version history says each key's translation was made for: fills
-// state.Review.baseline and oldSource for the keys the record does not hold. Keys whose target
+// state.doc().reviewState().baseline and oldSource for the keys the record does not hold. Keys whose target
 // changed in the work tree were written against the present master and get none.
-void TakeHistoryBaseline(EditingState &state, const SourceHistory &history);
+void TakeHistoryBaseline(PairDocument &doc, const SourceHistory &history);

@@ -2,29 +2,29 @@
 
 #include "stalekeys.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/history/sourcehistory.h"
 
 #include <QFileInfo>
 
-PairReview ReviewPair(EditingState &state, LanguagePair pair, const QString &sourcePath,
+PairReview ReviewPair(PairDocument &doc, LanguagePair pair, const QString &sourcePath,
                       const QString &targetPath, bool track)
 {
     PairReview told;
-    TakeLanguagePair(state, std::move(pair));
-    state.SourceFileName = sourcePath;
-    state.TargetFileName = targetPath;
-    const QString said = OpenReviewRecord(state, targetPath);
+    doc.take(std::move(pair));
+    ForgetReviewState(doc);
+    doc.setFileNames(sourcePath, targetPath);
+    const QString said = OpenReviewRecord(doc, targetPath);
     told.recordFound = QFileInfo::exists(ReviewRecordPath(targetPath));
-    if (!state.Review.recordProblem.isEmpty())
-        told.problems << state.Review.recordProblem;
+    if (!doc.reviewState().recordProblem.isEmpty())
+        told.problems << doc.reviewState().recordProblem;
     else if (!said.isEmpty())
         told.notices << said;
     if (track)
-        state.Review.tracking = true;
-    if (!state.Review.tracking)
+        doc.reviewState().tracking = true;
+    if (!doc.reviewState().tracking)
         return told;
     const SourceHistory history = ReadSourceHistory(sourcePath, targetPath, QString());
     if (!history.error.isEmpty())
@@ -32,6 +32,6 @@ PairReview ReviewPair(EditingState &state, LanguagePair pair, const QString &sou
     if (!history.notice.isEmpty())
         told.notices << history.notice;
     told.historyRead = history.inRepository && history.error.isEmpty();
-    JudgeStaleKeys(state, told.historyRead ? &history : nullptr);
+    JudgeStaleKeys(doc, told.historyRead ? &history : nullptr);
     return told;
 }

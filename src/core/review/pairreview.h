@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 struct LanguagePair;
 
 // What reading a pair's review state told.
@@ -19,5 +20,5 @@ struct PairReview
 // go into `state`, its record is read where there is one, and with tracking on (or when
 // `track` asks for it) the version history fills in the keys the record lacks when the files
 // sit in a git work tree. Never throws for the record or the history.
-PairReview ReviewPair(EditingState &state, LanguagePair pair, const QString &sourcePath,
+PairReview ReviewPair(PairDocument &doc, LanguagePair pair, const QString &sourcePath,
                       const QString &targetPath, bool track = false);

@@ -1,7 +1,9 @@
 #include "stalekeys.h"
 
-#include "core/editor/editingstate.h"
-#include "core/editor/ownvalues.h"
+#include <functional>
+
+#include "core/editor/editorsession.h"
+#include "core/document/ownvalues.h"
 #include "core/editor/recordededit.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
@@ -10,45 +12,45 @@
 
 #include <QFileInfo>
 
-void JudgeStaleKeys(EditingState &state, const SourceHistory *history)
+void JudgeStaleKeys(PairDocument &doc, const SourceHistory *history)
 {
-    ReviewState &review = state.Review;
-    if (review.sourceHash.size() != state.PhraseKeyIndex.size())
-        IndexReviewKeys(state);
+    ReviewState &review = doc.reviewState();
+    if (review.sourceHash.size() != doc.PhraseKeyIndex().size())
+        IndexReviewKeys(doc);
     review.baseline.clear();
     review.oldSource.clear();
     if (history)
-        TakeHistoryBaseline(state, *history);
-    TakeOldSources(state, QHash<int, QString>(review.memorySource));
-    RejudgeStaleKeys(state);
+        TakeHistoryBaseline(doc, *history);
+    TakeOldSources(doc, QHash<int, QString>(review.memorySource));
+    RejudgeStaleKeys(doc);
 }
 
-void TakeOldSources(EditingState &state, const QHash<int, QString> &found)
+void TakeOldSources(PairDocument &doc, const QHash<int, QString> &found)
 {
-    ReviewState &review = state.Review;
+    ReviewState &review = doc.reviewState();
     review.memorySource = found;
     for (auto old = found.cbegin(); old != found.cend(); ++old)
         if (!review.oldSource.contains(old.key()))
             review.oldSource.insert(old.key(), *old);
 }
 
-bool RowIsStale(const EditingState &state, int row)
+bool RowIsStale(const PairDocument &doc, int row)
 {
-    if (state.Review.staleKeys == 0)
+    if (doc.Review().staleKeys == 0)
         return false;
-    for (const int position : KeysOfRow(state, row))
-        if (state.Review.staleKey[size_t(position)])
+    for (const int position : KeysOfRow(doc, row))
+        if (doc.Review().staleKey[size_t(position)])
             return true;
     return false;
 }
 
-int StaleRowCount(const EditingState &state)
+int StaleRowCount(const PairDocument &doc)
 {
-    if (state.Review.staleKeys == 0)
+    if (doc.Review().staleKeys == 0)
         return 0;
     int count = 0;
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        count += int(RowIsStale(state, row));
+    for (int row = 1; row < doc.PhraseTable().rowCount(); ++row)
+        count += int(RowIsStale(doc, row));
     return count;
 }
 
@@ -60,95 +62,104 @@ QString ConfirmTranslationStepName()
 namespace {
 
 // The key's target text as the panes show it: its own translation, else its row's.
-QString decodedTarget(const EditingState &state, int keyPosition)
+QString decodedTarget(const PairDocument &doc, int keyPosition)
 {
-    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
+    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
         return DecodePhraseText(QString::fromUtf8(*own));
     return DecodePhraseText(
-        state.PhraseTable.target(state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1));
+        doc.PhraseTable().target(doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1));
 }
 
-int confirmKeys(EditingState &state, int firstRow, int endRow)
+// Confirms the translated keys of the rows through `confirm`, which says whether it changed
+// the record, and judges the rows anew.
+int confirmKeys(PairDocument &doc, int firstRow, int endRow,
+                const std::function<bool(int)> &confirm)
 {
     int confirmed = 0;
-    RecordedEdit edit(state, ConfirmTranslationStepName());
     for (int row = firstRow; row < endRow; ++row) {
-        for (const int position : KeysOfRow(state, row))
-            if (KeyIsTranslated(state, position))
-                confirmed += int(ConfirmKey(state, position));
-        RejudgeRow(state, row);
+        for (const int position : KeysOfRow(doc, row))
+            if (KeyIsTranslated(doc, position))
+                confirmed += int(confirm(position));
+        RejudgeRow(doc, row);
     }
     return confirmed;
 }
 
 } // namespace
 
-int ConfirmRow(EditingState &state, Toolkit &toolkit, int row)
+int ConfirmRow(EditorSession &state, Toolkit &toolkit, int row)
 {
-    if (!state.Review.tracking || row < 1 || row >= state.PhraseTable.rowCount())
+    if (!state.doc().reviewState().tracking || row < 1 || row >= state.doc().PhraseTable().rowCount())
         return 0;
     // Typing in the pane is committed first, which confirms the row by itself.
     if (row == state.CurrentRow)
         CommitShownRow(state, toolkit);
-    const int confirmed = confirmKeys(state, row, row + 1);
+    int confirmed = 0;
+    {
+        RecordedEdit edit(state, ConfirmTranslationStepName());
+        confirmed = confirmKeys(state.doc(), row, row + 1,
+                                [&state](int position) { return ConfirmKey(state, position); });
+    }
     toolkit.rowChanged(row);
     return confirmed;
 }
 
-int ConfirmAll(EditingState &state)
+int ConfirmAll(PairDocument &doc)
 {
-    if (!state.Review.tracking)
+    if (!doc.reviewState().tracking)
         return 0;
-    return confirmKeys(state, 1, state.PhraseTable.rowCount());
+    return confirmKeys(doc, 1, doc.PhraseTable().rowCount(), [&doc](int position) {
+        return ConfirmKey(doc, position).has_value();
+    });
 }
 
-void SetTracking(EditingState &state, bool on, const SourceHistory *history)
+void SetTracking(PairDocument &doc, bool on, const SourceHistory *history)
 {
-    WriteTrackingSetting(state.Review.settingsFile, state.TargetFileName, on);
-    ReviewState &review = state.Review;
+    WriteTrackingSetting(doc.reviewState().settingsFile, doc.TargetFileName(), on);
+    ReviewState &review = doc.reviewState();
     if (review.tracking == on)
         return;
     review.tracking = on;
-    if (review.recordPath.isEmpty() && !state.TargetFileName.isEmpty())
-        review.recordPath = ReviewRecordPath(state.TargetFileName);
+    if (review.recordPath.isEmpty() && !doc.TargetFileName().isEmpty())
+        review.recordPath = ReviewRecordPath(doc.TargetFileName());
     if (!on) {
-        RejudgeStaleKeys(state);
+        RejudgeStaleKeys(doc);
         return;
     }
-    JudgeStaleKeys(state, history);
+    JudgeStaleKeys(doc, history);
     // Adopting: what is not recorded yet counts as made for its baseline, else for now.
-    for (int position = 0; position < int(state.PhraseKeyIndex.size()); ++position) {
-        if (!KeyIsTranslated(state, position))
+    for (int position = 0; position < int(doc.PhraseKeyIndex().size()); ++position) {
+        if (!KeyIsTranslated(doc, position))
             continue;
-        const QByteArray id = ReviewKeyId(state.PhraseKeyIndex[size_t(position)]);
+        const QByteArray id = ReviewKeyId(doc.PhraseKeyIndex()[size_t(position)]);
         if (review.record.confirmed.contains(id))
             continue;
         review.record.confirmed.insert(
             id, review.baseline.value(position, review.sourceHash[size_t(position)]));
         review.recordModified = true;
     }
-    RejudgeStaleKeys(state);
+    RejudgeStaleKeys(doc);
 }
 
-void IgnoreFinding(EditingState &state, int keyPosition, const QString &check)
+void IgnoreFinding(PairDocument &doc, int keyPosition, const QString &check)
 {
-    const PhraseKey &key = state.PhraseKeyIndex[size_t(keyPosition)];
+    const PhraseKey &key = doc.PhraseKeyIndex()[size_t(keyPosition)];
     const int row = key.phrase + 1;
-    const QString source = DecodePhraseText(state.PhraseTable.source(row));
-    const QString target = decodedTarget(state, keyPosition);
-    std::vector<IgnoredFinding> &list = state.Review.record.ignored[ReviewKeyId(key)];
+    const QString source = DecodePhraseText(doc.PhraseTable().source(row));
+    const QString target = decodedTarget(doc, keyPosition);
+    std::vector<IgnoredFinding> &list = doc.reviewState().record.ignored[ReviewKeyId(key)];
     // A merge may have left the check ignored for older texts too: the present ones replace them.
     std::erase_if(list, [&check](const IgnoredFinding &known) { return known.check == check; });
     list.push_back({check, ReviewTextsHash(source, target)});
-    state.Review.recordModified = true;
+    doc.reviewState().recordModified = true;
 }
 
-bool IgnoredFindingsKept(const EditingState &state)
+bool IgnoredFindingsKept(const PairDocument &doc)
 {
-    const ReviewState &review = state.Review;
-    if (state.TargetFileName.isEmpty() || !review.recordProblem.isEmpty())
+    const ReviewState &review = doc.Review();
+    if (doc.TargetFileName().isEmpty() || !review.recordProblem.isEmpty())
         return false;
-    return review.tracking || QFileInfo::exists(ReviewRecordPath(state.TargetFileName));
+    return review.tracking || QFileInfo::exists(ReviewRecordPath(doc.TargetFileName()));
 }
 
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,
@@ -164,10 +175,10 @@ bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const Q
     return false;
 }
 
-std::shared_ptr<const StaleKeyList> TakeStaleKeys(const EditingState &state)
+std::shared_ptr<const StaleKeyList> TakeStaleKeys(const PairDocument &doc)
 {
     auto list = std::make_shared<StaleKeyList>();
-    const ReviewState &review = state.Review;
+    const ReviewState &review = doc.Review();
     for (size_t position = 0; position < review.staleKey.size(); ++position)
         if (review.staleKey[position]) {
             list->keys.push_back(int(position));
@@ -178,14 +189,14 @@ std::shared_ptr<const StaleKeyList> TakeStaleKeys(const EditingState &state)
     return list;
 }
 
-std::vector<std::pair<QByteArray, int>> StaleKeysBySection(const EditingState &state)
+std::vector<std::pair<QByteArray, int>> StaleKeysBySection(const PairDocument &doc)
 {
     std::vector<std::pair<QByteArray, int>> sections;
-    const ReviewState &review = state.Review;
+    const ReviewState &review = doc.Review();
     for (size_t position = 0; position < review.staleKey.size(); ++position) {
         if (!review.staleKey[position])
             continue;
-        const QByteArray &section = state.PhraseKeyIndex[position].section;
+        const QByteArray &section = doc.PhraseKeyIndex()[position].section;
         if (sections.empty() || sections.back().first != section)
             sections.emplace_back(section, 0);
         ++sections.back().second;

@@ -5,7 +5,7 @@
 // editing state's folder (reviewrecord.h, reviewtracking.h), as the load and the save call them.
 
 #include "core/editor/reviewrecord.h"
-#include "core/editor/reviewstate.h"
+#include "core/document/reviewstate.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasetable.h"
 
@@ -13,44 +13,45 @@
 
 #include <memory>
 
-struct EditingState;
+class PairDocument;
+class EditorSession;
 struct SourceHistory; // core/history/sourcehistory.h
 class Toolkit;
 
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
 // record's, else the version history's (when `history` is given), else unknown (not stale).
-// Fills state.Review.staleKey, staleKeys and oldSource (from the history, else from what the
-// translation memory told, state.Review.memorySource).
-void JudgeStaleKeys(EditingState &state, const SourceHistory *history);
+// Fills state.doc().reviewState().staleKey, staleKeys and oldSource (from the history, else from what the
+// translation memory told, state.doc().reviewState().memorySource).
+void JudgeStaleKeys(PairDocument &doc, const SourceHistory *history);
 
 // Old source texts (decoded) by key position from elsewhere than the history (the
 // translation memory): kept for every later judging, and shown where the history knows none.
 // Changes no key's staleness.
-void TakeOldSources(EditingState &state, const QHash<int, QString> &found);
+void TakeOldSources(PairDocument &doc, const QHash<int, QString> &found);
 
 // The rows with at least one stale key.
-bool RowIsStale(const EditingState &state, int row);
-int StaleRowCount(const EditingState &state);
+bool RowIsStale(const PairDocument &doc, int row);
+int StaleRowCount(const PairDocument &doc);
 
 // The step name of "Confirm Translation".
 QString ConfirmTranslationStepName();
 // "Confirm Translation": records the present source text for every key of the row without
 // changing any text; one undo step. Returns the number of keys confirmed.
-int ConfirmRow(EditingState &state, Toolkit &toolkit, int row);
+int ConfirmRow(EditorSession &state, Toolkit &toolkit, int row);
 // Confirms every translated key (glossmith-cli review --confirm-all); one undo step.
-int ConfirmAll(EditingState &state);
+int ConfirmAll(PairDocument &doc);
 
 // Turns tracking on or off for the loaded target (our own setting); turning it on adopts the
 // record: keys without an entry get the baseline of the version history where known, else
 // the present source. Throws FileError when our settings file cannot be written.
-void SetTracking(EditingState &state, bool on, const SourceHistory *history);
+void SetTracking(PairDocument &doc, bool on, const SourceHistory *history);
 
 // "Ignore This Finding" and whether a finding is ignored now.
-void IgnoreFinding(EditingState &state, int keyPosition, const QString &check);
+void IgnoreFinding(PairDocument &doc, int keyPosition, const QString &check);
 // Whether ignored findings outlive the session: the record keeps them, and it is written with
 // tracking on, or with tracking off where it exists and can be read.
-bool IgnoredFindingsKept(const EditingState &state);
+bool IgnoredFindingsKept(const PairDocument &doc);
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,
                     QStringView source, QStringView target);
 
@@ -61,8 +62,8 @@ struct StaleKeyList
     std::vector<int> keys;
     QHash<int, QString> oldSource;
 };
-std::shared_ptr<const StaleKeyList> TakeStaleKeys(const EditingState &state);
+std::shared_ptr<const StaleKeyList> TakeStaleKeys(const PairDocument &doc);
 
 // Per section of the key index, the number of stale keys (sections in index order, those
 // without one left out).
-std::vector<std::pair<QByteArray, int>> StaleKeysBySection(const EditingState &state);
+std::vector<std::pair<QByteArray, int>> StaleKeysBySection(const PairDocument &doc);

@@ -1,6 +1,6 @@
 #include "recoveryjournal.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/atomicfile.h"
 #include "core/langfiles/disksnapshot.h"
@@ -77,11 +77,11 @@ QString Prefix(const QString &targetFile)
 
 // The row texts the file on disk gives, as a load reads them: the first key of a row with a
 // translation fills it.
-std::vector<QString> DiskRows(const EditingState &state)
+std::vector<QString> DiskRows(const EditorSession &state)
 {
-    std::vector<QString> rows(size_t(state.PhraseTable.rowCount()));
-    const TIniFile32 store(state.TargetFileName, state.TargetOnDisk.bytes);
-    for (const PhraseKey &entry : state.PhraseKeyIndex) {
+    std::vector<QString> rows(size_t(state.doc().PhraseTable().rowCount()));
+    const TIniFile32 store(state.doc().TargetFileName(), state.TargetOnDisk.bytes);
+    for (const PhraseKey &entry : state.doc().PhraseKeyIndex()) {
         QString &text = rows[size_t(entry.phrase) + 1];
         if (text.isEmpty())
             text = DecodeUtf8(store.ReadString(entry.section, entry.key.toByteArray(), {}));
@@ -114,17 +114,17 @@ RecoveryJournal::~RecoveryJournal()
     release();
 }
 
-JournalBase CurrentJournalBase(const EditingState &state)
+JournalBase CurrentJournalBase(const EditorSession &state)
 {
     JournalBase base;
-    base.sourceFile = state.SourceFileName;
-    base.targetFile = state.TargetFileName;
+    base.sourceFile = state.doc().SourceFileName();
+    base.targetFile = state.doc().TargetFileName();
     base.sourceHash =
-        !state.SourceHash.isEmpty() ? state.SourceHash : HashOfFile(state.SourceFileName);
-    base.targetHash = state.TargetOnDisk.path == state.TargetFileName
+        !state.doc().SourceHash().isEmpty() ? state.doc().SourceHash() : HashOfFile(state.doc().SourceFileName());
+    base.targetHash = state.TargetOnDisk.path == state.doc().TargetFileName()
                           ? state.TargetOnDisk.hash
-                          : HashOfFile(state.TargetFileName);
-    base.rows = state.PhraseTable.rowCount();
+                          : HashOfFile(state.doc().TargetFileName());
+    base.rows = state.doc().PhraseTable().rowCount();
     return base;
 }
 
@@ -168,7 +168,7 @@ void RecoveryJournal::remove()
     release();
 }
 
-void RecoveryJournal::begin(const EditingState &state, std::optional<qint64> keep)
+void RecoveryJournal::begin(const EditorSession &state, std::optional<qint64> keep)
 {
     m_base = CurrentJournalBase(state);
     if (keep && m_fd >= 0)
@@ -178,18 +178,18 @@ void RecoveryJournal::begin(const EditingState &state, std::optional<qint64> kee
     rebaseline(state);
 }
 
-void RecoveryJournal::rebaseline(const EditingState &state)
+void RecoveryJournal::rebaseline(const EditorSession &state)
 {
     state.UnjournaledRows.clear();
     m_paneRow = -1;
     // A copy shares the texts' bytes: no text is copied or decoded.
-    m_written = state.PhraseTable;
+    m_written = state.doc().PhraseTable();
 }
 
-bool RecoveryJournal::follows(const EditingState &state) const
+bool RecoveryJournal::follows(const EditorSession &state) const
 {
-    return m_base.sourceFile == state.SourceFileName && m_base.targetFile == state.TargetFileName &&
-           m_written.rowCount() == state.PhraseTable.rowCount();
+    return m_base.sourceFile == state.doc().SourceFileName() && m_base.targetFile == state.doc().TargetFileName() &&
+           m_written.rowCount() == state.doc().PhraseTable().rowCount();
 }
 
 void RecoveryJournal::create(const QByteArray &bytes)
@@ -236,22 +236,22 @@ void RecoveryJournal::append(const QByteArray &bytes)
     m_length += bytes.size();
 }
 
-int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
+int RecoveryJournal::sync(const EditorSession &state, const Toolkit &toolkit)
 {
     // A new target language has no file yet to key the journal to. A file another editor
     // holds is journaled by that editor.
-    if (state.TargetFileName.isEmpty() || !follows(state) ||
-        state.ReadOnlyTarget == state.TargetFileName)
+    if (state.doc().TargetFileName().isEmpty() || !follows(state) ||
+        state.ReadOnlyTarget == state.doc().TargetFileName())
         return 0;
     // What is typed into the shown row counts as that row's text, committed or not.
     const int shown = state.CurrentRow;
     std::optional<QString> typed;
-    if (shown >= 1 && shown < state.PhraseTable.rowCount() && toolkit.targetPaneModified())
+    if (shown >= 1 && shown < state.doc().PhraseTable().rowCount() && toolkit.targetPaneModified())
         typed = EncodePhraseText(toolkit.targetPaneText());
     const auto textOf = [&](int row) -> QString {
-        return row == shown && typed ? *typed : state.PhraseTable.target(row);
+        return row == shown && typed ? *typed : state.doc().PhraseTable().target(row);
     };
-    if (!state.TargetModified && (!typed || *typed == state.PhraseTable.target(shown))) {
+    if (!state.TargetModified && (!typed || *typed == state.doc().PhraseTable().target(shown))) {
         // Nothing unsaved (Undo or Revert reached the saved state): nothing to restore.
         if (m_fd >= 0) {
             remove();
@@ -265,7 +265,7 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
     const ChangedRows &changed = state.UnjournaledRows;
     std::vector<int> candidates;
     if (changed.all()) {
-        candidates.resize(size_t(state.PhraseTable.rowCount() - 1));
+        candidates.resize(size_t(state.doc().PhraseTable().rowCount() - 1));
         std::iota(candidates.begin(), candidates.end(), 1);
     } else {
         candidates = changed.rows();
@@ -278,11 +278,11 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
     std::vector<int> rows;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (const int row : candidates) {
-        if (row < 1 || row >= state.PhraseTable.rowCount())
+        if (row < 1 || row >= state.doc().PhraseTable().rowCount())
             continue;
         const bool same = row == shown && typed
                               ? *typed == m_written.target(row)
-                              : state.PhraseTable.targetUtf8(row) == m_written.targetUtf8(row);
+                              : state.doc().PhraseTable().targetUtf8(row) == m_written.targetUtf8(row);
         if (same)
             continue;
         lines += JournalRecord(now, row, textOf(row));
@@ -301,22 +301,22 @@ int RecoveryJournal::sync(const EditingState &state, const Toolkit &toolkit)
         if (row == shown && typed)
             m_written.setTarget(row, *typed);
         else
-            m_written.setTargetUtf8(row, state.PhraseTable.targetUtf8(row));
+            m_written.setTargetUtf8(row, state.doc().PhraseTable().targetUtf8(row));
     }
     return int(rows.size());
 }
 
-void RecoveryJournal::rebase(const EditingState &state)
+void RecoveryJournal::rebase(const EditorSession &state)
 {
-    if (state.TargetFileName.isEmpty() || !follows(state))
+    if (state.doc().TargetFileName().isEmpty() || !follows(state))
         return;
     m_base = CurrentJournalBase(state);
     std::vector<QString> disk = DiskRows(state);
     QByteArray lines;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row) {
-        if (state.PhraseTable.target(row) != disk[size_t(row)])
-            lines += JournalRecord(now, row, state.PhraseTable.target(row));
+    for (int row = 1; row < state.doc().PhraseTable().rowCount(); ++row) {
+        if (state.doc().PhraseTable().target(row) != disk[size_t(row)])
+            lines += JournalRecord(now, row, state.doc().PhraseTable().target(row));
     }
     if (lines.isEmpty())
         remove();
@@ -325,7 +325,7 @@ void RecoveryJournal::rebase(const EditingState &state)
     rebaseline(state);
 }
 
-void RecoveryJournal::discard(const EditingState &state)
+void RecoveryJournal::discard(const EditorSession &state)
 {
     remove(); // only the journal this editor wrote or took up: another editor's stays
     begin(state);

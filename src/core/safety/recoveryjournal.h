@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // The recovery journal of one editor over one target file: every row change not yet saved
@@ -40,22 +40,22 @@ public:
     // continues the claimed journal (restored changes are in it already; its first
     // `wholeBytes` are kept); otherwise a claimed journal is let go and nothing is written
     // before the first change. Throws FileError when the source cannot be read.
-    void begin(const EditingState &state, std::optional<qint64> keep = std::nullopt);
+    void begin(const EditorSession &state, std::optional<qint64> keep = std::nullopt);
     // True when begin ran for the pair now in `state`.
-    bool follows(const EditingState &state) const;
+    bool follows(const EditorSession &state) const;
     // Appends the rows whose text differs from what was last journaled (it looks only at the
-    // rows set since, `EditingState::UnjournaledRows`), the shown row with
+    // rows set since, `EditorSession::UnjournaledRows`), the shown row with
     // what is typed into the pane but not yet committed, creating the file first, and syncs
     // it to the disk. With nothing unsaved (the clean state reached again by Undo or Revert)
     // the journal goes. Returns the number of rows appended. A failed write leaves the
     // journal as it was before and throws FileError.
-    int sync(const EditingState &state, const Toolkit &toolkit);
+    int sync(const EditorSession &state, const Toolkit &toolkit);
     // The target on disk changed under the editor (a merge on regaining focus): the journal
     // starts again over the file now on disk, holding the rows that still differ from it.
     // Throws FileError.
-    void rebase(const EditingState &state);
+    void rebase(const EditorSession &state);
     // After a save, or a close that discards: removes the file; the table becomes the baseline.
-    void discard(const EditingState &state);
+    void discard(const EditorSession &state);
 
     QStringList journalsFor(const QString &targetFile) const
     {
@@ -70,7 +70,7 @@ private:
     void remove();
     void create(const QByteArray &bytes);
     void append(const QByteArray &bytes);
-    void rebaseline(const EditingState &state);
+    void rebaseline(const EditorSession &state);
 
     QString m_folder;
     QString m_file;
@@ -82,7 +82,7 @@ private:
 };
 
 // The base of the pair now loaded. Throws FileError when the source cannot be read.
-JournalBase CurrentJournalBase(const EditingState &state);
+JournalBase CurrentJournalBase(const EditorSession &state);
 
 // Reads a journal; nothing when there is none. Throws FileError naming the file when it
 // cannot be read or is damaged.

@@ -1,6 +1,6 @@
 #include "recoveryoffer.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "recoveryjournal.h"
@@ -22,14 +22,14 @@ QString Aside(const QString &file, Toolkit &toolkit)
 }
 
 // The rows a replay would change: a later change of a row wins over an earlier one.
-int RowsToRestore(const EditingState &state, const std::vector<RowText> &changes)
+int RowsToRestore(const EditorSession &state, const std::vector<RowText> &changes)
 {
     QHash<int, QString> last;
     for (const RowText &change : changes)
         last.insert(change.row, change.text);
     int count = 0;
     for (auto it = last.cbegin(); it != last.cend(); ++it)
-        count += int(state.PhraseTable.target(it.key()) != it.value());
+        count += int(state.doc().PhraseTable().target(it.key()) != it.value());
     return count;
 }
 
@@ -41,19 +41,19 @@ QString RestoreQuestion(int count, const QString &time)
 
 } // namespace
 
-int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journal)
+int OfferRecovery(EditorSession &state, Toolkit &toolkit, RecoveryJournal &journal)
 {
     int restored = 0;
     std::optional<qint64> keep;
     try {
-        if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.TargetFileName) {
+        if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.doc().TargetFileName()) {
             journal.begin(state); // its journals belong to the editor that holds it
             return 0;
         }
         // The newest journal no running editor holds; the others wait for a later start.
         QString file;
-        if (!state.TargetFileName.isEmpty()) {
-            for (const QString &candidate : journal.journalsFor(state.TargetFileName)) {
+        if (!state.doc().TargetFileName().isEmpty()) {
+            for (const QString &candidate : journal.journalsFor(state.doc().TargetFileName())) {
                 if (journal.claim(candidate)) {
                     file = candidate;
                     break;

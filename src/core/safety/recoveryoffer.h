@@ -1,7 +1,7 @@
 #pragma once
 
 class RecoveryJournal;
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // After a pair was loaded: when a journal of unsaved changes that no running editor holds
@@ -10,4 +10,4 @@ class Toolkit;
 // SetRowTexts call) and the journal goes on; No, a damaged journal, or one that no longer
 // fits the files, renames the journal aside. Then the journal follows the pair.
 // Returns the number of rows restored. Problems with the journal are shown, never thrown.
-int OfferRecovery(EditingState &state, Toolkit &toolkit, RecoveryJournal &journal);
+int OfferRecovery(EditorSession &state, Toolkit &toolkit, RecoveryJournal &journal);

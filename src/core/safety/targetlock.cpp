@@ -1,6 +1,6 @@
 #include "targetlock.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/atomicfile.h"
 
@@ -242,15 +242,15 @@ void TargetLock::release()
     m_fd = -1;
 }
 
-bool LockTarget(EditingState &state, Toolkit &toolkit, TargetLock &lock)
+bool LockTarget(EditorSession &state, Toolkit &toolkit, TargetLock &lock)
 {
     state.ReadOnlyTarget.clear();
-    if (state.TargetFileName.isEmpty()) {
+    if (state.doc().TargetFileName().isEmpty()) {
         lock.release();
         return true;
     }
     LockHolder holder;
-    switch (lock.acquire(state.TargetFileName, holder)) {
+    switch (lock.acquire(state.doc().TargetFileName(), holder)) {
     case TargetLock::Acquired:
         return true;
     case TargetLock::OtherHost:
@@ -258,7 +258,7 @@ bool LockTarget(EditingState &state, Toolkit &toolkit, TargetLock &lock)
                 QStringLiteral("The file \"%1\" is marked as open by a Glossmith on another "
                                "computer (host %2, process %3), which cannot be checked from "
                                "here.\n\nTake it over?")
-                    .arg(state.TargetFileName, holder.host)
+                    .arg(state.doc().TargetFileName(), holder.host)
                     .arg(holder.pid),
                 MessageBox::YesNoQuestion) == MessageBox::Yes &&
             lock.takeOver())
@@ -269,16 +269,16 @@ bool LockTarget(EditingState &state, Toolkit &toolkit, TargetLock &lock)
             QStringLiteral("The file \"%1\" is open in another Glossmith (host %2, process "
                            "%3).\n\nIt opens read-only: Save is off until you close that one and "
                            "open the file again.")
-                .arg(state.TargetFileName, holder.host)
+                .arg(state.doc().TargetFileName(), holder.host)
                 .arg(holder.pid));
         break;
     case TargetLock::Unavailable:
         toolkit.showMessage(QStringLiteral("The file \"%1\" cannot be locked against other "
                                            "editors: %2\n\nIt opens read-only.")
-                                .arg(state.TargetFileName, lock.error()));
+                                .arg(state.doc().TargetFileName(), lock.error()));
         break;
     }
     lock.release();
-    state.ReadOnlyTarget = state.TargetFileName;
+    state.ReadOnlyTarget = state.doc().TargetFileName();
     return false;
 }

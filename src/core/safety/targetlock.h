@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // Who holds a lock.
@@ -74,4 +74,4 @@ private:
 // After a pair was loaded: locks its target. When another editor holds it, says who and
 // opens it read-only (state.ReadOnlyTarget); the lock of a holder on another machine may be
 // taken over after a question. Returns true when the target is open for writing.
-bool LockTarget(EditingState &state, Toolkit &toolkit, TargetLock &lock);
+bool LockTarget(EditorSession &state, Toolkit &toolkit, TargetLock &lock);

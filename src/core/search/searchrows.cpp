@@ -1,6 +1,6 @@
 #include "searchrows.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/recordededit.h"
 #include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
@@ -23,10 +23,10 @@ int FirstRowToSearch(const Toolkit &toolkit)
 
 // Backwards: from the row before the grid's current one down to row 1.
 template <typename Matches>
-bool SelectNextRow(EditingState &state, Toolkit &toolkit, Matches matches, const QString &none,
+bool SelectNextRow(EditorSession &state, Toolkit &toolkit, Matches matches, const QString &none,
                    int step = 1)
 {
-    const PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = state.doc().PhraseTable();
     const int first =
         step > 0 ? FirstRowToSearch(toolkit) : std::min(toolkit.gridRow(), table.rowCount()) - 1;
     for (int row = first; row >= 1 && row < table.rowCount(); row += step) {
@@ -41,7 +41,7 @@ bool SelectNextRow(EditingState &state, Toolkit &toolkit, Matches matches, const
 
 } // namespace
 
-bool FindNextPhrase(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase)
+bool FindNextPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase)
 {
     const PhraseMatcher matcher(findText, matchCase);
     return SelectNextRow(
@@ -52,7 +52,7 @@ bool FindNextPhrase(EditingState &state, Toolkit &toolkit, const QString &findTe
         NoMatchFoundText());
 }
 
-bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit)
+bool FindNextEmptyTarget(EditorSession &state, Toolkit &toolkit)
 {
     return SelectNextRow(
         state, toolkit,
@@ -60,7 +60,7 @@ bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit)
         NoEmptyFieldFoundText());
 }
 
-bool FindPreviousPhrase(EditingState &state, Toolkit &toolkit, const QString &findText,
+bool FindPreviousPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText,
                         bool matchCase)
 {
     const PhraseMatcher matcher(findText, matchCase);
@@ -72,7 +72,7 @@ bool FindPreviousPhrase(EditingState &state, Toolkit &toolkit, const QString &fi
         NoMatchFoundText(), -1);
 }
 
-bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit)
+bool FindPreviousEmptyTarget(EditorSession &state, Toolkit &toolkit)
 {
     return SelectNextRow(
         state, toolkit,
@@ -80,7 +80,7 @@ bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit)
         NoEmptyFieldFoundText(), -1);
 }
 
-bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase)
+bool FindNextTarget(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase)
 {
     const PhraseMatcher matcher(findText, matchCase);
     return SelectNextRow(
@@ -89,11 +89,11 @@ bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findTe
         NoMatchFoundText());
 }
 
-void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &findText,
+void ReplaceInGridRow(EditorSession &state, Toolkit &toolkit, const QString &findText,
                       const QString &replacement, bool matchCase)
 {
     const int row = toolkit.gridRow();
-    PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = state.doc().PhraseTable();
     if (row >= 1 && row < table.rowCount()) {
         const bool shown = state.CurrentRow == row;
         if (shown)
@@ -115,7 +115,7 @@ void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &find
     FindNextTarget(state, toolkit, findText, matchCase);
 }
 
-int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &findText,
+int ReplaceAllTargets(EditorSession &state, Toolkit &toolkit, const QString &findText,
                       const QString &replacement, bool matchCase)
 {
     // An edit still in the target pane goes into the table first, so it is replaced like
@@ -123,7 +123,7 @@ int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &find
     CommitShownRow(state, toolkit);
 
     const PhraseMatcher matcher(findText, matchCase);
-    const PhraseTable &table = state.PhraseTable;
+    const PhraseTable &table = state.doc().PhraseTable();
     std::vector<RowText> replaced;
     for (int row = 1; row < table.rowCount(); ++row) {
         if (matcher.containedIn(table.target(row)))

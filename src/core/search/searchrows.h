@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // The row searches and replacements of the Search menu and the Replace dialog. Each works on
@@ -28,31 +28,31 @@ inline QString PhrasesChangedText(int count)
 
 // Find Next: selects the next row whose source or target text contains the find text, or
 // shows "No match found.". Returns true when a row was selected.
-bool FindNextPhrase(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase);
+bool FindNextPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase);
 
 // Find Next Empty: selects the next row whose target text is empty, or shows
 // "No (more) empty field found.".
-bool FindNextEmptyTarget(EditingState &state, Toolkit &toolkit);
+bool FindNextEmptyTarget(EditorSession &state, Toolkit &toolkit);
 
 // Find Previous and Find Previous Empty: as the two above, over the rows before the grid's
 // current one, nearest first, with the same messages.
-bool FindPreviousPhrase(EditingState &state, Toolkit &toolkit, const QString &findText,
+bool FindPreviousPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText,
                         bool matchCase);
-bool FindPreviousEmptyTarget(EditingState &state, Toolkit &toolkit);
+bool FindPreviousEmptyTarget(EditorSession &state, Toolkit &toolkit);
 
 // The Replace dialog's Find Next: as FindNextPhrase, over the target texts only.
-bool FindNextTarget(EditingState &state, Toolkit &toolkit, const QString &findText, bool matchCase);
+bool FindNextTarget(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase);
 
 // The Replace dialog's Replace: replaces in the target text of the grid's current row when it
 // contains the find text, then runs FindNextTarget. The row shown in the panes is committed
 // first and its target pane then shows the new text, so an edit typed there takes part in the
 // replacement instead of being overwritten.
-void ReplaceInGridRow(EditingState &state, Toolkit &toolkit, const QString &findText,
+void ReplaceInGridRow(EditorSession &state, Toolkit &toolkit, const QString &findText,
                       const QString &replacement, bool matchCase);
 
 // Replace All: commits the row shown in the panes, replaces in every target text that contains
 // the find text, and shows "Search is finished.", then "<n> phrases changed" in status panel 2.
 // Undo takes it back as one step. After at least one replacement both panes
 // are empty and no row is shown; the grid keeps its row. Returns the number of rows changed.
-int ReplaceAllTargets(EditingState &state, Toolkit &toolkit, const QString &findText,
+int ReplaceAllTargets(EditorSession &state, Toolkit &toolkit, const QString &findText,
                       const QString &replacement, bool matchCase);

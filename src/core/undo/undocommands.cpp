@@ -1,6 +1,6 @@
 #include "undocommands.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/recordededit.h"
 #include "core/editor/reviewtracking.h"
@@ -20,40 +20,39 @@ enum class Direction
 };
 
 // Puts the step's texts and values of one side into the state; the grid cells follow.
-void applyStep(EditingState &state, Toolkit &toolkit, const EditStep &step, Direction direction)
+void applyStep(EditorSession &state, Toolkit &toolkit, const EditStep &step, Direction direction)
 {
     const bool back = direction == Direction::Back;
     for (const RowTextChange &change : step.rows) {
         StoreTargetText(state, change.row, back ? change.before : change.after);
         toolkit.rowChanged(change.row);
     }
-    ApplyReviewChanges(state, step.reviews, back);
-    state.UntranslatedCount = back ? step.untranslatedBefore : step.untranslatedAfter;
-    state.TargetLangID = back ? step.langIdBefore : step.langIdAfter;
-    state.TargetLangName = back ? step.langNameBefore : step.langNameAfter;
+    ApplyReviewChanges(state.doc(), step.reviews, back);
+    state.doc().setUntranslatedCount(back ? step.untranslatedBefore : step.untranslatedAfter);
+    state.doc().setTargetLanguage(back ? step.langIdBefore : step.langIdAfter, back ? step.langNameBefore : step.langNameAfter);
     // The shown row is shown anew below: nothing is left to count.
     state.History.setUncounted(0);
 }
 
 // The shown row's pane shows the row's text anew, so moving away commits nothing stale.
-void refreshShownRow(EditingState &state, Toolkit &toolkit)
+void refreshShownRow(EditorSession &state, Toolkit &toolkit)
 {
     if (state.CurrentRow < 1)
         return;
-    toolkit.setTargetPaneText(DecodePhraseText(state.PhraseTable.target(state.CurrentRow)));
+    toolkit.setTargetPaneText(DecodePhraseText(state.doc().PhraseTable().target(state.CurrentRow)));
     toolkit.setShownTargetLength(int(toolkit.targetPaneText().size()));
 }
 
 // After the table changed under the panes: counters and flags on show, then `row` shown
 // through the normal row change (also when the grid already stands on it but nothing is
 // shown, as after Replace All).
-void showResult(EditingState &state, Toolkit &toolkit, int row)
+void showResult(EditorSession &state, Toolkit &toolkit, int row)
 {
     state.TargetModified = !state.History.isClean();
-    RejudgeStaleKeys(state);
+    RejudgeStaleKeys(state.doc());
     refreshShownRow(state, toolkit);
-    toolkit.setStatusText(1, StillToTranslateText(state.UntranslatedCount));
-    if (row < 1 || row >= state.PhraseTable.rowCount())
+    toolkit.setStatusText(1, StillToTranslateText(state.doc().UntranslatedCount()));
+    if (row < 1 || row >= state.doc().PhraseTable().rowCount())
         return;
     if (toolkit.gridRow() != row)
         toolkit.setGridRow(row);
@@ -61,7 +60,7 @@ void showResult(EditingState &state, Toolkit &toolkit, int row)
         WideGridEditorSelectCell(state, toolkit, row);
 }
 
-bool move(EditingState &state, Toolkit &toolkit, Direction direction)
+bool move(EditorSession &state, Toolkit &toolkit, Direction direction)
 {
     CommitShownRow(state, toolkit);
     EditHistory &history = state.History;
@@ -85,27 +84,27 @@ QString caption(const QString &verb, const QString &what)
 
 } // namespace
 
-QString UndoCaption(const EditingState &state)
+QString UndoCaption(const EditorSession &state)
 {
     return caption(QStringLiteral("Undo"), state.History.undoText());
 }
 
-QString RedoCaption(const EditingState &state)
+QString RedoCaption(const EditorSession &state)
 {
     return caption(QStringLiteral("Redo"), state.History.redoText());
 }
 
-bool UndoEdit(EditingState &state, Toolkit &toolkit)
+bool UndoEdit(EditorSession &state, Toolkit &toolkit)
 {
     return move(state, toolkit, Direction::Back);
 }
 
-bool RedoEdit(EditingState &state, Toolkit &toolkit)
+bool RedoEdit(EditorSession &state, Toolkit &toolkit)
 {
     return move(state, toolkit, Direction::Forward);
 }
 
-bool RevertRow(EditingState &state, Toolkit &toolkit)
+bool RevertRow(EditorSession &state, Toolkit &toolkit)
 {
     const int row = state.CurrentRow;
     if (row < 1)
@@ -115,7 +114,7 @@ bool RevertRow(EditingState &state, Toolkit &toolkit)
         // What was typed into the pane goes into the same step, so Undo brings it back.
         RecordedEdit edit(state, StepName::RevertRow());
         CommitShownRow(state, toolkit);
-        SetRowTexts(state, toolkit, {{row, state.PhraseTable.loadedTarget(row)}},
+        SetRowTexts(state, toolkit, {{row, state.doc().PhraseTable().loadedTarget(row)}},
                     {StepName::RevertRow()});
     }
     if (state.History.index() == steps)
@@ -130,7 +129,7 @@ QString RevertToSavedQuestion()
                           "saved is undone.");
 }
 
-bool RevertToSaved(EditingState &state, Toolkit &toolkit)
+bool RevertToSaved(EditorSession &state, Toolkit &toolkit)
 {
     CommitShownRow(state, toolkit);
     EditHistory &history = state.History;
@@ -142,9 +141,9 @@ bool RevertToSaved(EditingState &state, Toolkit &toolkit)
         return false;
     if (!clean) {
         // The saved state has left the history: read it again.
-        if (state.TargetFileName.isEmpty() || !QFileInfo(state.TargetFileName).isFile())
+        if (state.doc().TargetFileName().isEmpty() || !QFileInfo(state.doc().TargetFileName()).isFile())
             return false;
-        return LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName);
+        return LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName());
     }
     int first = -1;
     while (history.index() != *clean) {

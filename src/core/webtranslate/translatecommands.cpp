@@ -8,7 +8,7 @@
 
 namespace {
 
-void RunCommand(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void RunCommand(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                 const QString &settingsFile, const char *path)
 {
     if (WebData1.Collecting())
@@ -44,13 +44,13 @@ QByteArray ReadTranslateServer(const QString &settingsFile)
     return server;
 }
 
-void GermanEnglish1Click(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void GermanEnglish1Click(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                          const QString &settingsFile)
 {
     RunCommand(state, toolkit, WebData1, settingsFile, GermanEnglishPath);
 }
 
-void GermanFrench1Click(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void GermanFrench1Click(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                         const QString &settingsFile)
 {
     RunCommand(state, toolkit, WebData1, settingsFile, GermanFrenchPath);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 class WebFetcher;
 
@@ -30,7 +30,7 @@ QByteArray ReadTranslateServer(const QString &settingsFile);
 // The menu commands. Each reads the base address from the settings file and runs
 // TranslateEmptyPhrases; without an address it says so, naming the settings file, and sends
 // nothing. Do nothing while a run is in progress.
-void GermanEnglish1Click(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void GermanEnglish1Click(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                          const QString &settingsFile);
-void GermanFrench1Click(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void GermanFrench1Click(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                         const QString &settingsFile);

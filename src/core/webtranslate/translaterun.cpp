@@ -1,6 +1,6 @@
 #include "translaterun.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/recordededit.h"
 #include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
@@ -38,7 +38,7 @@ struct Hooks
 
 } // namespace
 
-void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void TranslateEmptyPhrases(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                            const QByteArray &scanFirst, const QByteArray &scanFrom,
                            const QByteArray &scanTo, const QByteArray &prefix,
                            const QByteArray &suffix)
@@ -57,7 +57,7 @@ void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &We
 
         Hooks hooks{WebData1};
         WebData1.Data.clear();
-        const PhraseTable &table = state.PhraseTable;
+        const PhraseTable &table = state.doc().PhraseTable();
         for (int row = 1; row < table.rowCount(); ++row) {
             if (table.sourceUtf8(row).isEmpty() || table.hasTarget(row))
                 continue;
@@ -84,21 +84,21 @@ void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &We
         toolkit.showMessage(FailedPhrasesMessage(run));
 }
 
-void WebData1Progress(EditingState &, Toolkit &toolkit, const TranslationRun &run, int iItem)
+void WebData1Progress(EditorSession &, Toolkit &toolkit, const TranslationRun &run, int iItem)
 {
     toolkit.setStatusText(2, ProgressText(iItem + 1, int(run.rows.size())));
 }
 
-void WebData1Data(EditingState &state, Toolkit &toolkit, const TranslationRun &run, int iItem,
+void WebData1Data(EditorSession &state, Toolkit &toolkit, const TranslationRun &run, int iItem,
                   const QByteArray &data)
 {
     if (iItem < 0 || iItem >= int(run.rows.size()))
         return;
     const int row = run.rows[size_t(iItem)];
-    if (row < 1 || row >= state.PhraseTable.rowCount())
+    if (row < 1 || row >= state.doc().PhraseTable().rowCount())
         return;
     // The user got there first: in the table, or typing in the pane of the shown row.
-    if (state.PhraseTable.hasTarget(row))
+    if (state.doc().PhraseTable().hasTarget(row))
         return;
     if (row == state.CurrentRow && !toolkit.targetPaneText().isEmpty())
         return;

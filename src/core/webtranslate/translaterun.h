@@ -5,7 +5,7 @@
 
 #include <vector>
 
-struct EditingState;
+class EditorSession;
 class Toolkit;
 class WebFetcher;
 
@@ -23,15 +23,15 @@ struct TranslationRun
 // commits the pane again and leaves both panes empty with no row shown. When a request
 // failed, one message says how many phrases were left untranslated. Does nothing while a
 // run is in progress.
-void TranslateEmptyPhrases(EditingState &state, Toolkit &toolkit, WebFetcher &WebData1,
+void TranslateEmptyPhrases(EditorSession &state, Toolkit &toolkit, WebFetcher &WebData1,
                            const QByteArray &scanFirst, const QByteArray &scanFrom,
                            const QByteArray &scanTo, const QByteArray &prefix,
                            const QByteArray &suffix);
 
 // The fetcher's events during a run. Each answer goes to the row its request was queued
 // for, unless the user filled that row meanwhile; an error writes nothing.
-void WebData1Progress(EditingState &state, Toolkit &toolkit, const TranslationRun &run, int iItem);
-void WebData1Data(EditingState &state, Toolkit &toolkit, const TranslationRun &run, int iItem,
+void WebData1Progress(EditorSession &state, Toolkit &toolkit, const TranslationRun &run, int iItem);
+void WebData1Data(EditorSession &state, Toolkit &toolkit, const TranslationRun &run, int iItem,
                   const QByteArray &data);
 void WebData1CollectError(TranslationRun &run, int iItem, int errcode);
 

@@ -7,7 +7,7 @@
 #include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
@@ -77,12 +77,12 @@ ProblemsPanel::ProblemsPanel(EditorShell &shell) : QObject(shell.mainWindow()), 
     m_model = new ProblemListModel(
         [this](int row, int key) {
             const size_t at = size_t(row);
-            const EditingState &state = m_shell.state();
+            const EditorSession &state = m_shell.state();
             if (key < 0 && at < m_firstKey.size())
                 key = m_firstKey[at];
-            if (key < 0 || size_t(key) >= state.PhraseKeyIndex.size())
+            if (key < 0 || size_t(key) >= state.doc().PhraseKeyIndex().size())
                 return QString();
-            return QString::fromUtf8(state.PhraseKeyIndex[size_t(key)].text());
+            return QString::fromUtf8(state.doc().PhraseKeyIndex()[size_t(key)].text());
         },
         this);
     m_groups = new ProblemGroupModel(
@@ -210,13 +210,13 @@ void ProblemsPanel::IgnoreCurrentFinding()
         return;
     const Finding finding = m_model->finding(line);
     const int row = m_model->tableRow(line);
-    EditingState &state = m_shell.state();
+    EditorSession &state = m_shell.state();
     // A finding of the row's text is not one of the keys that hold a text of their own.
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i)
+    for (size_t i = 0; i < state.doc().PhraseKeyIndex().size(); ++i)
         if (finding.key >= 0
                 ? int(i) == finding.key
-                : state.PhraseKeyIndex.phrase(i) + 1 == row && !KeptOwnValue(state, int(i)))
-            IgnoreFinding(state, int(i), finding.check);
+                : state.doc().PhraseKeyIndex().phrase(i) + 1 == row && !KeptOwnValue(state.doc(), int(i)))
+            IgnoreFinding(state.doc(), int(i), finding.check);
     StartScan();
 }
 
@@ -289,7 +289,7 @@ void ProblemsPanel::checksChanged()
     }
     m_filter->setCurrentIndex(std::max(0, m_filter->findData(current)));
     m_filter->blockSignals(false);
-    if (m_shell.state().PhraseTable.phraseCount() > 0)
+    if (m_shell.state().doc().PhraseTable().phraseCount() > 0)
         StartScan();
 }
 
@@ -324,7 +324,7 @@ void ProblemsPanel::FindProblem(bool forward)
     if (row < 0) {
         // Past the last finding the search goes round, and says so.
         row = forward ? m_model->nextRowAfter(0)
-                      : m_model->previousRowBefore(m_shell.state().PhraseTable.rowCount());
+                      : m_model->previousRowBefore(m_shell.state().doc().PhraseTable().rowCount());
         note = forward ? QStringLiteral("Find Next Problem went on from the first row.")
                        : QStringLiteral("Find Previous Problem went on from the last row.");
     }
@@ -348,9 +348,9 @@ void ProblemsPanel::RememberPanel(bool visible)
 
 void ProblemsPanel::TableReset()
 {
-    const EditingState &state = m_shell.state();
-    m_headerKeys = HeaderRiskKeys(state.PhraseKeyIndex);
-    m_firstKey = FirstKeyOfRows(state.PhraseKeyIndex, state.PhraseTable.rowCount());
+    const EditorSession &state = m_shell.state();
+    m_headerKeys = HeaderRiskKeys(state.doc().PhraseKeyIndex());
+    m_firstKey = FirstKeyOfRows(state.doc().PhraseKeyIndex(), state.doc().PhraseTable().rowCount());
     StartScan();
     m_liveTimer.start();
 }
@@ -366,9 +366,9 @@ void ProblemsPanel::StartScan()
     m_model->setAll({});
     ShowCount();
     m_pool.start([this, generation, cancel = m_cancel,
-                  snapshot = TakePhraseSnapshot(m_shell.state(), m_headerKeys),
+                  snapshot = TakePhraseSnapshot(m_shell.state().doc(), m_headerKeys),
                   checks = m_engine.enabledChecks(), options = m_engine.options,
-                  record = m_shell.state().Review.record] {
+                  record = m_shell.state().doc().Review().record] {
         std::vector<RowFindings> rows = ScanRows(snapshot, checks, options, cancel.get());
         DropIgnoredFindings(rows, snapshot, record); // "Ignore This Finding"
         if (*cancel)
@@ -419,8 +419,8 @@ void ProblemsPanel::CheckDirtyRows()
 {
     if (m_scanning || m_dirty.isEmpty())
         return;
-    const EditingState &state = m_shell.state();
-    const PhraseTable &table = state.PhraseTable;
+    const EditorSession &state = m_shell.state();
+    const PhraseTable &table = state.doc().PhraseTable();
     // The pair checks' findings stay until their own run over the whole pair replaces them.
     const QSet<QString> pairIds = PairCheckIds();
     const std::vector<const Check *> checks = m_engine.enabledChecks();
@@ -429,16 +429,16 @@ void ProblemsPanel::CheckDirtyRows()
             continue;
         std::vector<RowFindings> checked{
             {row, CheckEngine::Run(checks, m_engine.options,
-                                   RowCheckInput(table, row, state.SourceLangID, state.TargetLangID,
+                                   RowCheckInput(table, row, state.doc().SourceLangID(), state.doc().TargetLangID(),
                                                  m_headerKeys))}};
         // The keys with a translation of their own, while it holds, each alone.
-        const QHash<int, QString> own = DecodedOwnTargetsOfRow(state, row);
+        const QHash<int, QString> own = DecodedOwnTargetsOfRow(state.doc(), row);
         MergeRowFindings(checked,
-                         ScanOwnTargets(table, state.PhraseKeyIndex, own, state.SourceLangID,
-                                        state.TargetLangID, checks, m_engine.options));
+                         ScanOwnTargets(table, state.doc().PhraseKeyIndex(), own, state.doc().SourceLangID(),
+                                        state.doc().TargetLangID(), checks, m_engine.options));
         // What the translator ignored stays quiet when the row is committed again.
-        DropIgnoredFindings(checked, table, state.PhraseKeyIndex, own, m_firstKey,
-                            state.Review.record);
+        DropIgnoredFindings(checked, table, state.doc().PhraseKeyIndex(), own, m_firstKey,
+                            state.doc().Review().record);
         std::vector<Finding> findings;
         if (!checked.empty())
             findings = std::move(checked.front().findings);
@@ -479,7 +479,7 @@ void ProblemsPanel::StartPairRun()
         return;
     }
     m_pool.start([this, generation = m_generation, run,
-                  snapshot = TakePhraseSnapshot(m_shell.state(), m_headerKeys),
+                  snapshot = TakePhraseSnapshot(m_shell.state().doc(), m_headerKeys),
                   checks = std::move(checks), options = m_engine.options] {
         std::vector<RowFindings> rows = RunPairChecks(snapshot, checks, options);
         QMetaObject::invokeMethod(
@@ -552,15 +552,15 @@ ProblemsPanel::SelectedFinding ProblemsPanel::selectedFinding() const
 void ProblemsPanel::CheckShownRow()
 {
     QPlainTextEdit *pane = m_shell.targetPane();
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     const int row = state.CurrentRow;
     std::vector<Finding> findings;
-    if (row >= 1 && row < state.PhraseTable.rowCount()) {
+    if (row >= 1 && row < state.doc().PhraseTable().rowCount()) {
         CheckInput input;
-        input.source = DecodePhraseText(state.PhraseTable.source(row));
+        input.source = DecodePhraseText(state.doc().PhraseTable().source(row));
         input.target = m_shell.toolkit().targetPaneText();
-        input.sourceLangId = state.SourceLangID;
-        input.targetLangId = state.TargetLangID;
+        input.sourceLangId = state.doc().SourceLangID();
+        input.targetLangId = state.doc().TargetLangID();
         input.keys = m_headerKeys.value(row);
         findings = m_engine.run(input);
     }

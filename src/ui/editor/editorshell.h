@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct EditingState;
+class EditorSession;
 class EditorEvents;
 class QMainWindow;
 class QMenu;
@@ -19,7 +19,7 @@ class EditorShell
 public:
     virtual ~EditorShell() = default;
 
-    virtual EditingState &state() = 0;
+    virtual EditorSession &state() = 0;
     virtual Toolkit &toolkit() = 0;
     virtual EditorEvents &events() = 0;
     virtual const QString &settingsFile() const = 0;

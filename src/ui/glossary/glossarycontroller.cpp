@@ -1,6 +1,6 @@
 #include "glossarycontroller.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/glossary/glossarycheck.h"
 #include "core/glossary/glossarycsv.h"
@@ -65,7 +65,7 @@ QString GlossaryController::glossaryPath() const
 {
     if (!m_chosen.isEmpty())
         return m_chosen;
-    const QString source = m_shell.state().SourceFileName;
+    const QString source = m_shell.state().doc().SourceFileName();
     return source.isEmpty() ? QString() : ProjectGlossaryPath(source);
 }
 
@@ -86,7 +86,7 @@ void GlossaryController::reload()
 void GlossaryController::setGlossary(std::shared_ptr<const Glossary> glossary)
 {
     m_glossary = std::move(glossary);
-    m_highlighter->setGlossary(m_glossary, PrimaryLanguageOfLangId(m_shell.state().SourceLangID));
+    m_highlighter->setGlossary(m_glossary, PrimaryLanguageOfLangId(m_shell.state().doc().SourceLangID()));
     // The check joins with the first glossary; the Checks menu stays as it was until then.
     if (m_glossary || m_checkAdded) {
         m_problems.engine().addCheck(MakeGlossaryCheck(m_glossary));
@@ -99,14 +99,14 @@ void GlossaryController::setGlossary(std::shared_ptr<const Glossary> glossary)
 void GlossaryController::showTerms()
 {
     std::vector<SuggestionsDock::Term> terms;
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     const int row = state.CurrentRow;
-    if (m_glossary && row >= 0 && row < state.PhraseTable.rowCount()) {
-        const QString source = PrimaryLanguageOfLangId(state.SourceLangID);
-        const QString target = PrimaryLanguageOfLangId(state.TargetLangID);
+    if (m_glossary && row >= 0 && row < state.doc().PhraseTable().rowCount()) {
+        const QString source = PrimaryLanguageOfLangId(state.doc().SourceLangID());
+        const QString target = PrimaryLanguageOfLangId(state.doc().TargetLangID());
         std::vector<int> seen;
         for (const TermMatch &match :
-             m_glossary->find(DecodePhraseText(state.PhraseTable.source(row)), source)) {
+             m_glossary->find(DecodePhraseText(state.doc().PhraseTable().source(row)), source)) {
             if (std::find(seen.begin(), seen.end(), match.entry) != seen.end())
                 continue;
             seen.push_back(match.entry);
@@ -154,9 +154,9 @@ void GlossaryController::addTerm()
             "Select the term in the source pane and its translation in the target pane first."));
         return;
     }
-    const EditingState &state = m_shell.state();
-    const QString sourceTag = LanguageTagOfLangId(state.SourceLangID);
-    const QString targetTag = LanguageTagOfLangId(state.TargetLangID);
+    const EditorSession &state = m_shell.state();
+    const QString sourceTag = LanguageTagOfLangId(state.doc().SourceLangID());
+    const QString targetTag = LanguageTagOfLangId(state.doc().TargetLangID());
     if (sourceTag.isEmpty() || targetTag.isEmpty()) {
         m_shell.toolkit().showMessage(
             QStringLiteral("The language of the source or the target file is unknown."));

@@ -1,7 +1,7 @@
 #include "propertiesform.h"
 #include "ui/editor/accessibletext.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "languagecombo.h"
 #include "core/languages/properties.h"
 
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TPropertiesForm::TPropertiesForm(EditingState &state, const LocaleProvider &locale, QWidget *parent)
+TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &locale, QWidget *parent)
     : QDialog(parent), m_state(state), m_locale(locale)
 {
     setObjectName(QStringLiteral("PropertiesForm"));
@@ -72,8 +72,8 @@ void TPropertiesForm::FormCreate()
 
 void TPropertiesForm::FormShow()
 {
-    AllLanguages->setCurrentIndex(AllLanguages->findData(m_state.TargetLangID));
-    LangNameText->setText(m_state.TargetLangName);
+    AllLanguages->setCurrentIndex(AllLanguages->findData(m_state.doc().TargetLangID()));
+    LangNameText->setText(m_state.doc().TargetLangName());
 }
 
 void TPropertiesForm::TntButton1Click()

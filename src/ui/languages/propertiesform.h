@@ -8,7 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-struct EditingState;
+class EditorSession;
 class LocaleProvider;
 
 // The Properties dialog: the target language's identifier and the name the host application
@@ -20,7 +20,7 @@ class TPropertiesForm : public QDialog
 
 public:
     // Give the main window as parent: the dialog opens centred on it.
-    TPropertiesForm(EditingState &state, const LocaleProvider &locale, QWidget *parent = nullptr);
+    TPropertiesForm(EditorSession &state, const LocaleProvider &locale, QWidget *parent = nullptr);
 
     QGroupBox *GroupBox1;
     QComboBox *AllLanguages;
@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    EditingState &m_state;
+    EditorSession &m_state;
     const LocaleProvider &m_locale;
 };
 

@@ -2,7 +2,7 @@
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/messagebox.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/settings.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
-TSelectLangForm::TSelectLangForm(const EditingState &state, const LocaleProvider &locale,
+TSelectLangForm::TSelectLangForm(const EditorSession &state, const LocaleProvider &locale,
                                  QWidget *parent)
     : QDialog(parent), m_state(state), m_locale(locale)
 {
@@ -221,7 +221,7 @@ void TSelectLangForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &form)
+bool SelectLanguages(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form)
 {
     if (form.exec() != 1)
         return false;
@@ -242,7 +242,7 @@ bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &for
     return true;
 }
 
-bool SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form)
+bool SelectLanguage1Click(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form)
 {
     if (!SaveBeforeSelectingLanguages(state, toolkit))
         return false;
@@ -251,7 +251,7 @@ bool SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm
     return loaded;
 }
 
-bool OpenFolderClick(EditingState &state, Toolkit &toolkit, TSelectLangForm &form,
+bool OpenFolderClick(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form,
                      const QString &folder)
 {
     if (!SaveBeforeSelectingLanguages(state, toolkit))

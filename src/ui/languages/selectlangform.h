@@ -11,7 +11,7 @@ class QFileDialog;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
-struct EditingState;
+class EditorSession;
 class LocaleProvider;
 class Toolkit;
 
@@ -26,7 +26,7 @@ class TSelectLangForm : public QDialog
     Q_OBJECT
 
 public:
-    TSelectLangForm(const EditingState &state, const LocaleProvider &locale,
+    TSelectLangForm(const EditorSession &state, const LocaleProvider &locale,
                     QWidget *parent = nullptr);
 
     QGroupBox *GroupBox1;
@@ -71,7 +71,7 @@ private:
     void fillLists();
     void okClicked();
 
-    const EditingState &m_state;
+    const EditorSession &m_state;
     QString m_folder;
     bool m_folderChosen = false; // by listFolder, since the last showing ended
     bool m_choseFolder = false;  // m_folderChosen as the last showing ended
@@ -81,13 +81,13 @@ private:
 };
 
 // Shows the dialog and loads the chosen pair. True when a pair was chosen and loaded.
-bool SelectLanguages(EditingState &state, Toolkit &toolkit, TSelectLangForm &form);
+bool SelectLanguages(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form);
 
 // File > Select Languages (Ctrl+N): offers to save, chooses and loads, clears status panel 2.
 // True when a pair was loaded.
-bool SelectLanguage1Click(EditingState &state, Toolkit &toolkit, TSelectLangForm &form);
+bool SelectLanguage1Click(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form);
 
 // File > Open Folder… and File > Recent Folders: as Select Languages, on the language files of
 // `folder`, or of a folder the user picks first when it is empty.
-bool OpenFolderClick(EditingState &state, Toolkit &toolkit, TSelectLangForm &form,
+bool OpenFolderClick(EditorSession &state, Toolkit &toolkit, TSelectLangForm &form,
                      const QString &folder = QString());

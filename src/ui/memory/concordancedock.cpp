@@ -1,6 +1,6 @@
 #include "concordancedock.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/memory/memoryservice.h"
 #include "core/memory/referencetranslations.h"
 #include "ui/editor/accessibletext.h"
@@ -93,7 +93,7 @@ void ConcordanceDock::search(const QString &phrase)
     if (const auto table = m_references.table()) {
         ++m_waiting;
         QThreadPool::globalInstance()->start([self = QPointer<ConcordanceDock>(this), ticket,
-                                              phrase, table, rows = m_shell.state().PhraseTable] {
+                                              phrase, table, rows = m_shell.state().doc().PhraseTable()] {
             auto hits = SearchReferences(*table, rows, phrase, MaxHits);
             QMetaObject::invokeMethod(
                 self, [self, ticket, hits = std::move(hits)] { self->addHits(ticket, hits); },

@@ -2,7 +2,7 @@
 #include "core/editor/counted.h"
 
 #include "concordancedock.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
@@ -117,7 +117,7 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 FillEmptyFromMemory1->setEnabled(m_service->available());
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
                 for (const RowText &fill : fills)
-                    m_filled.insert(fill.row, m_shell.state().PhraseTable.target(fill.row));
+                    m_filled.insert(fill.row, m_shell.state().doc().PhraseTable().target(fill.row));
                 m_shell.toolkit().showMessage(Counted(filled, "phrase", "phrases") +
                                               QStringLiteral(" filled from memory."));
             });
@@ -128,7 +128,7 @@ MemoryPanel::~MemoryPanel() = default;
 bool MemoryPanel::filledFromMemory(int row) const
 {
     const auto it = m_filled.constFind(row);
-    const PhraseTable &table = m_shell.state().PhraseTable;
+    const PhraseTable &table = m_shell.state().doc().PhraseTable();
     return it != m_filled.cend() && row < table.rowCount() && table.target(row) == *it;
 }
 
@@ -136,9 +136,9 @@ void MemoryPanel::pairLoaded()
 {
     m_filled.clear();
     m_lastShown = -1;
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     importPairs();
-    m_references->setPair(state);
+    m_references->setPair(state.doc());
     m_shownRow = -1;
     scheduleRefresh();
 }
@@ -152,7 +152,7 @@ void MemoryPanel::importPairs()
 {
     // One batch is one transaction of the import: small beside the table, few commits.
     constexpr size_t PairsPerBatch = 20000;
-    m_service->importBatches([pairs = std::make_shared<StatePairs>(m_shell.state())] {
+    m_service->importBatches([pairs = std::make_shared<StatePairs>(m_shell.state().doc())] {
         return pairs->next(PairsPerBatch);
     });
 }
@@ -176,35 +176,35 @@ void MemoryPanel::refresh()
 {
     if (!m_dock->isVisible())
         return;
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     const int row = state.CurrentRow;
-    if (row < 1 || row >= state.PhraseTable.rowCount()) {
+    if (row < 1 || row >= state.doc().PhraseTable().rowCount()) {
         m_shownRow = -1;
         m_dock->clear();
         return;
     }
     m_shownRow = row;
     const bool lookingUp = m_service->available();
-    m_dock->showSuggestions(state.PhraseTable.source(row), m_references->forRow(row), {},
+    m_dock->showSuggestions(state.doc().PhraseTable().source(row), m_references->forRow(row), {},
                             lookingUp);
     if (lookingUp)
-        m_lookup = m_service->lookup(state.SourceLangID, state.TargetLangID,
-                                     state.PhraseTable.source(row));
+        m_lookup = m_service->lookup(state.doc().SourceLangID(), state.doc().TargetLangID(),
+                                     state.doc().PhraseTable().source(row));
 }
 
 void MemoryPanel::showMatches(quint64 ticket, const std::vector<MemoryMatch> &matches)
 {
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     if (ticket != m_lookup || m_shownRow != state.CurrentRow || m_shownRow < 1)
         return; // a stale answer
     const int row = m_shownRow;
     // The row's own text, as the memory took it from this file, is no suggestion.
     std::vector<MemoryMatch> useful;
     for (const MemoryMatch &m : matches) {
-        if (!(m.similarity == 100 && m.target == state.PhraseTable.target(row)))
+        if (!(m.similarity == 100 && m.target == state.doc().PhraseTable().target(row)))
             useful.push_back(m);
     }
-    m_dock->showSuggestions(state.PhraseTable.source(row), m_references->forRow(row), useful,
+    m_dock->showSuggestions(state.doc().PhraseTable().source(row), m_references->forRow(row), useful,
                             false);
 }
 
@@ -219,7 +219,7 @@ void MemoryPanel::insertSuggestion(int n)
 
 void MemoryPanel::fillMemoryFromFolder()
 {
-    const QString start = QFileInfo(m_shell.state().SourceFileName).absolutePath();
+    const QString start = QFileInfo(m_shell.state().doc().SourceFileName()).absolutePath();
     const QString folder = QFileDialog::getExistingDirectory(
         m_shell.mainWindow(), QStringLiteral("Fill Memory from Folder"), start);
     if (folder.isEmpty())
@@ -232,11 +232,11 @@ void MemoryPanel::fillEmptyPhrases()
 {
     if (m_fillTicket != 0)
         return;
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     m_fillTicket = ++m_fillCount;
     FillEmptyFromMemory1->setEnabled(false); // until this one is done
-    m_service->computeFills(m_fillTicket, state.SourceLangID, state.TargetLangID,
-                            UntranslatedRows(state));
+    m_service->computeFills(m_fillTicket, state.doc().SourceLangID(), state.doc().TargetLangID(),
+                            UntranslatedRows(state.doc()));
 }
 
 void MemoryPanel::memoryFailed(const QString &message)

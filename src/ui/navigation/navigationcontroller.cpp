@@ -6,7 +6,7 @@
 #include "filterbar.h"
 #include "ui/editor/filterproxymodel.h"
 #include "gotokeydialog.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "rowmarks.h"
@@ -159,7 +159,7 @@ RowPredicate NavigationController::predicateFor(PhraseState state) const
 {
     if (m_plugged[size_t(state)])
         return m_plugged[size_t(state)];
-    const PhraseTable &table = m_p.state->PhraseTable;
+    const PhraseTable &table = m_p.state->doc().PhraseTable();
     if (state == PhraseState::ChangedInSession)
         return [&table](int row) { return ChangedInSession(table, row); };
     return TargetStatePredicate(state, table);
@@ -168,7 +168,7 @@ RowPredicate NavigationController::predicateFor(PhraseState state) const
 const KeyLookup &NavigationController::lookup()
 {
     if (!m_lookup)
-        m_lookup.emplace(m_p.state->PhraseKeyIndex);
+        m_lookup.emplace(m_p.state->doc().PhraseKeyIndex());
     return *m_lookup;
 }
 
@@ -226,11 +226,11 @@ void NavigationController::startFilter()
         return;
     }
     if (!m_sectionsKnown) {
-        m_bar->setSections(SectionsInOrder(m_p.state->PhraseKeyIndex));
+        m_bar->setSections(SectionsInOrder(m_p.state->doc().PhraseKeyIndex()));
         m_sectionsKnown = true;
     }
     auto filter = std::make_unique<PhraseFilter>(
-        settings, m_p.state->PhraseTable, m_p.state->PhraseKeyIndex, predicateFor(settings.state));
+        settings, m_p.state->doc().PhraseTable(), m_p.state->doc().PhraseKeyIndex(), predicateFor(settings.state));
     if (!filter->valid()) {
         m_bar->setNote(filter->errorText());
         return;
@@ -245,7 +245,7 @@ void NavigationController::filterStep()
 {
     if (!m_filter)
         return;
-    const int end = m_p.state->PhraseTable.rowCount();
+    const int end = m_p.state->doc().PhraseTable().rowCount();
     const int to = std::min(end, m_nextRow + RowsPerStep);
     m_filter->collect(m_nextRow, to, m_found);
     m_nextRow = to;
@@ -270,7 +270,7 @@ void NavigationController::filterStep()
     if (!shownAdded)
         sourceRows.push_back(shown - 1);
     applyRows(std::move(sourceRows), true);
-    m_bar->setCount(m_p.view->shownCount(), m_p.state->PhraseTable.phraseCount());
+    m_bar->setCount(m_p.view->shownCount(), m_p.state->doc().PhraseTable().phraseCount());
 }
 
 void NavigationController::applyRows(std::vector<int> sourceRows, bool filtering)
@@ -299,7 +299,7 @@ void NavigationController::rowRevealed(int tableRow)
     m_bar->setNote(QStringLiteral("Row %1 does not match the filter; shown until the filter "
                                   "changes.")
                        .arg(tableRow));
-    m_bar->setCount(m_p.view->shownCount(), m_p.state->PhraseTable.phraseCount());
+    m_bar->setCount(m_p.view->shownCount(), m_p.state->doc().PhraseTable().phraseCount());
 }
 
 // Loads.
@@ -329,13 +329,13 @@ void NavigationController::afterLoad()
     if (!m_loadPending)
         return;
     m_loadPending = false;
-    m_pairSource = m_p.state->SourceFileName;
-    m_pairTarget = m_p.state->TargetFileName;
-    m_bar->setSections(SectionsInOrder(m_p.state->PhraseKeyIndex));
+    m_pairSource = m_p.state->doc().SourceFileName();
+    m_pairTarget = m_p.state->doc().TargetFileName();
+    m_bar->setSections(SectionsInOrder(m_p.state->doc().PhraseKeyIndex()));
     m_sectionsKnown = true;
     if (const WindowMemory::LastRow *last = m_memory.lastRow(m_pairSource, m_pairTarget)) {
         int row = last->key.isEmpty() ? -1 : lookup().rowOf(last->key);
-        if (row < 1 && last->row < m_p.state->PhraseTable.rowCount())
+        if (row < 1 && last->row < m_p.state->doc().PhraseTable().rowCount())
             row = last->row;
         if (row >= 1)
             m_p.toolkit->setGridRow(row);
@@ -351,7 +351,7 @@ void NavigationController::currentRowChanged()
     m_keysList->clear();
     const KeyLookup &keys = lookup();
     const std::span<const int> positions = keys.keysOfRow(m_shownRow);
-    const PhraseKeyIndex &index = m_p.state->PhraseKeyIndex;
+    const PhraseKeyIndex &index = m_p.state->doc().PhraseKeyIndex();
     for (size_t i = 0; i < positions.size() && i < 500; ++i)
         m_keysList->addItem(QString::fromUtf8(index[size_t(positions[i])].text()));
     if (const QString note = m_keysNote ? m_keysNote(m_shownRow) : QString(); !note.isEmpty())
@@ -379,11 +379,11 @@ void NavigationController::goToKey()
 
 void NavigationController::showStatistics()
 {
-    const EditingState &state = *m_p.state;
-    const QString title = state.SourceLangName + QStringLiteral(" \u2192 ") + state.TargetLangName;
-    StatisticsInput input = SnapshotForStatistics(state.PhraseTable, state.PhraseKeyIndex);
-    input.tracking = state.Review.tracking;
-    input.staleKey = state.Review.staleKey;
+    const EditorSession &state = *m_p.state;
+    const QString title = state.doc().SourceLangName() + QStringLiteral(" \u2192 ") + state.doc().TargetLangName();
+    StatisticsInput input = SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
+    input.tracking = state.doc().Review().tracking;
+    input.staleKey = state.doc().Review().staleKey;
     m_statistics->count(std::move(input), title);
     m_statistics->show();
     m_statistics->raise();
@@ -493,8 +493,8 @@ void NavigationController::saveWindow()
     m_memory.rowStates = RowStates1->isChecked();
     if (m_loadPending) {
         // Closed before the window came round to the loaded pair: it is the one in the state.
-        m_pairSource = m_p.state->SourceFileName;
-        m_pairTarget = m_p.state->TargetFileName;
+        m_pairSource = m_p.state->doc().SourceFileName();
+        m_pairTarget = m_p.state->doc().TargetFileName();
     }
     const int row = m_p.toolkit->gridRow();
     if (!m_pairSource.isEmpty() && row >= 1)

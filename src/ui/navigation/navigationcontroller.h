@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-struct EditingState;
+class EditorSession;
 class FilterBar;
 class FilterProxyModel;
 class GoToKeyDialog;
@@ -41,7 +41,7 @@ public:
     struct Parts
     {
         QMainWindow *window = nullptr;
-        EditingState *state = nullptr;
+        EditorSession *state = nullptr;
         Toolkit *toolkit = nullptr;
         QString settingsFile;
         QTableView *grid = nullptr;

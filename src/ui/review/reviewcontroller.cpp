@@ -2,7 +2,7 @@
 
 #include "core/checks/sourcechangedcheck.h"
 #include "core/editor/counted.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
 #include "core/history/sourcehistory.h"
@@ -84,12 +84,12 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     setObjectName(QStringLiteral("Review"));
     m_pool.setMaxThreadCount(1);
     // "Track Source Changes" is remembered per target in our settings file.
-    shell.state().Review.settingsFile = shell.settingsFile();
+    shell.state().doc().reviewState().settingsFile = shell.settingsFile();
     m_navigation = shell.mainWindow()->findChild<NavigationController *>(
         QStringLiteral("Navigation"), Qt::FindDirectChildrenOnly);
     if (m_navigation)
         m_navigation->setStatePredicate(PhraseState::SourceChanged, [this](int row) {
-            return RowIsStale(m_shell.state(), row);
+            return RowIsStale(m_shell.state().doc(), row);
         });
 
     // The source-changed check joins the Problems panel and F8.
@@ -141,10 +141,10 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     // that this one is ignored for this session only.
     if (auto *ignore = shell.mainWindow()->findChild<QAction *>(QStringLiteral("IgnoreFinding1")))
         connect(ignore, &QAction::triggered, this, [this] {
-            const EditingState &state = m_shell.state();
-            if (state.Review.recordModified && !IgnoredFindingsKept(state))
+            const EditorSession &state = m_shell.state();
+            if (state.doc().Review().recordModified && !IgnoredFindingsKept(state.doc()))
                 m_shell.showStatus(
-                    state.Review.recordProblem.isEmpty()
+                    state.doc().Review().recordProblem.isEmpty()
                         ? QStringLiteral("The finding is ignored for this session only: ignored "
                                          "findings are kept in the review record, which Track "
                                          "Source Changes starts.")
@@ -192,10 +192,10 @@ void ReviewController::pairLoaded()
 {
     // The load read the record and judged the keys against it; the history adds its baseline.
     stopHistory();
-    if (m_shell.state().Review.tracking)
+    if (m_shell.state().doc().Review().tracking)
         m_findingsFor = -1;
     refresh();
-    if (m_shell.state().Review.tracking)
+    if (m_shell.state().doc().Review().tracking)
         startHistory(false);
 }
 
@@ -211,8 +211,8 @@ void ReviewController::stopHistory()
 
 void ReviewController::startHistory(bool adopting)
 {
-    const EditingState &state = m_shell.state();
-    if (state.TargetFileName.isEmpty())
+    const EditorSession &state = m_shell.state();
+    if (state.doc().TargetFileName().isEmpty())
         return;
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_historyRunning = true;
@@ -225,9 +225,9 @@ void ReviewController::startHistory(bool adopting)
                           QStringLiteral("/history");
     // Where the record holds only the hash of an old source, the memory may know its text.
     MemoryAsk memory{ChooseMemoryPath(ReadMemorySettings(m_shell.settingsFile())),
-                     state.SourceLangID, state.TargetLangID, OldSourceQueries(state)};
-    m_pool.start([self, generation, cancel = m_cancel, master = state.SourceFileName,
-                  target = state.TargetFileName, cache, memory = std::move(memory)] {
+                     state.doc().SourceLangID(), state.doc().TargetLangID(), OldSourceQueries(state.doc())};
+    m_pool.start([self, generation, cancel = m_cancel, master = state.doc().SourceFileName(),
+                  target = state.doc().TargetFileName(), cache, memory = std::move(memory)] {
         const auto progress = [self, generation](int done, int total) {
             QMetaObject::invokeMethod(
                 qApp,
@@ -274,14 +274,14 @@ void ReviewController::historyRead(quint64 generation, const SourceHistory &hist
     if (generation != m_generation || !m_historyRunning)
         return;
     m_historyRunning = false;
-    EditingState &state = m_shell.state();
+    EditorSession &state = m_shell.state();
     const SourceHistory *known =
         history.inRepository && history.error.isEmpty() ? &history : nullptr;
     if (m_adopting) {
         m_adopting = false;
         switchTracking(true, known);
-    } else if (state.Review.tracking && known) {
-        JudgeStaleKeys(state, known);
+    } else if (state.doc().Review().tracking && known) {
+        JudgeStaleKeys(state.doc(), known);
     }
     m_shell.showStatus(!history.error.isEmpty() ? history.error : history.notice);
     m_findingsFor = -1;
@@ -294,7 +294,7 @@ void ReviewController::oldSourcesRead(quint64 generation, const QHash<int, QStri
     if (generation != m_generation || !m_oldSourcesPending)
         return;
     m_oldSourcesPending = false;
-    TakeOldSources(m_shell.state(), found);
+    TakeOldSources(m_shell.state().doc(), found);
     if (!found.isEmpty()) {
         m_findingsFor = -1; // the findings name the old texts now
         refresh();
@@ -307,7 +307,7 @@ void ReviewController::setTracking(bool on)
 {
     stopHistory();
     // Turning it on adopts the record: what the version history knows comes first.
-    if (on && !m_shell.state().Review.tracking) {
+    if (on && !m_shell.state().doc().Review().tracking) {
         TrackSourceChanges1->setChecked(true);
         m_shell.showStatus(QStringLiteral("Reading the version history..."));
         startHistory(true);
@@ -321,7 +321,7 @@ void ReviewController::setTracking(bool on)
 void ReviewController::switchTracking(bool on, const SourceHistory *history)
 {
     try {
-        SetTracking(m_shell.state(), on, history);
+        SetTracking(m_shell.state().doc(), on, history);
     } catch (const FileError &error) {
         m_shell.toolkit().showError(error.message());
     }
@@ -329,23 +329,23 @@ void ReviewController::switchTracking(bool on, const SourceHistory *history)
 
 void ReviewController::nextSourceChange()
 {
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     Toolkit &toolkit = m_shell.toolkit();
-    if (!state.Review.tracking) {
+    if (!state.doc().Review().tracking) {
         m_shell.showStatus(QStringLiteral("Tracking of source changes is off."));
         return;
     }
-    const int rows = state.PhraseTable.rowCount();
+    const int rows = state.doc().PhraseTable().rowCount();
     const int current = std::max(toolkit.gridRow(), 0);
     int found = -1;
     QString note;
     for (int row = current + 1; row < rows && found < 0; ++row)
-        if (RowIsStale(state, row))
+        if (RowIsStale(state.doc(), row))
             found = row;
     if (found < 0) {
         // Past the last one the search goes round, and says so.
         for (int row = 1; row <= current && row < rows && found < 0; ++row)
-            if (RowIsStale(state, row))
+            if (RowIsStale(state.doc(), row))
                 found = row;
         note = QStringLiteral("Next Source Change went on from the first row.");
     }
@@ -359,9 +359,9 @@ void ReviewController::nextSourceChange()
 
 void ReviewController::confirmTranslation()
 {
-    EditingState &state = m_shell.state();
+    EditorSession &state = m_shell.state();
     const int row = m_shell.toolkit().gridRow();
-    if (!state.Review.tracking || row < 1 || m_shell.tableLocked())
+    if (!state.doc().Review().tracking || row < 1 || m_shell.tableLocked())
         return;
     const int confirmed = ConfirmRow(state, m_shell.toolkit(), row);
     m_shell.showStatus(confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
@@ -375,31 +375,31 @@ void ReviewController::confirmTranslation()
 
 void ReviewController::refresh()
 {
-    const EditingState &state = m_shell.state();
-    const bool tracking = state.Review.tracking;
+    const EditorSession &state = m_shell.state();
+    const bool tracking = state.doc().Review().tracking;
     TrackSourceChanges1->setChecked(tracking || m_adopting);
     NextSourceChange1->setEnabled(tracking);
     ConfirmTranslation1->setEnabled(tracking && !m_shell.tableLocked());
     m_count->setVisible(tracking);
     if (tracking)
         m_count->setText(QStringLiteral("Source changed: %1")
-                             .arg(Counted(StaleRowCount(state), "phrase", "phrases")));
+                             .arg(Counted(StaleRowCount(state.doc()), "phrase", "phrases")));
     m_shell.grid()->viewport()->update();
     showDiff();
     // The Problems panel checks anew when the stale keys changed (a confirmation, an undo).
-    const int stale = tracking ? state.Review.staleKeys : 0;
+    const int stale = tracking ? state.doc().Review().staleKeys : 0;
     if (m_check && stale != m_findingsFor) {
         m_findingsFor = stale;
-        m_check->setStaleKeys(TakeStaleKeys(state));
+        m_check->setStaleKeys(TakeStaleKeys(state.doc()));
         m_problems->checksChanged();
     }
 }
 
 void ReviewController::showDiff()
 {
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     const int row = m_shell.toolkit().gridRow();
-    if (!state.Review.tracking || row < 1 || !RowIsStale(state, row)) {
+    if (!state.doc().Review().tracking || row < 1 || !RowIsStale(state.doc(), row)) {
         m_diff->hide();
         m_diff->clear();
         return;
@@ -407,11 +407,11 @@ void ReviewController::showDiff()
     // The first stale key of the row whose earlier source is known.
     QString before;
     bool known = false;
-    for (int position : KeysOfRow(state, row)) {
+    for (int position : KeysOfRow(state.doc(), row)) {
         const size_t at = size_t(position);
-        if (at < state.Review.staleKey.size() && state.Review.staleKey[at]) {
-            const auto old = state.Review.oldSource.constFind(position);
-            if (old != state.Review.oldSource.constEnd()) {
+        if (at < state.doc().Review().staleKey.size() && state.doc().Review().staleKey[at]) {
+            const auto old = state.doc().Review().oldSource.constFind(position);
+            if (old != state.doc().Review().oldSource.constEnd()) {
                 before = *old;
                 known = true;
                 break;
@@ -421,7 +421,7 @@ void ReviewController::showDiff()
     QString html = QStringLiteral("<b>Source changed since the translation was confirmed.</b>");
     if (known)
         html += QStringLiteral("<br>") +
-                DiffHtml(WordDiff(before, DecodePhraseText(state.PhraseTable.source(row))));
+                DiffHtml(WordDiff(before, DecodePhraseText(state.doc().PhraseTable().source(row))));
     m_diff->setText(html);
     m_diff->show();
 }

@@ -2,7 +2,7 @@
 
 #include "core/editor/toolkit.h"
 #include "core/editor/diskguard.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
 #include "core/langfiles/fileerror.h"
 #include "core/safety/recoveryoffer.h"
@@ -39,10 +39,10 @@ SafetyKeeper::~SafetyKeeper() = default;
 
 void SafetyKeeper::pairLoaded()
 {
-    if (m_lockedTarget != m_state.TargetFileName || m_state.TargetFileName.isEmpty() ||
+    if (m_lockedTarget != m_state.doc().TargetFileName() || m_state.doc().TargetFileName().isEmpty() ||
         !m_lock.held()) {
         LockTarget(m_state, m_toolkit, m_lock);
-        m_lockedTarget = m_state.TargetFileName;
+        m_lockedTarget = m_state.doc().TargetFileName();
     }
     showReadOnly();
     OfferRecovery(m_state, m_toolkit, m_journal);
@@ -50,10 +50,10 @@ void SafetyKeeper::pairLoaded()
 
 void SafetyKeeper::saved()
 {
-    if (m_lockedTarget != m_state.TargetFileName) {
+    if (m_lockedTarget != m_state.doc().TargetFileName()) {
         // Saved under a new name: that file is ours now, the old one is free.
         LockTarget(m_state, m_toolkit, m_lock);
-        m_lockedTarget = m_state.TargetFileName;
+        m_lockedTarget = m_state.doc().TargetFileName();
         showReadOnly();
     }
     m_journal.discard(m_state);
@@ -75,8 +75,8 @@ void SafetyKeeper::closed()
 void SafetyKeeper::syncJournal()
 {
     try {
-        if (!m_journal.follows(m_state) && m_state.TargetOnDisk.path == m_state.TargetFileName &&
-            !m_state.TargetFileName.isEmpty() && !m_state.TargetModified)
+        if (!m_journal.follows(m_state) && m_state.TargetOnDisk.path == m_state.doc().TargetFileName() &&
+            !m_state.doc().TargetFileName().isEmpty() && !m_state.TargetModified)
             m_journal.begin(m_state); // loaded by a command that did not say so
         m_journal.sync(m_state, m_toolkit);
         m_journalErrorShown = false; // a disk that fills again is told again
@@ -91,7 +91,7 @@ void SafetyKeeper::syncJournal()
 void SafetyKeeper::showReadOnly()
 {
     const bool readOnly =
-        !m_state.ReadOnlyTarget.isEmpty() && m_state.ReadOnlyTarget == m_state.TargetFileName;
+        !m_state.ReadOnlyTarget.isEmpty() && m_state.ReadOnlyTarget == m_state.doc().TargetFileName();
     QString title = m_window.windowTitle();
     if (title.endsWith(ReadOnlyMark))
         title.chop(ReadOnlyMark.size());

@@ -12,7 +12,7 @@ class EditorShell;
 class QAction;
 class QMainWindow;
 class QTimer;
-struct EditingState;
+class EditorSession;
 class Toolkit;
 
 // Keeps the loaded target safe from the outside world for the main window: its lock, its
@@ -50,7 +50,7 @@ private:
     void checkOnFocus();
 
     QMainWindow &m_window;
-    EditingState &m_state;
+    EditorSession &m_state;
     Toolkit &m_toolkit;
     QAction *m_save;
     std::function<bool()> m_mayAsk;

@@ -60,7 +60,7 @@ TReplaceForm::TReplaceForm(QWidget *parent) : QDialog(parent)
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TReplaceForm::showModalFor(EditingState &state, Toolkit &toolkit)
+int TReplaceForm::showModalFor(EditorSession &state, Toolkit &toolkit)
 {
     m_state = &state;
     m_toolkit = &toolkit;

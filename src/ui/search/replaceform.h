@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Toolkit;
-struct EditingState;
+class EditorSession;
 
 // The Replace dialog. Created once and kept, so its texts and Match case setting stay from one
 // use to the next. It is modal, and its Find Next, Replace and Replace All act on the editing
@@ -20,7 +20,7 @@ public:
     explicit TReplaceForm(QWidget *parent = nullptr);
 
     // Shows the dialog modally over the given state and grid; returns when it is closed.
-    int showModalFor(EditingState &state, Toolkit &toolkit);
+    int showModalFor(EditorSession &state, Toolkit &toolkit);
 
     QString findText() const;
     QString replacementText() const;
@@ -45,6 +45,6 @@ private:
     QPushButton *ReplAll;
     QPushButton *Cancel;
 
-    EditingState *m_state = nullptr;
+    EditorSession *m_state = nullptr;
     Toolkit *m_toolkit = nullptr;
 };

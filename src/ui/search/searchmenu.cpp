@@ -4,7 +4,7 @@
 #include "replaceform.h"
 #include "core/search/searchrows.h"
 
-void SearchClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
+void SearchClick(EditorSession &state, Toolkit &toolkit, TFindForm &findForm)
 {
     if (findForm.exec() != QDialog::Accepted)
         return;
@@ -13,7 +13,7 @@ void SearchClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
         FindNextPhrase(state, toolkit, findForm.findText(), findForm.matchCase());
 }
 
-void SearchNextClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
+void SearchNextClick(EditorSession &state, Toolkit &toolkit, TFindForm &findForm)
 {
     if (findForm.findText().isEmpty()) {
         SearchClick(state, toolkit, findForm);
@@ -22,12 +22,12 @@ void SearchNextClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
     FindNextPhrase(state, toolkit, findForm.findText(), findForm.matchCase());
 }
 
-void NextEmpty1Click(EditingState &state, Toolkit &toolkit)
+void NextEmpty1Click(EditorSession &state, Toolkit &toolkit)
 {
     FindNextEmptyTarget(state, toolkit);
 }
 
-void SearchPreviousClick(EditingState &state, Toolkit &toolkit, TFindForm &findForm)
+void SearchPreviousClick(EditorSession &state, Toolkit &toolkit, TFindForm &findForm)
 {
     if (findForm.findText().isEmpty()) {
         SearchClick(state, toolkit, findForm);
@@ -36,12 +36,12 @@ void SearchPreviousClick(EditingState &state, Toolkit &toolkit, TFindForm &findF
     FindPreviousPhrase(state, toolkit, findForm.findText(), findForm.matchCase());
 }
 
-void PreviousEmptyClick(EditingState &state, Toolkit &toolkit)
+void PreviousEmptyClick(EditorSession &state, Toolkit &toolkit)
 {
     FindPreviousEmptyTarget(state, toolkit);
 }
 
-void ReplaceClick(EditingState &state, Toolkit &toolkit, TReplaceForm &replaceForm)
+void ReplaceClick(EditorSession &state, Toolkit &toolkit, TReplaceForm &replaceForm)
 {
     replaceForm.showModalFor(state, toolkit);
 }

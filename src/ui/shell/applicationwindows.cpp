@@ -11,7 +11,7 @@
 
 void CreateApplicationWindows(TMainForm &mainForm)
 {
-    mainForm.InfoForm = new TInfoForm(mainForm.state().EditorVersion, &mainForm);
+    mainForm.InfoForm = new TInfoForm(mainForm.state().doc().EditorVersion(), &mainForm);
     mainForm.FindForm = new TFindForm(&mainForm);
     mainForm.ReplaceForm = new TReplaceForm(&mainForm);
     mainForm.SelectLangForm =

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(GlossmithIcon());
 
     // The windows, each created once, in this order; the main window's closing ends the
-    // program. Its EditingState starts with EditorVersion (the project's version) and empty
+    // program. Its EditorSession starts with EditorVersion (the project's version) and empty
     // texts.
     const std::unique_ptr<EditorWindow> mainForm =
         CreateEditorWindow(QCoreApplication::applicationFilePath());

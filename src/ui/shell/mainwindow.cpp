@@ -110,7 +110,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
         return Problems->model()->findingsOf(row) != nullptr;
     });
     m_navigation->setStatePredicate(PhraseState::WithOwnTranslation, [this](int row) {
-        return m_state.OwnTargetValues.rowHasOwnValues(row);
+        return m_state.doc().OwnTargetValues().rowHasOwnValues(row);
     });
     m_navigation->setMemoryFillPredicate(
         [this](int row) { return m_memoryPanel->filledFromMemory(row); });
@@ -118,7 +118,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 
     // FormCreate.
-    setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.EditorVersion));
+    setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.doc().EditorVersion()));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     new ReviewController(*this);
@@ -231,17 +231,16 @@ void TMainForm::FormShow()
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
     }
-    m_state.SourceFileName = settings.SourceFileName;
-    m_state.TargetFileName = settings.TargetFileName;
+    m_state.doc().setFileNames(settings.SourceFileName, settings.TargetFileName);
     Translate1->menuAction()->setVisible(settings.Translate);
 
     bool loaded = false;
-    if (!m_state.SourceFileName.isEmpty() && !m_state.TargetFileName.isEmpty() &&
-        QFileInfo(m_state.SourceFileName).isFile() && QFileInfo(m_state.TargetFileName).isFile())
-        loaded = LoadPair(m_state.SourceFileName, m_state.TargetFileName);
+    if (!m_state.doc().SourceFileName().isEmpty() && !m_state.doc().TargetFileName().isEmpty() &&
+        QFileInfo(m_state.doc().SourceFileName()).isFile() && QFileInfo(m_state.doc().TargetFileName()).isFile())
+        loaded = LoadPair(m_state.doc().SourceFileName(), m_state.doc().TargetFileName());
     // A pair remembered from another folder: that folder's files are the ones to list.
     if (loaded && m_settingsBesideProgram)
-        m_state.ProgramFolder = FolderPart(m_state.SourceFileName);
+        m_state.ProgramFolder = FolderPart(m_state.doc().SourceFileName());
     if (!loaded && !SelectLanguages()) {
         // Nothing to edit: end without the closing steps, so the settings stay as they were.
         m_endedAtStartup = true;
@@ -268,10 +267,10 @@ bool TMainForm::SaveTarget(bool saveAs)
     try {
         if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
             return false;
-        emit m_events.targetSaved(m_state.TargetFileName);
+        emit m_events.targetSaved(m_state.doc().TargetFileName());
         showStatus(QStringLiteral("Saved %1 (%2 keys)")
-                       .arg(QFileInfo(m_state.TargetFileName).fileName())
-                       .arg(m_state.PhraseKeyIndex.size()));
+                       .arg(QFileInfo(m_state.doc().TargetFileName()).fileName())
+                       .arg(m_state.doc().PhraseKeyIndex().size()));
         return true;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());
@@ -332,10 +331,10 @@ bool TMainForm::FormCloseQuery()
 void TMainForm::FormClose()
 {
     try {
-        WriteSettings(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName,
+        WriteSettings(m_settingsFile, m_state.doc().SourceFileName(), m_state.doc().TargetFileName(),
                       m_programFolder);
         if (!m_settingsBesideProgram)
-            WritePairPaths(m_settingsFile, m_state.SourceFileName, m_state.TargetFileName);
+            WritePairPaths(m_settingsFile, m_state.doc().SourceFileName(), m_state.doc().TargetFileName());
         m_navigation->saveWindow();
     } catch (const FileError &error) {
         // The pair is only not remembered; that is no reason to keep the user from quitting.

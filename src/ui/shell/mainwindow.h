@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
 #include "editorwindow.h"
 
@@ -37,7 +37,7 @@ class Toolkit;
 class WidgetToolkit;
 
 // The editor's main window: the phrase grid, the source and target panes, the status bar and
-// the menus. It owns the one EditingState of the run and the toolkit that the logic uses to
+// the menus. It owns the one EditorSession of the run and the toolkit that the logic uses to
 // reach the widgets, and is the shell its features plug into (EditorShell, EditorEvents).
 // Only src/ui/shell knows this class; the others take the EditorWindow of CreateEditorWindow
 // and find a control by its object name.
@@ -52,7 +52,7 @@ public:
     ~TMainForm() override;
 
     // The seam for features.
-    EditingState &state() override { return m_state; }
+    EditorSession &state() override { return m_state; }
     Toolkit &toolkit() override;
     EditorEvents &events() override { return m_events; }
     const QString &settingsFile() const override { return m_settingsFile; }
@@ -86,7 +86,7 @@ private:
     QAction *AddItem(QMenu *menu, const char *name, const QString &caption,
                      const QKeySequence &shortcut, void (TMainForm::*handler)());
     // Runs a machine translation run with the commands that would change the table held off.
-    void RunTranslation(void (*command)(EditingState &, Toolkit &, class WebFetcher &,
+    void RunTranslation(void (*command)(EditorSession &, Toolkit &, class WebFetcher &,
                                         const QString &));
 
     // Saves the target file; false when nothing was written (dialog cancelled, write failed).
@@ -128,7 +128,7 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    EditingState m_state;
+    EditorSession m_state;
     EditorEvents m_events;
     QString m_settingsFile;
     QString m_helpFile;

@@ -94,7 +94,7 @@ void TMainForm::CreateControls()
     SetAccessibleText(WideGridEditor, QStringLiteral("Phrases"),
                       QStringLiteral("Each source text once, beside its translation; the current "
                                      "row is shown in the panes on the right"));
-    m_gridModel = new PhraseGridModel(m_state.PhraseTable, this);
+    m_gridModel = new PhraseGridModel(m_state.doc().PhraseTable(), this);
     m_gridView = new FilterProxyModel(this);
     m_gridView->setSourceModel(m_gridModel);
     WideGridEditor->setModel(m_gridView);

@@ -197,7 +197,7 @@ void TMainForm::GermanFrench1Click()
     RunTranslation(&::GermanFrench1Click);
 }
 
-void TMainForm::RunTranslation(void (*command)(EditingState &, Toolkit &, WebFetcher &,
+void TMainForm::RunTranslation(void (*command)(EditorSession &, Toolkit &, WebFetcher &,
                                                const QString &))
 {
     if (m_webData->Collecting())

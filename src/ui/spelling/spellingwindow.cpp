@@ -1,6 +1,6 @@
 #include "spellingwindow.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/languages/iculocaleprovider.h"
 #include "core/languages/languagecatalogue.h"
 #include "spellingcontroller.h"
@@ -22,12 +22,12 @@ SpellingController *InstallSpelling(EditorShell &shell)
     setup.pane = shell.targetPane();
     setup.note = note;
     setup.settingsFile = shell.settingsFile();
-    setup.languageId = [&shell] { return shell.state().TargetLangID; };
+    setup.languageId = [&shell] { return shell.state().doc().TargetLangID(); };
     setup.languageName = [&shell](int langId) {
         const QString english = EnglishLanguageName(SystemLocaleProvider(), langId);
-        return english.isEmpty() ? shell.state().TargetLangName : english;
+        return english.isEmpty() ? shell.state().doc().TargetLangName() : english;
     };
-    setup.targetFile = [&shell] { return shell.state().TargetFileName; };
+    setup.targetFile = [&shell] { return shell.state().doc().TargetFileName(); };
     auto *spelling = new SpellingController(std::move(setup), shell.mainWindow());
     spelling->setObjectName(QStringLiteral("Spelling"));
     // The "Tools" menu, shared with other commands that may have made it already.

@@ -1,10 +1,10 @@
 #include "editmenu.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
 #include "ui/editor/editorshell.h"
 #include "ui/editor/phrasegridmodel.h"
-#include "core/editor/ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "core/undo/undocommands.h"
 #include "core/langfiles/phrasecodec.h"
 #include "ui/editor/panereplace.h"
@@ -85,7 +85,7 @@ EditMenu::EditMenu(EditorShell &shell) : QObject(shell.mainWindow()), m_shell(sh
     // The row's keys with their own translations, on the grid row.
     if (auto *model = qobject_cast<PhraseGridModel *>(shell.grid()->model()))
         model->setToolTipProvider(
-            [&state = shell.state()](int row) { return OwnValuesContext(state, row); });
+            [&state = shell.state()](int row) { return OwnValuesContext(state.doc(), row); });
 }
 
 bool EditMenu::available() const
@@ -130,13 +130,13 @@ void EditMenu::RevertToSavedClick()
 
 void EditMenu::CopySourceClick()
 {
-    const EditingState &state = m_shell.state();
+    const EditorSession &state = m_shell.state();
     if (m_shell.tableLocked() || state.CurrentRow < 1 ||
-        state.CurrentRow >= state.PhraseTable.rowCount())
+        state.CurrentRow >= state.doc().PhraseTable().rowCount())
         return;
     // An edit of the pane like typing: the next row change commits it as one step.
     ReplacePaneText(m_shell.targetPane(),
-                    DecodePhraseText(state.PhraseTable.source(state.CurrentRow)));
+                    DecodePhraseText(state.doc().PhraseTable().source(state.CurrentRow)));
 }
 
 bool EditMenu::eventFilter(QObject *watched, QEvent *event)

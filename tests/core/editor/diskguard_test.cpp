@@ -3,7 +3,7 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/editor/diskguard.h"
@@ -65,7 +65,7 @@ public:
 struct Editor
 {
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     DiskToolkit toolkit{state};
     QString target;
 
@@ -73,9 +73,9 @@ struct Editor
                     const QByteArray &targetBytes = Target("Öffnen", "Speichern", "Ende"))
     {
         state.ProgramFolder = dir.root();
-        state.SourceFileName = dir.write("English.lng", source);
-        target = state.TargetFileName = dir.write("Deutsch.lng", targetBytes);
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, target));
+        target = dir.write("Deutsch.lng", targetBytes);
+        state.doc().setFileNames(dir.write("English.lng", source), target);
+        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), target));
     }
     // Types into a row and leaves it, as PageDown does.
     void edit(int row, const char *text)
@@ -99,7 +99,7 @@ TEST(DiskGuard, SaveMergesTheirKeysWithOurs)
     EXPECT_EQ(e.toolkit.shown[0].size(), 3u); // Open theirs, Save ours, About theirs
     EXPECT_EQ(ReadFileBytes(e.target),
               Target("Aufmachen", "Sichern", "Ende") + "\r\n[Help]\r\nAbout=Über\r\n");
-    EXPECT_EQ(e.state.PhraseTable.target(1), "Aufmachen"); // the table shows what was merged
+    EXPECT_EQ(e.state.doc().PhraseTable().target(1), "Aufmachen"); // the table shows what was merged
     EXPECT_FALSE(e.state.TargetModified);
 
     // The merged file is the new base: the next save asks nothing.
@@ -175,7 +175,7 @@ TEST(DiskGuard, FocusBringsTheirChangesInOnce)
     e.dir.write("Deutsch.lng", theirs + "; more\r\n");
     e.toolkit.diskAnswers = {DiskAnswer::Merge};
     CheckTargetOnFocus(e.state, e.toolkit);
-    EXPECT_EQ(e.state.PhraseTable.target(1), "Aufmachen");
+    EXPECT_EQ(e.state.doc().PhraseTable().target(1), "Aufmachen");
     EXPECT_EQ(ReadFileBytes(e.target), theirs + "; more\r\n"); // nothing written on focus
     EXPECT_TRUE(e.state.TargetModified);                       // ours is still unsaved
 
@@ -249,7 +249,7 @@ TEST_P(SharedRow, MergeChangesOnlyTheKeysThatChanged)
     for (const KeyChange &change : e.toolkit.shown[0])
         listed << QString::fromUtf8(change.key);
     EXPECT_EQ(listed.join(' '), c.listed);
-    EXPECT_EQ(e.state.PhraseTable.target(1), QString::fromUtf8(c.row1));
+    EXPECT_EQ(e.state.doc().PhraseTable().target(1), QString::fromUtf8(c.row1));
 
     // The next save, after an edit elsewhere, neither asks nor spreads their value.
     e.edit(2, "Aus");
@@ -345,7 +345,7 @@ TEST_P(Damaged, OverwriteWritesOurWholeFile)
         EXPECT_TRUE(e.toolkit.warnings[0].contains(QString::fromUtf8(c.warning)))
             << e.toolkit.warnings[0].toStdString();
         EXPECT_EQ(ReadFileBytes(e.target), ours);
-        EXPECT_EQ(e.state.PhraseTable.target(1), "Öffnen");
+        EXPECT_EQ(e.state.doc().PhraseTable().target(1), "Öffnen");
     }
 
     Editor e;

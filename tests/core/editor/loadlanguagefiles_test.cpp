@@ -1,5 +1,5 @@
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/disksnapshot.h"
@@ -14,26 +14,25 @@ namespace {
 
 struct Editor
 {
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 
     bool load(const QString &source, const QString &target)
     {
-        state.SourceFileName = source;
-        state.TargetFileName = target;
+        state.doc().setFileNames(source, target);
         return LoadLanguageFiles(state, toolkit, source, target);
     }
     QStringList column(int c) const
     {
         QStringList texts;
-        for (int r = 1; r < state.PhraseTable.rowCount(); ++r)
-            texts << state.PhraseTable.cell(c, r);
+        for (int r = 1; r < state.doc().PhraseTable().rowCount(); ++r)
+            texts << state.doc().PhraseTable().cell(c, r);
         return texts;
     }
     QStringList index() const
     {
         QStringList entries;
-        for (const PhraseKey &k : state.PhraseKeyIndex)
+        for (const PhraseKey &k : state.doc().PhraseKeyIndex())
             entries << QString::fromUtf8(k.text()) + QStringLiteral("=") +
                            QString::number(k.phrase);
         return entries;
@@ -84,12 +83,12 @@ TEST(LoadLanguageFiles, MergesSourceAndTarget)
     EXPECT_EQ(e.column(1), (QStringList{"Open", "Title only", "open", "", ""}));
     EXPECT_EQ(e.index(), (QStringList{"Menu:Open=0", "Menu:Save=1", "Menu:Again=0", "Menu:Case=2",
                                       "Menu:Name=3", "Dialog:Title=1", "Dialog:Lines=4"}));
-    EXPECT_EQ(e.state.UntranslatedCount, 2);
-    EXPECT_EQ(e.state.PhraseTable.cell(0, 0), "Deutsch");
-    EXPECT_EQ(e.state.PhraseTable.cell(1, 0), "English");
-    EXPECT_EQ(e.state.HostVersion, "3.5");
-    EXPECT_EQ(e.state.SourceLangID, 1031);
-    EXPECT_EQ(e.state.TargetLangID, 1033);
+    EXPECT_EQ(e.state.doc().UntranslatedCount(), 2);
+    EXPECT_EQ(e.state.doc().PhraseTable().cell(0, 0), "Deutsch");
+    EXPECT_EQ(e.state.doc().PhraseTable().cell(1, 0), "English");
+    EXPECT_EQ(e.state.doc().HostVersion(), "3.5");
+    EXPECT_EQ(e.state.doc().SourceLangID(), 1031);
+    EXPECT_EQ(e.state.doc().TargetLangID(), 1033);
     EXPECT_FALSE(e.state.TargetModified);
 
     // The window side: panels, captions, menu items, row 1 shown with the caret at its end.
@@ -120,7 +119,7 @@ TEST(LoadLanguageFiles, GeneralSectionAnywhereAndInAnyCase)
     ASSERT_TRUE(late.load(
         dir.write("b.lng", CrLfLines({"[S]", "k=v", "[gEnErAl]", "LangName=Src"})), QString()));
     EXPECT_EQ(late.column(0), first.column(0));
-    EXPECT_EQ(late.state.SourceLangName, "Src");
+    EXPECT_EQ(late.state.doc().SourceLangName(), "Src");
     EXPECT_EQ(late.index(), QStringList{"S:k=0"});
 }
 
@@ -128,12 +127,11 @@ TEST(LoadLanguageFiles, NewTargetKeepsCallersLanguage)
 {
     TestFolder dir;
     Editor e;
-    e.state.TargetLangID = 1036;
-    e.state.TargetLangName = QStringLiteral("français [French]");
+    e.state.doc().setTargetLanguage(1036, QStringLiteral("français [French]"));
     ASSERT_TRUE(e.load(dir.write("German.lng", German), QString()));
-    EXPECT_EQ(e.state.TargetLangID, 1036);
-    EXPECT_EQ(e.state.TargetLangName, "français [French]");
-    EXPECT_EQ(e.state.UntranslatedCount, e.state.PhraseTable.phraseCount());
+    EXPECT_EQ(e.state.doc().TargetLangID(), 1036);
+    EXPECT_EQ(e.state.doc().TargetLangName(), "français [French]");
+    EXPECT_EQ(e.state.doc().UntranslatedCount(), e.state.doc().PhraseTable().phraseCount());
     EXPECT_TRUE(e.toolkit.menuEnabled[MenuItem::GermanFrench]);
 }
 
@@ -143,10 +141,10 @@ TEST(LoadLanguageFiles, MissingTargetFileAndDefaultNames)
     Editor e;
     ASSERT_TRUE(
         e.load(dir.write("German.lng", CrLfLines({"[S]", "k=v"})), dir.path("English.lng")));
-    EXPECT_EQ(e.state.TargetLangID, 0);
-    EXPECT_EQ(e.state.TargetLangName, "English");
-    EXPECT_EQ(e.state.SourceLangName, "German");
-    EXPECT_EQ(e.state.UntranslatedCount, 1);
+    EXPECT_EQ(e.state.doc().TargetLangID(), 0);
+    EXPECT_EQ(e.state.doc().TargetLangName(), "English");
+    EXPECT_EQ(e.state.doc().SourceLangName(), "German");
+    EXPECT_EQ(e.state.doc().UntranslatedCount(), 1);
     EXPECT_FALSE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);
 }
 
@@ -164,7 +162,7 @@ TEST(LoadLanguageFiles, VersionQuestion)
               "Version of target file is newer.\nSome text phrases could get lost.\n\nContinue "
               "anyway?");
     EXPECT_EQ(e.toolkit.questions[0].flags, 0x104);
-    EXPECT_EQ(e.state.PhraseTable.rowCount(), 1); // nothing loaded
+    EXPECT_EQ(e.state.doc().PhraseTable().rowCount(), 1); // nothing loaded
     EXPECT_EQ(e.state.CurrentRow, -1);
     EXPECT_EQ(e.toolkit.busyDepth, 0);
 
@@ -228,11 +226,11 @@ TEST(LoadLanguageFilesMends, CleanGeneralValuesOnEveryLoad)
     const QString french = dir.write(
         "French.lng", CrLfLines({"[General]", "LangID=1036", "LangName=Français", "[S]", "k=f"}));
     ASSERT_TRUE(e.load(bare, french));
-    EXPECT_EQ(e.state.HostVersion, "");
-    EXPECT_EQ(e.state.SourceLangID, 0);
-    EXPECT_EQ(e.state.SourceLangName, "Bare");
-    EXPECT_EQ(e.state.TargetLangID, 1036);
-    EXPECT_EQ(e.state.TargetLangName, "Français");
+    EXPECT_EQ(e.state.doc().HostVersion(), "");
+    EXPECT_EQ(e.state.doc().SourceLangID(), 0);
+    EXPECT_EQ(e.state.doc().SourceLangName(), "Bare");
+    EXPECT_EQ(e.state.doc().TargetLangID(), 1036);
+    EXPECT_EQ(e.state.doc().TargetLangName(), "Français");
     EXPECT_FALSE(e.toolkit.menuEnabled[MenuItem::GermanEnglish]);
 }
 
@@ -251,8 +249,8 @@ TEST(LoadLanguageFilesMends, SourceWithoutPhrasesFails)
         } catch (const FileError &error) {
             EXPECT_TRUE(error.message().contains(source)) << error.message().toStdString();
         }
-        EXPECT_EQ(e.state.PhraseTable.phraseCount(), 5);
-        EXPECT_EQ(e.state.SourceLangID, 1031);
+        EXPECT_EQ(e.state.doc().PhraseTable().phraseCount(), 5);
+        EXPECT_EQ(e.state.doc().SourceLangID(), 1031);
         EXPECT_EQ(e.state.CurrentRow, 1);
         EXPECT_EQ(e.toolkit.busyDepth, 0);
     }
@@ -267,7 +265,7 @@ TEST(LoadLanguageFilesMends, LaterKeyFillsSharedRow)
         e.load(dir.write("German.lng", CrLfLines({"[A]", "one=Datei", "two=Datei", "three=Neu"})),
                dir.write("English.lng", CrLfLines({"[A]", "two=File", "three=New"}))));
     EXPECT_EQ(e.column(1), (QStringList{"File", "New"}));
-    EXPECT_EQ(e.state.UntranslatedCount, 0);
+    EXPECT_EQ(e.state.doc().UntranslatedCount(), 0);
 }
 
 TEST(LoadLanguageFilesMends, MalformedTargetValuesAreReported)
@@ -279,7 +277,7 @@ TEST(LoadLanguageFilesMends, MalformedTargetValuesAreReported)
     ASSERT_TRUE(e.load(
         dir.write("German.lng", CrLfLines({"[A]", "one=Eins", "two=Zwei", "three=Drei"})), target));
     EXPECT_EQ(e.column(1), (QStringList{"", "Fine", ""}));
-    EXPECT_EQ(e.state.UntranslatedCount, 2);
+    EXPECT_EQ(e.state.doc().UntranslatedCount(), 2);
     ASSERT_EQ(e.toolkit.messages.size(), 1);
     const QString message = e.toolkit.messages[0];
     EXPECT_TRUE(message.contains(target) && message.contains("2 value") && message.contains("one"))
@@ -374,7 +372,7 @@ TEST(LoadLanguageFiles, SourceErrorComesFirst)
             EXPECT_TRUE(error.message().contains(QStringLiteral("\"%1\"").arg(c.named)))
                 << error.message().toStdString();
         }
-        EXPECT_EQ(e.state.PhraseTable.rowCount(), 1);
+        EXPECT_EQ(e.state.doc().PhraseTable().rowCount(), 1);
     }
 }
 

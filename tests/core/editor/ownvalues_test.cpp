@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/editor/ownvalues.h"
+#include "core/document/ownvalues.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/updateall.h"
 #include "testfiles.h"
@@ -42,7 +42,7 @@ class OwnValues : public ::testing::TestWithParam<OwnValuesCase>
 {
 protected:
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 };
 
@@ -52,10 +52,9 @@ TEST_P(OwnValues, SaveKeepsEveryKeysOwnTranslationUnlessItsRowWasEdited)
     state.ProgramFolder = dir.root() + QLatin1Char('/');
     const QString source = dir.write("German.lng", German);
     const QString target = dir.write("English.lng", English(c.third));
-    state.SourceFileName = source;
-    state.TargetFileName = target;
+    state.doc().setFileNames(source, target);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, target));
-    EXPECT_EQ(state.PhraseTable.target(1), "%lu user");
+    EXPECT_EQ(state.doc().PhraseTable().target(1), "%lu user");
     EXPECT_EQ(toolkit.status[2], "3 keys; 1 has its own translation: coreutils:T0542 = %lu users");
 
     if (c.typed) {
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OwnValuesGerman, BothEnglishTextsSurviveOpenAndSave)
 {
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     const QByteArray german =
         CrLfLines({"[General]", "LangID=1031", "[who]", "One=%lu Benutzer", "Many=%lu Benutzer"});
@@ -116,11 +115,11 @@ TEST(OwnValuesGerman, BothEnglishTextsSurviveOpenAndSave)
         CrLfLines({"", "[General]", "Glossmith=1.3", "Tellora=", "LangName=English", "LangID=1033",
                    "", "[who]", "One=%lu user", "Many=%lu users"});
     const QString target = dir.write("English.lng", english);
-    state.TargetFileName = target;
+    state.doc().setTargetFileName(target);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, dir.write("German.lng", german), target));
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     EXPECT_EQ(dir.read("English.lng"), english);
-    EXPECT_EQ(OwnValuesContext(state, 1),
+    EXPECT_EQ(OwnValuesContext(state.doc(), 1),
               "2 keys; 1 has its own translation: who:Many = %lu users");
 }
 

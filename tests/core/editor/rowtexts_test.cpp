@@ -1,6 +1,6 @@
 #include "faketoolkit.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/rowtexts.h"
 #include "core/editor/selectcell.h"
 
@@ -11,16 +11,18 @@ namespace {
 // Rows 1-3: "eins" translated, row 2 empty, row 3 translated. Row 2 is on show.
 struct Table
 {
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 
     Table()
     {
-        state.PhraseTable.setHeader(QStringLiteral("Deutsch"), QStringLiteral("English"));
-        state.PhraseTable.appendPhrase(QStringLiteral("eins"), QStringLiteral("one"));
-        state.PhraseTable.appendPhrase(QStringLiteral("zwei"), QString());
-        state.PhraseTable.appendPhrase(QStringLiteral("drei"), QStringLiteral("three"));
-        state.UntranslatedCount = 1;
+        PairContents pair;
+        pair.table.setHeader(QStringLiteral("Deutsch"), QStringLiteral("English"));
+        pair.table.appendPhrase(QStringLiteral("eins"), QStringLiteral("one"));
+        pair.table.appendPhrase(QStringLiteral("zwei"), QString());
+        pair.table.appendPhrase(QStringLiteral("drei"), QStringLiteral("three"));
+        pair.untranslated = 1;
+        state.doc().take(std::move(pair));
         toolkit.setGridRow(2);
     }
 };
@@ -97,8 +99,8 @@ TEST(SetRowTexts, EachPolicyChangesTheRowsItMayAndKeepsTheCount)
             t.toolkit.type(QStringLiteral("mine"));
         EXPECT_EQ(SetRowTexts(t.state, t.toolkit, c.changes, c.update), c.changed);
         for (int row = 1; row <= 3; ++row)
-            EXPECT_EQ(t.state.PhraseTable.target(row), c.targets[row - 1]) << row;
-        EXPECT_EQ(t.state.UntranslatedCount, c.untranslated);
+            EXPECT_EQ(t.state.doc().PhraseTable().target(row), c.targets[row - 1]) << row;
+        EXPECT_EQ(t.state.doc().UntranslatedCount(), c.untranslated);
         EXPECT_EQ(t.toolkit.targetPane, c.pane);
         EXPECT_EQ(t.state.TargetModified, c.changed > 0);
         const bool counted = c.changed > 0 && !c.update.keepCounters;

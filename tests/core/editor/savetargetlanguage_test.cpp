@@ -1,4 +1,4 @@
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/disksnapshot.h"
@@ -30,15 +30,14 @@ const QByteArray German = CrLfLines({
 struct Editor
 {
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 
     Editor() { state.ProgramFolder = dir.root(); }
     void load(const QByteArray &target)
     {
-        state.SourceFileName = dir.write("German.lng", German);
-        state.TargetFileName = target.isNull() ? QString() : dir.write("English.lng", target);
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
+        state.doc().setFileNames(dir.write("German.lng", German), target.isNull() ? QString() : dir.write("English.lng", target));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
     }
 };
 
@@ -47,8 +46,7 @@ struct Editor
 TEST(SaveTargetLanguage, NewFileLayout)
 {
     Editor e;
-    e.state.TargetLangID = 1033;
-    e.state.TargetLangName = QStringLiteral("English");
+    e.state.doc().setTargetLanguage(1033, QStringLiteral("English"));
     e.load(QByteArray());
     e.toolkit.englishNames[1033] = QStringLiteral("English");
     e.toolkit.saveDialogAnswers = {e.dir.path("English.lng")};
@@ -58,7 +56,7 @@ TEST(SaveTargetLanguage, NewFileLayout)
     ASSERT_EQ(e.toolkit.saveDialogCalls.size(), 1u);
     EXPECT_EQ(e.toolkit.saveDialogCalls[0].initialDir, e.dir.root());
     EXPECT_EQ(e.toolkit.saveDialogCalls[0].fileName, "English.lng");
-    EXPECT_EQ(e.state.TargetFileName, e.dir.path("English.lng"));
+    EXPECT_EQ(e.state.doc().TargetFileName(), e.dir.path("English.lng"));
     EXPECT_FALSE(e.state.TargetModified);
     EXPECT_FALSE(e.toolkit.targetModified);
     EXPECT_EQ(e.dir.read("English.lng"), CrLfLines({
@@ -95,7 +93,7 @@ TEST(SaveTargetLanguage, UpdatesExistingFileInPlace)
                          "[Menu]", "Save=Save", "Open=Open", "Orphan=kept", "", "Again=Open",
                          "[Unknown]", "x=y", "", "[Dia:log]", "Title="}));
     // What the save remembers of the file, without reading it back, is what reading gives.
-    const DiskSnapshot again = DiskSnapshot::Take(e.state.TargetFileName);
+    const DiskSnapshot again = DiskSnapshot::Take(e.state.doc().TargetFileName());
     EXPECT_EQ(e.state.TargetOnDisk.bytes, again.bytes);
     EXPECT_EQ(e.state.TargetOnDisk.hash, again.hash);
     EXPECT_EQ(e.state.TargetOnDisk.modifiedMs, again.modifiedMs);
@@ -117,22 +115,22 @@ TEST(SaveTargetLanguage, SameBytesAsSingleWrites)
     ini.WriteString("General", "Tellora", "3.5");
     ini.WriteString("General", "LangName", "English");
     ini.WriteInteger("General", "LangID", 1033);
-    for (const PhraseKey &k : e.state.PhraseKeyIndex)
+    for (const PhraseKey &k : e.state.doc().PhraseKeyIndex())
         ini.WriteString(k.section, k.key.toByteArray(),
-                        EncodeUtf8(e.state.PhraseTable.target(k.phrase + 1)));
+                        EncodeUtf8(e.state.doc().PhraseTable().target(k.phrase + 1)));
     EXPECT_EQ(e.dir.read("English.lng"), ReadFileBytes(reference));
 }
 
 TEST(SaveTargetLanguage, DialogCancelAndOverwriteQuestion)
 {
     Editor e;
-    e.state.TargetLangID = 1036;
+    e.state.doc().setTargetLanguage(1036, e.state.doc().TargetLangName());
     e.load(QByteArray());
     e.toolkit.englishNames[1036] = QStringLiteral("French");
 
     e.toolkit.saveDialogAnswers = {QString()};
     EXPECT_FALSE(SaveTargetLanguage(e.state, e.toolkit, false));
-    EXPECT_TRUE(e.state.TargetFileName.isEmpty());
+    EXPECT_TRUE(e.state.doc().TargetFileName().isEmpty());
     EXPECT_EQ(e.toolkit.saveDialogCalls.back().fileName, "French.lng");
     EXPECT_FALSE(QFile::exists(e.dir.path("French.lng")));
 
@@ -161,7 +159,7 @@ TEST(SaveTargetLanguage, NoRowShownCommitsNothing)
     e.state.CurrentRow = -1;
     e.toolkit.type(QStringLiteral("typed while no row is shown"));
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
-    EXPECT_EQ(TIniFile32(e.state.TargetFileName).ReadString("Menu", "Open", ""), "Open");
+    EXPECT_EQ(TIniFile32(e.state.doc().TargetFileName()).ReadString("Menu", "Open", ""), "Open");
 }
 
 TEST(SaveTargetLanguage, FailedWriteKeepsFileAndModifiedFlag)
@@ -169,11 +167,11 @@ TEST(SaveTargetLanguage, FailedWriteKeepsFileAndModifiedFlag)
     Editor e;
     e.load(CrLfLines({"[Menu]", "Open=Open"}));
     const QByteArray before = e.dir.read("English.lng");
-    QFile::setPermissions(e.state.TargetFileName, QFileDevice::ReadOwner);
+    QFile::setPermissions(e.state.doc().TargetFileName(), QFileDevice::ReadOwner);
     e.toolkit.type(QStringLiteral("changed"));
     EXPECT_FALSE(SaveTargetLanguage(e.state, e.toolkit, false));
     ASSERT_EQ(e.toolkit.errors.size(), 1);
-    EXPECT_TRUE(e.toolkit.errors[0].contains(e.state.TargetFileName));
+    EXPECT_TRUE(e.toolkit.errors[0].contains(e.state.doc().TargetFileName()));
     EXPECT_TRUE(e.state.TargetModified);
     EXPECT_EQ(e.dir.read("English.lng"), before);
     EXPECT_EQ(e.toolkit.busyDepth, 0);
@@ -189,7 +187,7 @@ TEST(SaveTargetLanguageMends, MalformedValuesSurviveOpenAndSave)
     e.toolkit.setGridRow(2);
     e.toolkit.type(QStringLiteral("Save"));
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
-    const TIniFile32 saved(e.state.TargetFileName);
+    const TIniFile32 saved(e.state.doc().TargetFileName());
     EXPECT_EQ(saved.ReadString("Menu", "Open", ""), "\xC3(bad");
     EXPECT_EQ(saved.ReadString("Menu", "Again", ""), "");
     EXPECT_EQ(saved.ReadString("Menu", "Save", ""), "Save");
@@ -201,7 +199,7 @@ TEST(SaveTargetLanguageMends, SectionWithColon)
     Editor e;
     e.load(CrLfLines({"[Dia:log]", "Title=Title = x"}));
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
-    const TIniFile32 saved(e.state.TargetFileName);
+    const TIniFile32 saved(e.state.doc().TargetFileName());
     EXPECT_EQ(saved.ReadString("Dia:log", "Title", ""), "Title = x");
     EXPECT_EQ(saved.ReadSections(), (QByteArrayList{"Dia:log", "General", "Menu"}));
 }
@@ -211,11 +209,11 @@ TEST(SaveTargetLanguageMends, NulCharactersAreDropped)
 {
     Editor e;
     e.load(CrLfLines({"[Menu]", "Open=Open"}));
-    e.state.TargetLangName = QStringLiteral("Eng") + QChar(0) + QStringLiteral("lish");
+    e.state.doc().setTargetLanguage(e.state.doc().TargetLangID(), QStringLiteral("Eng") + QChar(0) + QStringLiteral("lish"));
     e.toolkit.type(QStringLiteral("Op") + QChar(0) + QStringLiteral("en it"));
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
     EXPECT_FALSE(e.dir.read("English.lng").contains('\0'));
-    const TIniFile32 saved(e.state.TargetFileName);
+    const TIniFile32 saved(e.state.doc().TargetFileName());
     EXPECT_FALSE(saved.TruncatedAtNul());
     EXPECT_EQ(saved.ReadString("Menu", "Open", ""), "Open it");
     EXPECT_EQ(saved.ReadString("General", "LangName", ""), "English");
@@ -232,12 +230,12 @@ TEST(SaveTargetLanguageMends, KeyLinesThatReadAsHeadersAreNotWritten)
     const QString target =
         e.dir.write("English.lng", CrLfLines({"[Menu]", "[Open=File", "Quit=Exit"}));
     ASSERT_TRUE(LoadLanguageFiles(e.state, e.toolkit, source, target));
-    e.state.TargetFileName = target;
+    e.state.doc().setTargetFileName(target);
     // Translations that close the bracket, as a translation page might answer.
-    e.state.PhraseTable.setTarget(1, QStringLiteral("File]"));
-    e.state.PhraseTable.setTarget(2, QStringLiteral("New ]  "));
-    e.state.PhraseTable.setTarget(3, QStringLiteral("Quit"));
-    e.state.PhraseTable.setTarget(4, QStringLiteral("Box"));
+    e.state.doc().setRowTarget(1, QStringLiteral("File]"));
+    e.state.doc().setRowTarget(2, QStringLiteral("New ]  "));
+    e.state.doc().setRowTarget(3, QStringLiteral("Quit"));
+    e.state.doc().setRowTarget(4, QStringLiteral("Box"));
     e.toolkit.messages.clear();
 
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));

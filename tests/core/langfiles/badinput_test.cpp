@@ -1,6 +1,6 @@
 // Bad input, one row per kind of file: each is opened as the source and as the target, and
 // the target is saved. Every failure must name the file, and no byte of any file may be lost.
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/fileerror.h"
@@ -138,10 +138,10 @@ protected:
 };
 
 // Every line of `before` is still in `after`, except lines of the keys the save wrote.
-void ExpectNoLineLost(const QByteArray &before, const QByteArray &after, const EditingState &state)
+void ExpectNoLineLost(const QByteArray &before, const QByteArray &after, const EditorSession &state)
 {
     QSet<QByteArray> written = {"Glossmith", "Tellora", "LangName", "LangID"};
-    for (const PhraseKey &entry : state.PhraseKeyIndex)
+    for (const PhraseKey &entry : state.doc().PhraseKeyIndex())
         written.insert(entry.key.toByteArray());
     QSet<QByteArray> kept;
     for (const QByteArray &line : after.split('\n'))
@@ -164,7 +164,7 @@ TEST_P(BadInput, AsSource)
     const QString target = folder.write(QStringLiteral("English.lng"), GoodTarget);
     const QByteArray before = ReadFileBytes(path);
 
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
     if (row.asSource < 0) {
         try {
@@ -173,11 +173,11 @@ TEST_P(BadInput, AsSource)
         } catch (const FileError &error) {
             EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         }
-        EXPECT_EQ(state.PhraseTable.phraseCount(), 0);
+        EXPECT_EQ(state.doc().PhraseTable().phraseCount(), 0);
         EXPECT_EQ(state.CurrentRow, -1);
     } else {
         ASSERT_TRUE(LoadLanguageFiles(state, toolkit, path, target));
-        EXPECT_EQ(state.PhraseTable.phraseCount(), row.asSource);
+        EXPECT_EQ(state.doc().PhraseTable().phraseCount(), row.asSource);
     }
     EXPECT_EQ(ReadFileBytes(path), before);
 }
@@ -188,9 +188,8 @@ TEST_P(BadInput, AsTargetThenSave)
     row.make(folder, path);
     const QString source = folder.write(QStringLiteral("German.lng"), GoodSource);
 
-    EditingState state;
-    state.TargetLangID = 1033;
-    state.TargetLangName = QStringLiteral("English");
+    EditorSession state;
+    state.doc().setTargetLanguage(1033, QStringLiteral("English"));
     FakeToolkit toolkit(state);
     if (row.asTarget < 0) {
         try {
@@ -203,9 +202,9 @@ TEST_P(BadInput, AsTargetThenSave)
         ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, QString()));
     } else {
         ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, path));
-        EXPECT_EQ(state.UntranslatedCount, row.asTarget);
+        EXPECT_EQ(state.doc().UntranslatedCount(), row.asTarget);
     }
-    state.TargetFileName = path;
+    state.doc().setTargetFileName(path);
     toolkit.type(QStringLiteral("Datei = File"));
     if (row.beforeSave)
         row.beforeSave(path);
@@ -259,11 +258,11 @@ TEST(FuzzFindings, OverlongUtf8IsMalformed)
     const QByteArray line = "Edit=Ed\xc0\x8a[Injected]";
     const QString target = folder.write(QStringLiteral("English.lng"),
                                         CrLfLines({"[Menu]", "File=File", line.constData()}));
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, target));
-    EXPECT_EQ(state.UntranslatedCount, 2);
-    state.TargetFileName = target;
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
+    state.doc().setTargetFileName(target);
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     const QByteArray saved = ReadFileBytes(target);
     EXPECT_TRUE(saved.contains(line + "\r\n")) << saved.toStdString();

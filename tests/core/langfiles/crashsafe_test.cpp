@@ -4,7 +4,7 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/inifile.h"
@@ -140,8 +140,8 @@ TEST(CrashSafeSave, FullDiskKeepsOldFileAndNamesIt)
             const rlimit limit{65536, 65536};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 2;
-            EditingState state;
-            state.TargetFileName = target;
+            EditorSession state;
+            state.doc().setTargetFileName(target);
             FakeToolkit toolkit(state);
             if (!LoadLanguageFiles(state, toolkit, source, target))
                 return 2;

@@ -1,5 +1,5 @@
 #include "fakelocaleprovider.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/languages/properties.h"
 #include "testfiles.h"
 
@@ -27,13 +27,12 @@ TEST(Properties, OkStoresWhatChanged)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EditingState state;
-        state.TargetLangID = 1036;
-        state.TargetLangName = "F";
+        EditorSession state;
+        state.doc().setTargetLanguage(1036, "F");
         state.TargetModified = c.modifiedBefore;
         ApplyProperties(state, c.selected, c.name);
-        EXPECT_EQ(state.TargetLangID, c.langId);
-        EXPECT_EQ(state.TargetLangName, c.langName);
+        EXPECT_EQ(state.doc().TargetLangID(), c.langId);
+        EXPECT_EQ(state.doc().TargetLangName(), c.langName);
         EXPECT_EQ(state.TargetModified, c.modified);
     }
 }

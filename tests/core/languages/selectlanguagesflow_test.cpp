@@ -1,6 +1,6 @@
 #include "fakelocaleprovider.h"
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/selectlanguagesflow.h"
 #include "testfiles.h"
@@ -52,12 +52,12 @@ protected:
     };
     Shown shown() const
     {
-        return {state.SourceFileName, state.TargetFileName, state.TargetLangID,
-                state.TargetLangName, state.PhraseTable.phraseCount()};
+        return {state.doc().SourceFileName(), state.doc().TargetFileName(), state.doc().TargetLangID(),
+                state.doc().TargetLangName(), state.doc().PhraseTable().phraseCount()};
     }
 
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     FakeLocaleProvider locale = FakeLocaleProvider::threeLanguages();
     QString german, english, newer, empty;
@@ -69,13 +69,13 @@ TEST_F(SelectLanguagesFlow, ExistingTargetIsLoaded)
 {
     ASSERT_TRUE(choose(german, english));
     EXPECT_EQ(shown(), (Shown{german, english, 1033, "English", 2}));
-    EXPECT_EQ(state.PhraseTable.target(1), "Open");
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().PhraseTable().target(1), "Open");
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 
     // A file chosen as its own target is loaded against itself.
     ASSERT_TRUE(choose(german, german));
-    EXPECT_EQ(state.TargetFileName, german);
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().TargetFileName(), german);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
 }
 
 TEST_F(SelectLanguagesFlow, NewTargetStartsUntranslated)
@@ -83,15 +83,15 @@ TEST_F(SelectLanguagesFlow, NewTargetStartsUntranslated)
     ASSERT_TRUE(choose(german, english));
     ASSERT_TRUE(chooseNew(german, 1036));
     EXPECT_EQ(shown(), (Shown{german, "", 1036, QStringLiteral("français [French]"), 2}));
-    EXPECT_EQ(state.PhraseTable.target(1), "");
-    EXPECT_EQ(state.PhraseTable.target(2), "");
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().PhraseTable().target(1), "");
+    EXPECT_EQ(state.doc().PhraseTable().target(2), "");
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_EQ(toolkit.targetCaption, QStringLiteral("français [French]"));
     EXPECT_TRUE(toolkit.questions.empty());
 
     // A language the locale data cannot name gets the fallback name.
     ASSERT_TRUE(chooseNew(german, 1050));
-    EXPECT_EQ(state.TargetLangName, "unkown(1050)");
+    EXPECT_EQ(state.doc().TargetLangName(), "unkown(1050)");
 }
 
 TEST_F(SelectLanguagesFlow, IncompleteChoiceChangesNothing)
@@ -121,7 +121,7 @@ TEST_F(SelectLanguagesFlow, DeclinedVersionWarningKeepsThePairShown)
     EXPECT_EQ(shown(), before);
 
     // The next save writes the pair still shown into its own file only.
-    state.PhraseTable.setTarget(2, "Save");
+    state.doc().setRowTarget(2, "Save");
     state.TargetModified = true;
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     EXPECT_TRUE(dir.read("English.lng").contains("Save=Save"));

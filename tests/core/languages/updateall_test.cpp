@@ -1,5 +1,5 @@
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/updateall.h"
@@ -50,13 +50,12 @@ protected:
     // Loads a pair as the editor would have it open before the command.
     void open(const QString &source, const QString &target)
     {
-        state.SourceFileName = dir.path(source);
-        state.TargetFileName = dir.path(target);
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
+        state.doc().setFileNames(dir.path(source), dir.path(target));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
     }
 
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     int doneShown = 0;
 };
@@ -91,9 +90,9 @@ TEST_F(UpdateAll, BringsEveryFileUpToDateWithTheMaster)
                          "Extra=Seulement", "Open=", "Close=", "", "[Help]", "About="}));
 
     // The master is listed last and skipped: the state names the pair loaded last.
-    EXPECT_EQ(state.SourceFileName, dir.path("German.lng"));
-    EXPECT_EQ(state.TargetFileName, dir.path("French.lng"));
-    EXPECT_EQ(state.TargetLangID, 1036);
+    EXPECT_EQ(state.doc().SourceFileName(), dir.path("German.lng"));
+    EXPECT_EQ(state.doc().TargetFileName(), dir.path("French.lng"));
+    EXPECT_EQ(state.doc().TargetLangID(), 1036);
     EXPECT_FALSE(state.TargetModified);
 }
 
@@ -160,7 +159,7 @@ TEST_F(UpdateAll, FolderCases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        EditingState st;
+        EditorSession st;
         st.ProgramFolder = folder.root();
         FakeToolkit tk(st);
         tk.answers = c.answers;
@@ -226,20 +225,19 @@ TEST_F(UpdateAll, AsksToSaveUnsavedEditsFirst)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder folder;
-        EditingState st;
+        EditorSession st;
         st.ProgramFolder = folder.root();
         FakeToolkit tk(st);
         folder.write("German.lng", German);
         const QString english = folder.write("English.lng", English);
         folder.write("French.lng", French);
-        st.SourceFileName = folder.path("German.lng");
-        st.TargetFileName = english;
-        ASSERT_TRUE(LoadLanguageFiles(st, tk, st.SourceFileName, english));
+        st.doc().setFileNames(folder.path("German.lng"), english);
+        ASSERT_TRUE(LoadLanguageFiles(st, tk, st.doc().SourceFileName(), english));
         ASSERT_EQ(st.CurrentRow, 1);
         if (c.paneModified)
             tk.type("Opened");
         if (c.modified) {
-            st.PhraseTable.setTarget(1, "Changed");
+            st.doc().setRowTarget(1, "Changed");
             st.TargetModified = true;
         }
         if (c.readOnlyTarget) {
@@ -259,7 +257,7 @@ TEST_F(UpdateAll, AsksToSaveUnsavedEditsFirst)
         if (!c.runs) {
             // Nothing was dropped: the edit is still there to be saved.
             EXPECT_TRUE(st.TargetModified || tk.targetPaneModified());
-            EXPECT_EQ(st.TargetFileName, english);
+            EXPECT_EQ(st.doc().TargetFileName(), english);
         }
     }
 }
@@ -284,12 +282,12 @@ TEST_F(UpdateAll, StateNamesThePairActuallyLoaded)
     // The last listed file is declined: the state keeps the file loaded before it.
     toolkit.answers = {MessageBox::No};
     ASSERT_TRUE(run());
-    EXPECT_EQ(state.SourceFileName, dir.path("German.lng"));
-    EXPECT_EQ(state.TargetFileName, dir.path("English.lng"));
-    EXPECT_EQ(state.TargetLangID, 1033);
-    EXPECT_EQ(state.TargetLangName, "English");
+    EXPECT_EQ(state.doc().SourceFileName(), dir.path("German.lng"));
+    EXPECT_EQ(state.doc().TargetFileName(), dir.path("English.lng"));
+    EXPECT_EQ(state.doc().TargetLangID(), 1033);
+    EXPECT_EQ(state.doc().TargetLangName(), "English");
 
-    state.PhraseTable.setTarget(1, "Open it");
+    state.doc().setRowTarget(1, "Open it");
     state.TargetModified = true;
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     EXPECT_TRUE(dir.read("English.lng").contains("Open=Open it\r\n"));
@@ -301,18 +299,17 @@ TEST_F(UpdateAll, NothingLoadedKeepsThePairShown)
     dir.write("German.lng", German);
     dir.write("Italian.lng", Newer);
     // A new French target translated from Italian.lng is open.
-    state.SourceFileName = dir.path("Italian.lng");
-    state.TargetLangID = 1036;
-    state.TargetLangName = "French";
-    ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, {}));
+    state.doc().setFileNames(dir.path("Italian.lng"), state.doc().TargetFileName());
+    state.doc().setTargetLanguage(1036, "French");
+    ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), {}));
 
     // The only file besides the master is declined: the new target stays as it was.
     toolkit.answers = {MessageBox::No};
     ASSERT_TRUE(run());
     EXPECT_EQ(doneShown, 1);
-    EXPECT_EQ(state.SourceFileName, dir.path("Italian.lng"));
-    EXPECT_EQ(state.TargetFileName, "");
-    EXPECT_EQ(state.TargetLangID, 1036);
+    EXPECT_EQ(state.doc().SourceFileName(), dir.path("Italian.lng"));
+    EXPECT_EQ(state.doc().TargetFileName(), "");
+    EXPECT_EQ(state.doc().TargetLangID(), 1036);
     EXPECT_EQ(dir.read("Italian.lng"), Newer);
 }
 
@@ -385,7 +382,7 @@ TEST_F(UpdateAll, FileWorkAloneWritesWhatTheEditorsRunWrites)
             editor.write(name, bytes);
             alone.write(name, bytes);
         }
-        EditingState editorState;
+        EditorSession editorState;
         editorState.ProgramFolder = editor.root();
         FakeToolkit editorToolkit{editorState};
         editorToolkit.answers.push_back(takeNewer ? MessageBox::Yes : MessageBox::No);

@@ -1,5 +1,5 @@
 // The parts that work off the window thread: the memory service and the reference reader.
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/memory/memoryimport.h"
 #include "core/memory/memoryservice.h"
@@ -112,13 +112,12 @@ TEST(MemoryImportTest, PairsOfTheStateComeInBatchesEachRowOnceUntilAnotherLoad)
     // Row "Öffnen" translated only under its second key; "Ende" untranslated.
     const QString english = dir.write(
         "English.lng", LanguageFile("LangID=1033", {"Again=Open", "Save=Save", "Find=Find"}));
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    state.SourceFileName = german;
-    state.TargetFileName = english;
+    state.doc().setFileNames(german, english);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, german, english));
 
-    StatePairs pairs(state);
+    StatePairs pairs(state.doc());
     QStringList seen;
     for (MemoryBatch batch = pairs.next(2); !batch.pairs.empty(); batch = pairs.next(2)) {
         EXPECT_LE(batch.pairs.size(), 2u);
@@ -130,7 +129,7 @@ TEST(MemoryImportTest, PairsOfTheStateComeInBatchesEachRowOnceUntilAnotherLoad)
     EXPECT_EQ(seen, (QStringList{"Öffnen|Open|Menu:Open", "Speichern|Save|Menu:Save",
                                  "Suchen|Find|Menu:Find"}));
 
-    StatePairs stale(state);
+    StatePairs stale(state.doc());
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, german, english));
     EXPECT_TRUE(stale.next(100).pairs.empty()) << "pairs of a table no longer loaded";
 }
@@ -145,16 +144,15 @@ TEST(ReferenceTranslationsTest, OtherFilesOfTheFolderAreReadAndReadAgainOnChange
               LanguageFile("LangID=1036\r\nLangName=Français", {"Open=Ouvrir", "Again=Rouvrir"}));
     dir.write("Spanish.lng", LanguageFile("LangID=1034", {"Open=Abrir", "Again=Abrir"}));
 
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    state.SourceFileName = german;
-    state.TargetFileName = english;
+    state.doc().setFileNames(german, english);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, german, english));
 
     ReferenceTranslations references;
     int updates = 0;
     QObject::connect(&references, &ReferenceTranslations::updated, [&] { ++updates; });
-    references.setPair(state);
+    references.setPair(state.doc());
     ASSERT_TRUE(SpinUntil([&] { return !references.reading() && updates >= 2; }));
 
     auto describe = [&](int row) {

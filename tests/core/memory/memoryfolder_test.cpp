@@ -1,6 +1,6 @@
 // Filling the memory from language files and filling rows from it, over real files.
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/memory/memoryfill.h"
 #include "core/memory/memoryimport.h"
@@ -32,12 +32,11 @@ const QByteArray EnglishOther =
 
 struct Editor
 {
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     void load(const QString &source, const QString &target)
     {
-        state.SourceFileName = source;
-        state.TargetFileName = target;
+        state.doc().setFileNames(source, target);
         ASSERT_TRUE(LoadLanguageFiles(state, toolkit, source, target));
     }
 };
@@ -93,20 +92,20 @@ TEST_F(MemoryFolderTest, FillTakesOnlyExactMatchesIntoEmptyRows)
 
     Editor editor;
     editor.load(german, dir.write("English.lng", EnglishFile));
-    ASSERT_EQ(editor.state.UntranslatedCount, 1);     // Beenden
-    editor.state.PhraseTable.setTarget(1, QString()); // Öffnen emptied by hand: no match there
-    ++editor.state.UntranslatedCount;
+    ASSERT_EQ(editor.state.doc().UntranslatedCount(), 1);     // Beenden
+    editor.state.doc().setRowTarget(1, QString()); // Öffnen emptied by hand: no match there
+    editor.state.doc().addToUntranslatedCount(1);
 
-    const auto fills = ComputeFills(memory, 1031, 1033, UntranslatedRows(editor.state));
+    const auto fills = ComputeFills(memory, 1031, 1033, UntranslatedRows(editor.state.doc()));
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].text, QStringLiteral("Quit"));
     // A row the translator filled meanwhile stays as it is.
     std::vector<RowText> withTaken = fills;
     withTaken.push_back({2, QStringLiteral("Store")}); // Speichern has "Save"
     EXPECT_EQ(ApplyMemoryFills(editor.state, editor.toolkit, withTaken), 1);
-    EXPECT_EQ(editor.state.PhraseTable.target(3), QStringLiteral("Quit"));
-    EXPECT_EQ(editor.state.PhraseTable.target(2), QStringLiteral("Save"));
-    EXPECT_EQ(editor.state.UntranslatedCount, 1);
+    EXPECT_EQ(editor.state.doc().PhraseTable().target(3), QStringLiteral("Quit"));
+    EXPECT_EQ(editor.state.doc().PhraseTable().target(2), QStringLiteral("Save"));
+    EXPECT_EQ(editor.state.doc().UntranslatedCount(), 1);
     EXPECT_TRUE(editor.state.TargetModified);
     EXPECT_EQ(editor.toolkit.status[1], QStringLiteral("1 still to translate"));
 }

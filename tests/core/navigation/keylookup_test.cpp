@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         NavigationPair::SetUp();
-        lookup = KeyLookup(state.PhraseKeyIndex);
+        lookup = KeyLookup(state.doc().PhraseKeyIndex());
     }
     KeyLookup lookup;
 };

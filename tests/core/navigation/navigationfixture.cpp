@@ -23,6 +23,6 @@ void NavigationPair::SetUp()
     const QString german = dir.write(QStringLiteral("German.lng"), GermanFile());
     const QString english = dir.write(QStringLiteral("English.lng"), EnglishFile());
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, german, english));
-    ASSERT_EQ(state.PhraseTable.phraseCount(), 6);
-    ASSERT_EQ(state.PhraseKeyIndex.size(), 8u);
+    ASSERT_EQ(state.doc().PhraseTable().phraseCount(), 6);
+    ASSERT_EQ(state.doc().PhraseKeyIndex().size(), 8u);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,6 @@ protected:
     void SetUp() override;
 
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 };

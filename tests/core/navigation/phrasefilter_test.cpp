@@ -12,10 +12,10 @@ protected:
     std::vector<int> rows(const FilterSettings &settings, RowPredicate plugged = {})
     {
         RowPredicate predicate = plugged ? plugged : TargetStatePredicate(settings.state, table());
-        const PhraseFilter filter(settings, table(), state.PhraseKeyIndex, predicate);
+        const PhraseFilter filter(settings, table(), state.doc().PhraseKeyIndex(), predicate);
         return MatchingRows(filter, table());
     }
-    const PhraseTable &table() const { return state.PhraseTable; }
+    const PhraseTable &table() const { return state.doc().PhraseTable(); }
 };
 
 FilterSettings Text(const char16_t *text, bool regex = false)
@@ -80,7 +80,7 @@ TEST_F(Filter, MatchesTextStateAndSectionAloneAndTogether)
 TEST_F(Filter, AnInvalidRegexSaysWhyAndMatchesNothing)
 {
     const FilterSettings settings = Text(u"(unclosed", true);
-    const PhraseFilter filter(settings, table(), state.PhraseKeyIndex, {});
+    const PhraseFilter filter(settings, table(), state.doc().PhraseKeyIndex(), {});
     EXPECT_FALSE(filter.valid());
     EXPECT_FALSE(filter.errorText().isEmpty());
     EXPECT_TRUE(MatchingRows(filter, table()).empty());
@@ -102,12 +102,12 @@ TEST_F(Filter, ChangedInThisSessionFollowsTheEditsNotTheRewrites)
 {
     // A stored "\r" is dropped when a row is moved through; that is no change.
     const int rewritten =
-        state.PhraseTable.appendPhrase(QStringLiteral("Neu"), QStringLiteral("Exit\\rNow"));
-    state.PhraseTable.markLoaded();                                   // the texts at load
-    state.PhraseTable.setTarget(2, QStringLiteral("Save"));           // translated
-    state.PhraseTable.setTarget(3, QString());                        // erased
-    state.PhraseTable.setTarget(5, QStringLiteral("x\\~y is equal")); // typed back as it was
-    state.PhraseTable.setTarget(rewritten, QStringLiteral("ExitNow"));
+        state.doc().appendPhrase(QStringLiteral("Neu"), QStringLiteral("Exit\\rNow"));
+    state.doc().markTextsLoaded();                                   // the texts at load
+    state.doc().setRowTarget(2, QStringLiteral("Save"));           // translated
+    state.doc().setRowTarget(3, QString());                        // erased
+    state.doc().setRowTarget(5, QStringLiteral("x\\~y is equal")); // typed back as it was
+    state.doc().setRowTarget(rewritten, QStringLiteral("ExitNow"));
     FilterSettings settings;
     settings.state = PhraseState::ChangedInSession;
     EXPECT_EQ(rows(settings, [&](int row) { return ChangedInSession(table(), row); }),
@@ -116,18 +116,18 @@ TEST_F(Filter, ChangedInThisSessionFollowsTheEditsNotTheRewrites)
 
 TEST_F(Filter, SectionsAreListedInFileOrder)
 {
-    EXPECT_EQ(SectionsInOrder(state.PhraseKeyIndex), (QList<QByteArray>{"Menu", "Msg"}));
+    EXPECT_EQ(SectionsInOrder(state.doc().PhraseKeyIndex()), (QList<QByteArray>{"Menu", "Msg"}));
 }
 
 TEST_F(Filter, KeptDecodedTextsFollowAChangedText)
 {
     DecodedTexts decoded;
     const auto matching = [&](const char16_t *text) {
-        const PhraseFilter filter(Text(text), table(), state.PhraseKeyIndex, {}, &decoded);
+        const PhraseFilter filter(Text(text), table(), state.doc().PhraseKeyIndex(), {}, &decoded);
         return MatchingRows(filter, table());
     };
     EXPECT_EQ(matching(u"x=y"), (std::vector<int>{5}));
-    state.PhraseTable.setTarget(5, QStringLiteral("z\\~w"));
+    state.doc().setRowTarget(5, QStringLiteral("z\\~w"));
     EXPECT_EQ(matching(u"x=y"), (std::vector<int>{}));
     EXPECT_EQ(matching(u"z=w"), (std::vector<int>{5}));
 }
@@ -149,17 +149,17 @@ TEST_F(Filter, SourceChangedMatchesRowsWithAStaleKeyOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_THROW(SetTracking(state, false, nullptr));
-        state.Review.record = {};
-        ASSERT_NO_THROW(SetTracking(state, true, nullptr)); // adopts the present sources
-        for (const PhraseKey &key : state.PhraseKeyIndex)
+        ASSERT_NO_THROW(SetTracking(state.doc(), false, nullptr));
+        state.doc().reviewState().record = {};
+        ASSERT_NO_THROW(SetTracking(state.doc(), true, nullptr)); // adopts the present sources
+        for (const PhraseKey &key : state.doc().PhraseKeyIndex())
             for (const QByteArray &stale : c.stale)
                 if (key.text() == stale)
-                    state.Review.record.confirmed.insert(ReviewKeyId(key),
+                    state.doc().reviewState().record.confirmed.insert(ReviewKeyId(key),
                                                          SourceTextHash(u"an older text"));
-        RejudgeStaleKeys(state);
+        RejudgeStaleKeys(state.doc());
         FilterSettings settings;
         settings.state = PhraseState::SourceChanged;
-        EXPECT_EQ(rows(settings, [this](int row) { return RowIsStale(state, row); }), c.expected);
+        EXPECT_EQ(rows(settings, [this](int row) { return RowIsStale(state.doc(), row); }), c.expected);
     }
 }

@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/savetargetlanguage.h"
@@ -167,14 +167,13 @@ TEST(ReviewRecordFile, DamagedRecordNeitherBlocksLoadNorSave)
     QDir(dir.root()).mkpath(QStringLiteral(".glossmith"));
     dir.write(QStringLiteral(".glossmith/English.review"), "glossmith-review 1\n[Menu]\nbad\n");
 
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    state.SourceFileName = master;
-    state.TargetFileName = target;
+    state.doc().setFileNames(master, target);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, master, target));
-    EXPECT_EQ(state.PhraseTable.phraseCount(), 1);
-    EXPECT_TRUE(state.Review.tracking);
-    EXPECT_TRUE(state.Review.record.confirmed.isEmpty());
+    EXPECT_EQ(state.doc().PhraseTable().phraseCount(), 1);
+    EXPECT_TRUE(state.doc().reviewState().tracking);
+    EXPECT_TRUE(state.doc().reviewState().record.confirmed.isEmpty());
     ASSERT_EQ(toolkit.messages.size(), 1);
     EXPECT_TRUE(toolkit.messages.front().contains(QStringLiteral("English.review")));
     EXPECT_TRUE(toolkit.messages.front().contains(QStringLiteral("line 3")));
@@ -182,9 +181,9 @@ TEST(ReviewRecordFile, DamagedRecordNeitherBlocksLoadNorSave)
     // The record's place is taken by a folder: its write fails, the target's does not.
     QFile::remove(dir.path(QStringLiteral(".glossmith/English.review")));
     QDir(dir.root()).mkpath(QStringLiteral(".glossmith/English.review/x"));
-    state.PhraseTable.setTarget(1, QStringLiteral("Quit"));
+    state.doc().setRowTarget(1, QStringLiteral("Quit"));
     state.TargetModified = true;
-    state.Review.recordModified = true;
+    state.doc().reviewState().recordModified = true;
     EXPECT_TRUE(SaveTargetLanguage(state, toolkit, false));
     EXPECT_TRUE(ReadFileBytes(target).contains("Quit=Quit"));
     ASSERT_EQ(toolkit.errors.size(), 1);

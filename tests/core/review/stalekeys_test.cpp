@@ -5,7 +5,7 @@
 #include "core/checks/checkengine.h"
 #include "core/checks/problemscan.h"
 #include "core/checks/sourcechangedcheck.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/rowtexts.h"
@@ -21,18 +21,18 @@
 namespace {
 
 // "Section:Key" of every stale key, in index order.
-QStringList StaleKeys(const EditingState &state)
+QStringList StaleKeys(const EditorSession &state)
 {
     QStringList keys;
-    const std::shared_ptr<const StaleKeyList> stale = TakeStaleKeys(state);
+    const std::shared_ptr<const StaleKeyList> stale = TakeStaleKeys(state.doc());
     for (const int position : stale->keys)
-        keys << QString::fromUtf8(state.PhraseKeyIndex[size_t(position)].text());
+        keys << QString::fromUtf8(state.doc().PhraseKeyIndex()[size_t(position)].text());
     return keys;
 }
 
-int RowOf(const EditingState &state, const char *section, const char *key)
+int RowOf(const EditorSession &state, const char *section, const char *key)
 {
-    for (const PhraseKey &k : state.PhraseKeyIndex)
+    for (const PhraseKey &k : state.doc().PhraseKeyIndex())
         if (k.section == section && k.key == key)
             return k.phrase + 1;
     return -1;
@@ -61,16 +61,16 @@ struct ConfirmedPair
         dir.write(QStringLiteral("English.lng"),
                   CrLfLines({"[General]", "LangID=1033", "[Menu]", "Quit=Exit", "Open=Open file",
                              "Save=Save", "[Count]", "One=%lu user", "Many=%lu users"}));
-        EditingState state;
-        ReviewPair(state, ReadLanguagePair(master, target), master, target, true);
-        EXPECT_EQ(ConfirmAll(state), 5);
-        SaveReviewRecord(state);
+        EditorSession state;
+        ReviewPair(state.doc(), ReadLanguagePair(master, target), master, target, true);
+        EXPECT_EQ(ConfirmAll(state.doc()), 5);
+        SaveReviewRecord(state.doc());
     }
 
     // The pair as a load finds it.
-    void load(EditingState &state) const
+    void load(EditorSession &state) const
     {
-        const PairReview told = ReviewPair(state, ReadLanguagePair(master, target), master, target);
+        const PairReview told = ReviewPair(state.doc(), ReadLanguagePair(master, target), master, target);
         EXPECT_TRUE(told.problems.isEmpty() && told.notices.isEmpty());
     }
 };
@@ -134,7 +134,7 @@ TEST(StaleKeys, MasterEditsAgainstTheRecord)
         SCOPED_TRACE(c.name);
         ConfirmedPair pair;
         pair.dir.write(QStringLiteral("German.lng"), c.master);
-        EditingState state;
+        EditorSession state;
         FakeToolkit toolkit(state);
         pair.load(state);
         const int quit = RowOf(state, "Menu", "Quit");
@@ -144,7 +144,7 @@ TEST(StaleKeys, MasterEditsAgainstTheRecord)
             EXPECT_EQ(ConfirmRow(state, toolkit, quit), 1);
         }
         EXPECT_EQ(StaleKeys(state), c.stale);
-        EXPECT_EQ(state.Review.staleKeys, c.stale.size());
+        EXPECT_EQ(state.doc().reviewState().staleKeys, c.stale.size());
     }
 }
 
@@ -156,40 +156,39 @@ TEST(StaleKeys, UndoAndRedoOfConfirmations)
     pair.dir.write(
         QStringLiteral("German.lng"),
         ConfirmedPair::Master({"Quit=Programm beenden", "Open=Datei öffnen", "Save=Speichern"}));
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    state.SourceFileName = pair.master;
-    state.TargetFileName = pair.target;
+    state.doc().setFileNames(pair.master, pair.target);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, pair.master, pair.target));
-    ASSERT_TRUE(state.Review.tracking); // the record's folder exists
+    ASSERT_TRUE(state.doc().reviewState().tracking); // the record's folder exists
     const int quit = RowOf(state, "Menu", "Quit");
-    ASSERT_TRUE(RowIsStale(state, quit));
-    EXPECT_EQ(StaleRowCount(state), 1);
+    ASSERT_TRUE(RowIsStale(state.doc(), quit));
+    EXPECT_EQ(StaleRowCount(state.doc()), 1);
 
     EXPECT_EQ(ConfirmRow(state, toolkit, quit), 1);
     EXPECT_EQ(UndoCaption(state), QStringLiteral("Undo Confirm Translation"));
-    EXPECT_FALSE(RowIsStale(state, quit));
+    EXPECT_FALSE(RowIsStale(state.doc(), quit));
     ASSERT_TRUE(UndoEdit(state, toolkit));
-    EXPECT_TRUE(RowIsStale(state, quit));
+    EXPECT_TRUE(RowIsStale(state.doc(), quit));
     ASSERT_TRUE(RedoEdit(state, toolkit));
-    EXPECT_FALSE(RowIsStale(state, quit));
+    EXPECT_FALSE(RowIsStale(state.doc(), quit));
     ASSERT_TRUE(UndoEdit(state, toolkit));
 
     // An edit confirms inside its own step: one Undo takes back both.
     SetRowTexts(state, toolkit, {{quit, QStringLiteral("Close")}}, {QStringLiteral("Typing")});
-    EXPECT_FALSE(RowIsStale(state, quit));
+    EXPECT_FALSE(RowIsStale(state.doc(), quit));
     ASSERT_TRUE(UndoEdit(state, toolkit));
-    EXPECT_EQ(state.PhraseTable.target(quit), QStringLiteral("Exit"));
-    EXPECT_TRUE(RowIsStale(state, quit));
-    SaveReviewRecord(state);
-    EditingState again;
+    EXPECT_EQ(state.doc().PhraseTable().target(quit), QStringLiteral("Exit"));
+    EXPECT_TRUE(RowIsStale(state.doc(), quit));
+    SaveReviewRecord(state.doc());
+    EditorSession again;
     pair.load(again);
     EXPECT_EQ(StaleKeys(again), QStringList{QStringLiteral("Menu:Quit")});
 
     ASSERT_TRUE(RedoEdit(state, toolkit));
-    EXPECT_FALSE(RowIsStale(state, quit));
-    SaveReviewRecord(state);
-    EditingState third;
+    EXPECT_FALSE(RowIsStale(state.doc(), quit));
+    SaveReviewRecord(state.doc());
+    EditorSession third;
     pair.load(third);
     EXPECT_TRUE(StaleKeys(third).isEmpty());
 }
@@ -201,16 +200,15 @@ TEST(StaleKeys, FindNextProblemAndUpdateAllReport)
     ConfirmedPair pair;
     pair.dir.write(QStringLiteral("German.lng"),
                    ConfirmedPair::Master({"Quit=Beenden", "Open=Datei öffnen", "Save=Sichern"}));
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    state.SourceFileName = pair.master;
-    state.TargetFileName = pair.target;
+    state.doc().setFileNames(pair.master, pair.target);
     ASSERT_TRUE(LoadLanguageFiles(state, toolkit, pair.master, pair.target));
     CheckEngine engine;
     for (const QString &id : engine.ids())
         engine.setEnabled(id, false);
     auto check = std::make_unique<SourceChangedCheck>();
-    check->setStaleKeys(TakeStaleKeys(state));
+    check->setStaleKeys(TakeStaleKeys(state.doc()));
     engine.addCheck(std::move(check));
     const int save = RowOf(state, "Menu", "Save");
     toolkit.setGridRow(0);
@@ -218,9 +216,9 @@ TEST(StaleKeys, FindNextProblemAndUpdateAllReport)
     EXPECT_EQ(toolkit.gridRow(), save);
 
     int key = 0;
-    while (state.PhraseKeyIndex[size_t(key)].key != "Save")
+    while (state.doc().PhraseKeyIndex()[size_t(key)].key != "Save")
         ++key;
-    IgnoreFinding(state, key, SourceChangedCheckId());
+    IgnoreFinding(state.doc(), key, SourceChangedCheckId());
     toolkit.setGridRow(0);
     EXPECT_FALSE(FindNextProblem(state, toolkit, engine, {}));
 
@@ -239,24 +237,24 @@ TEST(StaleKeys, TrackingOffJudgesNothingAndWritesNoRecord)
         dir.write(QStringLiteral("German.lng"), CrLfLines({"[General]", "[Menu]", "Quit=Beenden"}));
     const QString target =
         dir.write(QStringLiteral("English.lng"), CrLfLines({"[General]", "[Menu]", "Quit=Exit"}));
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit(state);
-    ReviewPair(state, ReadLanguagePair(master, target), master, target);
-    EXPECT_FALSE(state.Review.tracking);
+    ReviewPair(state.doc(), ReadLanguagePair(master, target), master, target);
+    EXPECT_FALSE(state.doc().reviewState().tracking);
     SetRowTexts(state, toolkit, {{1, QStringLiteral("Close")}});
-    EXPECT_TRUE(state.Review.record.confirmed.isEmpty());
-    SaveReviewRecord(state);
+    EXPECT_TRUE(state.doc().reviewState().record.confirmed.isEmpty());
+    SaveReviewRecord(state.doc());
     EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral(".glossmith"))));
 
     // Turned on: the translations so far count as made for the present source.
     const QString settings = dir.path(QStringLiteral("glossmith.ini"));
-    state.Review.settingsFile = settings;
-    SetTracking(state, true, nullptr);
-    EXPECT_EQ(state.Review.record.confirmed.size(), 1);
+    state.doc().reviewState().settingsFile = settings;
+    SetTracking(state.doc(), true, nullptr);
+    EXPECT_EQ(state.doc().reviewState().record.confirmed.size(), 1);
     // The load without tracking made no hashes; turning it on made them.
-    EXPECT_EQ(state.Review.record.confirmed.value("Menu\nQuit"),
+    EXPECT_EQ(state.doc().reviewState().record.confirmed.value("Menu\nQuit"),
               SourceTextHash(QStringLiteral("Beenden")));
-    SaveReviewRecord(state);
+    SaveReviewRecord(state.doc());
     EXPECT_TRUE(QFileInfo::exists(ReviewRecordPath(target)));
     EXPECT_EQ(TrackingSetting(settings, target), true);
 }
@@ -289,15 +287,15 @@ TEST(StaleKeys, VersionHistoryOfARealRepository)
     target("Open=Open file", "Quit=Close");
     QDir(repo.root()).mkpath(QStringLiteral(".glossmith"));
 
-    EditingState state;
+    EditorSession state;
     const PairReview told =
-        ReviewPair(state, ReadLanguagePair(repo.path("German.lng"), repo.path("English.lng")),
+        ReviewPair(state.doc(), ReadLanguagePair(repo.path("German.lng"), repo.path("English.lng")),
                    repo.path("German.lng"), repo.path("English.lng"));
     const QStringList said = told.problems + told.notices;
     EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
     EXPECT_TRUE(told.historyRead);
     EXPECT_EQ(StaleKeys(state), (QStringList{"Menu:Help", "Menu:Open"}));
-    const std::shared_ptr<const StaleKeyList> stale = TakeStaleKeys(state);
+    const std::shared_ptr<const StaleKeyList> stale = TakeStaleKeys(state.doc());
     EXPECT_EQ(stale->oldSource.value(stale->keys[0]), QStringLiteral("Hilfe"));
     EXPECT_EQ(stale->oldSource.value(stale->keys[1]), QStringLiteral("Datei öffnen"));
 }

@@ -12,11 +12,11 @@ namespace {
 
 using Rows = std::vector<QString>;
 
-Rows TableRows(const EditingState &state)
+Rows TableRows(const EditorSession &state)
 {
     Rows rows;
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        rows.push_back(state.PhraseTable.target(row));
+    for (int row = 1; row < state.doc().PhraseTable().rowCount(); ++row)
+        rows.push_back(state.doc().PhraseTable().target(row));
     return rows;
 }
 

@@ -4,7 +4,7 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/safety/recoveryjournal.h"
 #include "core/safety/recoveryoffer.h"
@@ -28,16 +28,15 @@ inline const QByteArray Target =
 struct Editor
 {
     const TestFolder &dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     RecoveryJournal journal{dir.path("journals")};
 
     explicit Editor(const TestFolder &folder) : dir(folder)
     {
         state.ProgramFolder = dir.root();
-        state.SourceFileName = dir.path("English.lng");
-        state.TargetFileName = dir.path("Deutsch.lng");
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
+        state.doc().setFileNames(dir.path("English.lng"), dir.path("Deutsch.lng"));
+        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
     }
     void edit(int row, const char *text)
     {

@@ -95,9 +95,9 @@ QString FillAndRecover(const TestFolder &dir, Fault fault)
     check(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal) == 3,
           "three rows restored");
     check(restarted.toolkit.errors.isEmpty(), "no error on restart");
-    check(restarted.state.PhraseTable.target(1) == "Aufmachen" &&
-              restarted.state.PhraseTable.target(2) == QString(3000, QChar(u'ü')) &&
-              restarted.state.PhraseTable.target(3) == "Ende",
+    check(restarted.state.doc().PhraseTable().target(1) == "Aufmachen" &&
+              restarted.state.doc().PhraseTable().target(2) == QString(3000, QChar(u'ü')) &&
+              restarted.state.doc().PhraseTable().target(3) == "Ende",
           "restored texts");
     return wrong.join("; ");
 }

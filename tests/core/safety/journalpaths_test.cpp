@@ -8,11 +8,11 @@
 
 namespace {
 
-std::vector<QString> TableRows(const EditingState &state)
+std::vector<QString> TableRows(const EditorSession &state)
 {
     std::vector<QString> rows;
-    for (int row = 1; row < state.PhraseTable.rowCount(); ++row)
-        rows.push_back(state.PhraseTable.target(row));
+    for (int row = 1; row < state.doc().PhraseTable().rowCount(); ++row)
+        rows.push_back(state.doc().PhraseTable().target(row));
     return rows;
 }
 

@@ -2,7 +2,7 @@
 // offered on the next start and its replay saves the same bytes as an editor never killed.
 #include "journalfixture.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
@@ -62,7 +62,7 @@ TEST(RecoveryJournal, DeclinedOrOutdatedJournalIsSetAsideNotDeleted)
         EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 0);
         EXPECT_EQ(restarted.toolkit.questions.size(), outdated ? 0u : 1u);
         EXPECT_EQ(restarted.toolkit.messages.size(), outdated ? 1 : 0);
-        EXPECT_EQ(restarted.state.PhraseTable.target(1), "Öffnen");
+        EXPECT_EQ(restarted.state.doc().PhraseTable().target(1), "Öffnen");
         const QStringList kept = Journals(pair.dir);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(kept[0].contains(".journal.declined-"));
@@ -92,7 +92,7 @@ TEST(RecoveryJournal, FollowsTheFileWhenTheDiskChangedUnderIt)
     Editor restarted(pair.dir);
     restarted.toolkit.answers = {MessageBox::Yes};
     EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
-    EXPECT_EQ(restarted.state.PhraseTable.target(2), "Sichern");
+    EXPECT_EQ(restarted.state.doc().PhraseTable().target(2), "Sichern");
 }
 
 // After a save the journal starts over without reading the source again: it names the source
@@ -109,7 +109,7 @@ TEST(RecoveryJournal, AfterASaveTheBaseNamesTheSourceAsLoaded)
     editor.journal.discard(editor.state);
     EXPECT_EQ(editor.journal.base().sourceHash, DiskSnapshot::HashOf(Source));
     EXPECT_EQ(editor.journal.base().targetHash,
-              DiskSnapshot::HashOf(ReadFileBytes(editor.state.TargetFileName)));
+              DiskSnapshot::HashOf(ReadFileBytes(editor.state.doc().TargetFileName())));
 }
 
 TEST(RecoveryJournal, ACutLastLineIsIgnoredAndDamageIsNamed)
@@ -164,7 +164,7 @@ TEST(RecoveryJournal, ReachingTheSavedStateAgainClearsTheJournal)
         Editor restarted(pair.dir);
         EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 0);
         EXPECT_TRUE(restarted.toolkit.questions.empty());
-        EXPECT_EQ(restarted.state.PhraseTable.target(2), "");
+        EXPECT_EQ(restarted.state.doc().PhraseTable().target(2), "");
     }
 }
 
@@ -183,7 +183,7 @@ TEST(RecoveryJournal, TextTypedButNotCommittedSurvivesSigkill)
     EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
     ASSERT_EQ(restarted.toolkit.questions.size(), 1u);
     EXPECT_TRUE(restarted.toolkit.questions[0].text.startsWith("Restore 1 unsaved change from "));
-    EXPECT_EQ(restarted.state.PhraseTable.target(2), "Sichern\\nunter \\~ neu");
+    EXPECT_EQ(restarted.state.doc().PhraseTable().target(2), "Sichern\\nunter \\~ neu");
 }
 
 TEST(RecoveryJournal, TwoEditorsOfOneTargetKeepApartJournals)
@@ -212,8 +212,8 @@ TEST(RecoveryJournal, TwoEditorsOfOneTargetKeepApartJournals)
     Editor restarted(pair.dir);
     restarted.toolkit.answers = {MessageBox::Yes};
     EXPECT_EQ(OfferRecovery(restarted.state, restarted.toolkit, restarted.journal), 1);
-    EXPECT_EQ(restarted.state.PhraseTable.target(1), "Aufmachen");
-    EXPECT_EQ(restarted.state.PhraseTable.target(2), "");
+    EXPECT_EQ(restarted.state.doc().PhraseTable().target(1), "Aufmachen");
+    EXPECT_EQ(restarted.state.doc().PhraseTable().target(2), "");
     second->edit(3, "Ende");
     EXPECT_EQ(second->journal.sync(second->state, second->toolkit), 1); // its own file goes on
     EXPECT_EQ(Journals(pair.dir).size(), 2);

@@ -4,7 +4,7 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/safety/recoveryjournal.h"
@@ -110,17 +110,17 @@ void Reap(pid_t pid)
 struct Editor
 {
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     QString fallback = dir.path("locks");
 
     Editor()
     {
         state.ProgramFolder = dir.root();
-        state.SourceFileName =
-            dir.write("English.lng", CrLfLines({"[Menu]", "Open=Open", "Save=Save"}));
-        state.TargetFileName = dir.write("Deutsch.lng", CrLfLines({"[Menu]", "Open=Öffnen"}));
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
+        state.doc().setFileNames(
+            dir.write("English.lng", CrLfLines({"[Menu]", "Open=Open", "Save=Save"})),
+            dir.write("Deutsch.lng", CrLfLines({"[Menu]", "Open=Öffnen"})));
+        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
     }
 };
 
@@ -132,13 +132,13 @@ TEST(TargetLock, LeavesNothingBesideTheLanguageFiles)
     TargetLock lock(e.fallback);
     EXPECT_TRUE(LockTarget(e.state, e.toolkit, lock));
     EXPECT_TRUE(lock.lockFile().startsWith(e.fallback));
-    EXPECT_FALSE(QFileInfo::exists(TargetLock::LockPathBeside(e.state.TargetFileName)));
+    EXPECT_FALSE(QFileInfo::exists(TargetLock::LockPathBeside(e.state.doc().TargetFileName())));
 }
 
 TEST(TargetLock, HeldTellsWhoAndOpensReadOnly)
 {
     Editor e;
-    const pid_t holder = HoldInChild(e.state.TargetFileName, {}, e.fallback);
+    const pid_t holder = HoldInChild(e.state.doc().TargetFileName(), {}, e.fallback);
     TargetLock lock(e.fallback);
     EXPECT_FALSE(LockTarget(e.state, e.toolkit, lock));
     Reap(holder);
@@ -146,15 +146,15 @@ TEST(TargetLock, HeldTellsWhoAndOpensReadOnly)
     ASSERT_EQ(e.toolkit.messages.size(), 1);
     EXPECT_TRUE(e.toolkit.messages[0].contains(QSysInfo::machineHostName()));
     EXPECT_TRUE(e.toolkit.messages[0].contains(QStringLiteral("process %1").arg(holder)));
-    EXPECT_EQ(e.state.ReadOnlyTarget, e.state.TargetFileName);
+    EXPECT_EQ(e.state.ReadOnlyTarget, e.state.doc().TargetFileName());
 
     // The window works, but the file is not written.
-    const QByteArray before = ReadFileBytes(e.state.TargetFileName);
+    const QByteArray before = ReadFileBytes(e.state.doc().TargetFileName());
     e.toolkit.setGridRow(1);
     e.toolkit.type(QStringLiteral("Aufmachen"));
     EXPECT_FALSE(SaveTargetLanguage(e.state, e.toolkit, false));
     EXPECT_EQ(e.toolkit.errors.size(), 1);
-    EXPECT_EQ(ReadFileBytes(e.state.TargetFileName), before);
+    EXPECT_EQ(ReadFileBytes(e.state.doc().TargetFileName()), before);
 }
 
 TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
@@ -170,7 +170,7 @@ TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
         Editor e;
         pid_t holder = 0;
         if (end == NumberReused) {
-            holder = HoldInChild(e.state.TargetFileName, {}, e.fallback, [] {
+            holder = HoldInChild(e.state.doc().TargetFileName(), {}, e.fallback, [] {
                 execl("/bin/sleep", "sleep", "60", static_cast<char *>(nullptr));
                 _exit(4);
             });
@@ -181,7 +181,7 @@ TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
                        !LockStillTaken(e.fallback);
             }));
         } else {
-            holder = HoldInChild(e.state.TargetFileName, {}, e.fallback);
+            holder = HoldInChild(e.state.doc().TargetFileName(), {}, e.fallback);
             kill(holder, SIGKILL);
             if (end == KilledAndReaped)
                 waitpid(holder, nullptr, 0);
@@ -201,10 +201,10 @@ TEST(TargetLock, EndedHolderLosesTheLockWithoutAQuestion)
         // Now this editor holds it: a second one is told, and gets it once it is released.
         TargetLock second(e.fallback);
         LockHolder found;
-        EXPECT_EQ(second.acquire(e.state.TargetFileName, found), TargetLock::Held);
+        EXPECT_EQ(second.acquire(e.state.doc().TargetFileName(), found), TargetLock::Held);
         EXPECT_EQ(found.pid, QCoreApplication::applicationPid());
         lock.release();
-        EXPECT_EQ(second.acquire(e.state.TargetFileName, found), TargetLock::Acquired);
+        EXPECT_EQ(second.acquire(e.state.doc().TargetFileName(), found), TargetLock::Acquired);
         EXPECT_EQ(second.endedHolder().pid, 0);
     }
 }
@@ -214,7 +214,7 @@ TEST(TargetLock, EditorsWithDifferentEnvironmentsFindTheSameLock)
     Editor e;
     const QString runtime = e.dir.path("run"), home = e.dir.path("home");
     // The holder runs with a runtime folder and another home; this editor has neither set.
-    const pid_t holder = HoldInChild(e.state.TargetFileName, [&] {
+    const pid_t holder = HoldInChild(e.state.doc().TargetFileName(), [&] {
         setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
         setenv("HOME", home.toLocal8Bit().constData(), 1);
     });
@@ -222,7 +222,7 @@ TEST(TargetLock, EditorsWithDifferentEnvironmentsFindTheSameLock)
     qunsetenv("XDG_RUNTIME_DIR");
     TargetLock lock;
     LockHolder found;
-    EXPECT_EQ(lock.acquire(e.state.TargetFileName, found), TargetLock::Held);
+    EXPECT_EQ(lock.acquire(e.state.doc().TargetFileName(), found), TargetLock::Held);
     EXPECT_EQ(found.pid, holder);
     if (!savedRuntime.isEmpty())
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
@@ -242,11 +242,11 @@ TEST(TargetLock, FolderThatCannotTakeTheLockSendsItToTheUsersFolder)
         GTEST_SKIP() << "chattr +i does not work here";
     TargetLock first(fallback), second(fallback);
     LockHolder found;
-    const TargetLock::State firstState = first.acquire(e.state.TargetFileName, found);
+    const TargetLock::State firstState = first.acquire(e.state.doc().TargetFileName(), found);
     const QString firstFile = first.lockFile();
-    const TargetLock::State secondState = second.acquire(e.state.TargetFileName, found);
+    const TargetLock::State secondState = second.acquire(e.state.doc().TargetFileName(), found);
     first.release();
-    const TargetLock::State afterRelease = second.acquire(e.state.TargetFileName, found);
+    const TargetLock::State afterRelease = second.acquire(e.state.doc().TargetFileName(), found);
     EXPECT_EQ(std::system(("chattr -i '" + folder + "'").constData()), 0);
 
     EXPECT_EQ(firstState, TargetLock::Acquired);
@@ -255,7 +255,7 @@ TEST(TargetLock, FolderThatCannotTakeTheLockSendsItToTheUsersFolder)
     EXPECT_EQ(afterRelease, TargetLock::Acquired);
     // An editor that can write beside the file still finds the lock in the user's folder.
     TargetLock third(fallback);
-    EXPECT_EQ(third.acquire(e.state.TargetFileName, found), TargetLock::Held);
+    EXPECT_EQ(third.acquire(e.state.doc().TargetFileName(), found), TargetLock::Held);
 }
 
 TEST(TargetLock, HolderOnAnotherMachineIsAskedAbout)
@@ -266,7 +266,7 @@ TEST(TargetLock, HolderOnAnotherMachineIsAskedAbout)
         elsewhere.pid = 4242;
         elsewhere.host = QStringLiteral("elsewhere");
         elsewhere.machine = "0123456789abcdef";
-        const QString path = TargetLock::LockPathBeside(e.state.TargetFileName);
+        const QString path = TargetLock::LockPathBeside(e.state.doc().TargetFileName());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(elsewhere.serialize());
@@ -290,7 +290,7 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
     // its parent reaped it.
     Editor e;
     const QString journals = e.dir.path("journals");
-    const pid_t crashed = HoldInChild(e.state.TargetFileName, {}, e.fallback, [&] {
+    const pid_t crashed = HoldInChild(e.state.doc().TargetFileName(), {}, e.fallback, [&] {
         RecoveryJournal journal(journals);
         journal.begin(e.state);
         e.toolkit.setGridRow(1);
@@ -302,10 +302,9 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
     ASSERT_TRUE(Eventually([crashed] { return ProcessState(crashed) == 'Z'; }));
 
     Editor restarted;
-    restarted.state.SourceFileName = e.state.SourceFileName;
-    restarted.state.TargetFileName = e.state.TargetFileName;
-    ASSERT_TRUE(LoadLanguageFiles(restarted.state, restarted.toolkit, e.state.SourceFileName,
-                                  e.state.TargetFileName));
+    restarted.state.doc().setFileNames(e.state.doc().SourceFileName(), e.state.doc().TargetFileName());
+    ASSERT_TRUE(LoadLanguageFiles(restarted.state, restarted.toolkit, e.state.doc().SourceFileName(),
+                                  e.state.doc().TargetFileName()));
     TargetLock lock(e.fallback);
     RecoveryJournal journal(journals);
     restarted.toolkit.answers = {MessageBox::Yes};

@@ -2,7 +2,7 @@
 
 #include "core/editor/selectcell.h"
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ class SearchRows : public ::testing::Test
 protected:
     SearchRows()
     {
-        state.PhraseTable.setHeader(QStringLiteral("Deutsch Datei"),
+        PairContents pair;
+        pair.table.setHeader(QStringLiteral("Deutsch Datei"),
                                     QStringLiteral("English Datei"));
         const char16_t *rows[][2] = {
             {u"Datei öffnen", u"Open file"},  // 1
@@ -26,15 +27,16 @@ protected:
             {u"Letzte Datei", u"Last Datei"}, // 7
         };
         for (const auto &row : rows)
-            state.PhraseTable.appendPhrase(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));
-        state.UntranslatedCount = 2;
+            pair.table.appendPhrase(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));
+        pair.untranslated = 2;
+        state.doc().take(std::move(pair));
         toolkit.setGridRow(1);
     }
 
     void moveTo(int row) { toolkit.setGridRow(row); }
-    QString target(int row) const { return state.PhraseTable.target(row); }
+    QString target(int row) const { return state.doc().PhraseTable().target(row); }
 
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 };
 
@@ -134,7 +136,7 @@ TEST_F(SearchRows, MovingCommitsTheRowLeft)
     toolkit.type(QStringLiteral("Ende=Schluss"));
     ASSERT_TRUE(FindNextEmptyTarget(state, toolkit));
     EXPECT_EQ(target(5), QStringLiteral("Ende\\~Schluss"));
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
     EXPECT_TRUE(state.TargetModified);
     EXPECT_EQ(toolkit.targetPane, QString());
     EXPECT_EQ(toolkit.sourcePane, QStringLiteral("Schließen"));
@@ -186,10 +188,10 @@ TEST_F(SearchRows, ReplaceThatEmptiesTheShownRowCountsAtTheRowChange)
     ReplaceInGridRow(state, toolkit, QStringLiteral("datei help"), QString(), true);
     EXPECT_EQ(target(3), QString());
     EXPECT_EQ(toolkit.targetPane, QString());
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_EQ(toolkit.row, 3);
     moveTo(1);
-    EXPECT_EQ(state.UntranslatedCount, 3);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 3);
     EXPECT_EQ(target(3), QString());
 }
 
@@ -201,7 +203,7 @@ TEST_F(SearchRows, ReplaceTakesAnEditTypedInTheShownRow)
     EXPECT_EQ(target(5), QStringLiteral("File Ende"));
     EXPECT_EQ(toolkit.row, 7);
     // Counted once, when the edit went in, not again when the row was left.
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 }
 
 TEST_F(SearchRows, ReplaceWithNoRowShownLeavesThePanesEmpty)
@@ -223,8 +225,8 @@ TEST_F(SearchRows, ReplaceAllChangesEveryMatchingTargetAndEmptiesThePanes)
         ReplaceAllTargets(state, toolkit, QStringLiteral("datei"), QStringLiteral("="), false), 2);
     EXPECT_EQ(target(3), QStringLiteral("= help"));
     EXPECT_EQ(target(7), QStringLiteral("Last ="));
-    EXPECT_EQ(state.PhraseTable.source(1), QStringLiteral("Datei öffnen"));
-    EXPECT_EQ(state.PhraseTable.cell(1, 0), QStringLiteral("English Datei"));
+    EXPECT_EQ(state.doc().PhraseTable().source(1), QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(state.doc().PhraseTable().cell(1, 0), QStringLiteral("English Datei"));
     EXPECT_TRUE(state.TargetModified);
     EXPECT_EQ(state.CurrentRow, -1);
     EXPECT_EQ(toolkit.row, 4);
@@ -249,10 +251,10 @@ TEST_F(SearchRows, ReplaceAllThatEmptiesATargetLeavesTheCountAlone)
 {
     ReplaceAllTargets(state, toolkit, QStringLiteral("Open file"), QString(), true);
     EXPECT_EQ(target(1), QString());
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_EQ(toolkit.status[1], StillToTranslateText(2));
     moveTo(2);
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
 }
 
 TEST_F(SearchRows, ReplaceAllKeepsAnEditTypedInTheShownRow)
@@ -262,7 +264,7 @@ TEST_F(SearchRows, ReplaceAllKeepsAnEditTypedInTheShownRow)
     ReplaceAllTargets(state, toolkit, QStringLiteral("Datei"), QStringLiteral("File"), true);
     EXPECT_EQ(target(6), QStringLiteral("File schließen"));
     EXPECT_EQ(target(7), QStringLiteral("Last File"));
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
     EXPECT_EQ(state.CurrentRow, -1);
 }
 
@@ -272,11 +274,11 @@ TEST_F(SearchRows, ReplaceAllWithoutAMatchCommitsAnEditOnce)
     toolkit.type(QStringLiteral("Schließen"));
     ReplaceAllTargets(state, toolkit, QStringLiteral("zzz"), QStringLiteral("y"), true);
     EXPECT_EQ(target(6), QStringLiteral("Schließen"));
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
     EXPECT_TRUE(state.TargetModified);
     EXPECT_EQ(state.CurrentRow, 6);
     moveTo(7);
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 }
 
 } // namespace

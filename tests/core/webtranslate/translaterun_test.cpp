@@ -2,7 +2,7 @@
 #include "core/webtranslate/translaterun.h"
 
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +13,20 @@ namespace {
 class RunHandlers : public ::testing::Test
 {
 protected:
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     TranslationRun run;
 
     void Table(std::initializer_list<std::pair<const char *, const char *>> rows)
     {
         for (const auto &[source, target] : rows) {
-            const int row = state.PhraseTable.appendPhrase(source, target);
-            if (QString(target).isEmpty()) {
-                ++state.UntranslatedCount;
+            const int row = state.doc().appendPhrase(source, target);
+            if (QString(target).isEmpty())
                 run.rows.push_back(row);
-            }
         }
         run.server = "http://127.0.0.1:5000";
     }
-    QString Target(int row) const { return state.PhraseTable.target(row); }
+    QString Target(int row) const { return state.doc().PhraseTable().target(row); }
 };
 
 TEST_F(RunHandlers, ProgressCountsEveryRequestOfTheQueue)
@@ -52,7 +50,7 @@ TEST_F(RunHandlers, EachAnswerGoesToTheRowItsRequestWasQueuedFor)
     EXPECT_EQ(Target(3), "Three");
     EXPECT_EQ(Target(4), "");
     EXPECT_EQ(Target(5), "Five \\\\~ 5");
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_EQ(toolkit.status[1], "2 still to translate");
     EXPECT_TRUE(state.TargetModified);
 }
@@ -62,7 +60,7 @@ TEST_F(RunHandlers, AnEmptyAnswerChangesNothing)
     Table({{"eins", ""}});
     WebData1Data(state, toolkit, run, 0, "");
     EXPECT_EQ(Target(1), "");
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
     EXPECT_FALSE(state.TargetModified);
     EXPECT_EQ(toolkit.status[1], "");
 }
@@ -79,7 +77,7 @@ TEST_F(RunHandlers, AnAnswerForTheShownRowFillsThePane)
     // Moving on commits the same text and counts it once.
     toolkit.setGridRow(1);
     EXPECT_EQ(Target(2), "Size \\\\~ 5\\nWidth");
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 }
 
 TEST_F(RunHandlers, AnswersForRowsTheUserFilledAreDropped)
@@ -95,7 +93,7 @@ TEST_F(RunHandlers, AnswersForRowsTheUserFilledAreDropped)
     EXPECT_EQ(Target(1), "mine");
     EXPECT_EQ(Target(2), "");
     EXPECT_EQ(toolkit.targetPane, "typing");
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 }
 
 TEST_F(RunHandlers, AnAnswerOutsideTheTableIsDropped)
@@ -104,8 +102,8 @@ TEST_F(RunHandlers, AnAnswerOutsideTheTableIsDropped)
     run.rows.push_back(7);
     WebData1Data(state, toolkit, run, 1, "Seven");
     WebData1Data(state, toolkit, run, 5, "None");
-    EXPECT_EQ(state.PhraseTable.rowCount(), 2);
-    EXPECT_EQ(state.UntranslatedCount, 1);
+    EXPECT_EQ(state.doc().PhraseTable().rowCount(), 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 1);
 }
 
 TEST_F(RunHandlers, AnErrorWritesNothingAndIsCountedForTheMessage)
@@ -117,7 +115,7 @@ TEST_F(RunHandlers, AnErrorWritesNothingAndIsCountedForTheMessage)
     EXPECT_EQ(Target(1), "");
     EXPECT_EQ(Target(2), "Two");
     EXPECT_EQ(Target(3), "");
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_EQ(run.failures, 2);
     const QString message = FailedPhrasesMessage(run);
     EXPECT_TRUE(message.startsWith("2 phrases could not be translated")) << message.toStdString();

@@ -95,7 +95,7 @@ TEST_F(ProblemsTest, ListsFindingsFiltersAndActivatesThroughTheRowChange)
     EXPECT_EQ(toolkit().gridRow(), 3);
     EXPECT_EQ(state().CurrentRow, 3);
     EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Exit  program"));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open file now"));
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open file now"));
 
     filter->setCurrentIndex(0);
     EXPECT_EQ(listed(), (QStringList{"Menu:Open printf", "Menu:Quit double-space"}));
@@ -203,7 +203,7 @@ TEST_F(OwnTranslationsTest, EachKeyIsListedFoundAndIgnoredByItsOwnText)
     // Ignoring the row's finding leaves the key with a text of its own alone.
     auto *list = window->findChild<QTreeView *>("ProblemsList");
     list->setCurrentIndex(panel->groupModel()->index(0, 0, panel->groupModel()->groupOf("printf")));
-    ASSERT_EQ(state().PhraseKeyIndex[size_t(panel->selectedFinding().key)].text(),
+    ASSERT_EQ(state().doc().PhraseKeyIndex()[size_t(panel->selectedFinding().key)].text(),
               QByteArray("Menu:Open"));
     Action(*list, "IgnoreFinding1")->trigger();
     ASSERT_TRUE(WaitUntil([this] { return !panel->scanning(); }));
@@ -327,7 +327,7 @@ TEST_F(ProblemGroupsTest, GroupsByCheckWithCountsErrorsFirstThenLargest)
     list->setCurrentIndex(findingOf("inconsistent", 1));
     const ProblemsPanel::SelectedFinding selected = panel->selectedFinding();
     EXPECT_EQ(selected.row, 7);
-    EXPECT_EQ(state().PhraseKeyIndex[size_t(selected.key)].text(), QByteArray("Menu:SaveAs"));
+    EXPECT_EQ(state().doc().PhraseKeyIndex()[size_t(selected.key)].text(), QByteArray("Menu:SaveAs"));
     EXPECT_EQ(selected.check, QStringLiteral("inconsistent"));
     EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
 }

@@ -66,9 +66,9 @@ public:
 };
 
 // The value as the loader stores it (the file's bytes decoded, surrogate pairs included).
-QString StoredValue(EditingState &state)
+QString StoredValue(EditorSession &state)
 {
-    return state.PhraseTable.target(2);
+    return state.doc().PhraseTable().target(2);
 }
 } // namespace
 

@@ -36,8 +36,8 @@ public:
     }
     int tableRow(const QString &source)
     {
-        for (int row = 0; row < state().PhraseTable.rowCount(); ++row)
-            if (state().PhraseTable.source(row) == source)
+        for (int row = 0; row < state().doc().PhraseTable().rowCount(); ++row)
+            if (state().doc().PhraseTable().source(row) == source)
                 return row;
         return -1;
     }

@@ -1,5 +1,5 @@
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "ui/languages/doneform.h"
 #include "core/languages/updateall.h"
 #include "testfiles.h"
@@ -64,7 +64,7 @@ TEST(DoneForm, ClosesTheUpdateRun)
         CrLfLines({"[General]", "Tellora=3.5", "LangID=1031", "[Menu]", "Open=Oeffnen"});
     dir.write("German.lng", german);
     dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "[Menu]", "Open=Open"}));
-    EditingState state;
+    EditorSession state;
     state.ProgramFolder = dir.root();
     FakeToolkit toolkit(state);
     TDoneForm form;

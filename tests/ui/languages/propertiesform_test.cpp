@@ -1,5 +1,5 @@
 #include "fakelocaleprovider.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "ui/languages/propertiesform.h"
 #include "testfiles.h"
 #include "whenmodal.h"
@@ -18,8 +18,7 @@ class PropertiesFormTest : public ::testing::Test
 protected:
     PropertiesFormTest()
     {
-        state.TargetLangID = 1036;
-        state.TargetLangName = "F";
+        state.doc().setTargetLanguage(1036, "F");
     }
 
     // Shows the dialog through the menu command; `act` works it and closes it.
@@ -42,7 +41,7 @@ protected:
     }
 
     FakeLocaleProvider locale = withCroatian();
-    EditingState state;
+    EditorSession state;
     TPropertiesForm form{state, locale};
 };
 
@@ -117,7 +116,7 @@ TEST_F(PropertiesFormTest, ShowsTheEditingState)
         int index;
     } cases[] = {{1050, 0}, {2057, -1}, {0, -1}, {1031, 3}};
     for (const auto &c : cases) {
-        state.TargetLangID = c.langId;
+        state.doc().setTargetLanguage(c.langId, state.doc().TargetLangName());
         show([&](TPropertiesForm &f) {
             EXPECT_EQ(f.AllLanguages->currentIndex(), c.index) << c.langId;
             f.Cancel->click();
@@ -134,8 +133,8 @@ TEST_F(PropertiesFormTest, GenerateThenCancelChangesNothing)
         f.Cancel->click();
     });
     EXPECT_EQ(form.result(), 2);
-    EXPECT_EQ(state.TargetLangID, 1036);
-    EXPECT_EQ(state.TargetLangName, "F");
+    EXPECT_EQ(state.doc().TargetLangID(), 1036);
+    EXPECT_EQ(state.doc().TargetLangName(), "F");
     EXPECT_FALSE(state.TargetModified);
 
     show([](TPropertiesForm &f) {
@@ -155,8 +154,8 @@ TEST_F(PropertiesFormTest, OkStoresChanges)
         select(1033);
         f.OK->click();
     });
-    EXPECT_EQ(state.TargetLangID, 1033);
-    EXPECT_EQ(state.TargetLangName, "F");
+    EXPECT_EQ(state.doc().TargetLangID(), 1033);
+    EXPECT_EQ(state.doc().TargetLangName(), "F");
     EXPECT_TRUE(state.TargetModified);
 
     state.TargetModified = false;
@@ -164,23 +163,22 @@ TEST_F(PropertiesFormTest, OkStoresChanges)
         f.LangNameText->setText("f");
         f.OK->click();
     });
-    EXPECT_EQ(state.TargetLangID, 1033);
-    EXPECT_EQ(state.TargetLangName, "f");
+    EXPECT_EQ(state.doc().TargetLangID(), 1033);
+    EXPECT_EQ(state.doc().TargetLangName(), "f");
     EXPECT_TRUE(state.TargetModified);
 }
 
 TEST_F(PropertiesFormTest, LanguageOutsideTheCatalogueIsKept)
 {
-    state.TargetLangID = 2057;
-    state.TargetLangName = "English (UK)";
+    state.doc().setTargetLanguage(2057, "English (UK)");
     show([](TPropertiesForm &f) {
         f.TntButton1->click(); // no language selected: the field stays
         EXPECT_EQ(f.LangNameText->text(), "English (UK)");
         f.LangNameText->setText("British");
         f.OK->click();
     });
-    EXPECT_EQ(state.TargetLangID, 2057);
-    EXPECT_EQ(state.TargetLangName, "British");
+    EXPECT_EQ(state.doc().TargetLangID(), 2057);
+    EXPECT_EQ(state.doc().TargetLangName(), "British");
     EXPECT_TRUE(state.TargetModified);
 }
 
@@ -195,10 +193,10 @@ TEST_F(PropertiesFormTest, NameWithSpecialCharactersSurvivesOk)
         QStringLiteral("tab\tand  blanks  "), QStringLiteral("e\u0301 \U0001F600"),
         QStringLiteral("\u202aL\u202bR\u202cP\u202dO\u202e")};
     for (const QString &name : names) {
-        state.TargetLangName = name;
+        state.doc().setTargetLanguage(state.doc().TargetLangID(), name);
         state.TargetModified = false;
         show([](TPropertiesForm &f) { f.OK->click(); });
-        EXPECT_EQ(state.TargetLangName, name) << name.toStdString();
+        EXPECT_EQ(state.doc().TargetLangName(), name) << name.toStdString();
         EXPECT_FALSE(state.TargetModified) << name.toStdString();
     }
 }

@@ -1,4 +1,4 @@
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/languages/recentfolders.h"
 #include "fakelocaleprovider.h"
 #include "faketoolkit.h"
@@ -65,7 +65,7 @@ protected:
     }
 
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     FakeLocaleProvider locale = FakeLocaleProvider::threeLanguages();
 
@@ -207,7 +207,7 @@ TEST_F(SelectLangFormTest, Preselection)
         TestFolder folder;
         for (const auto &[name, bytes] : c.files)
             folder.write(name, bytes);
-        EditingState s;
+        EditorSession s;
         s.ProgramFolder = folder.root();
         locale.user = c.user;
         locale.system = c.system;
@@ -253,11 +253,11 @@ TEST_F(SelectLangFormTest, OkLoadsAnExistingTarget)
     EXPECT_EQ(form().result(), 1);
     // No folder chosen: the settings file stays as it was (here: not there).
     EXPECT_FALSE(QFileInfo::exists(ini));
-    EXPECT_EQ(state.SourceFileName, german);
-    EXPECT_EQ(state.TargetFileName, english);
-    EXPECT_EQ(state.TargetLangID, 1033);
-    EXPECT_EQ(state.PhraseTable.phraseCount(), 2);
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().SourceFileName(), german);
+    EXPECT_EQ(state.doc().TargetFileName(), english);
+    EXPECT_EQ(state.doc().TargetLangID(), 1033);
+    EXPECT_EQ(state.doc().PhraseTable().phraseCount(), 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
 }
 
 TEST_F(SelectLangFormTest, OkLoadsANewTargetUntranslated)
@@ -269,14 +269,14 @@ TEST_F(SelectLangFormTest, OkLoadsANewTargetUntranslated)
         f.AllLanguages->setCurrentIndex(f.AllLanguages->findData(1036));
         f.OK->click();
     }));
-    EXPECT_EQ(state.SourceFileName, german);
-    EXPECT_EQ(state.TargetFileName, "");
-    EXPECT_EQ(state.TargetLangID, 1036);
-    EXPECT_EQ(state.TargetLangName, QStringLiteral("français [French]"));
-    ASSERT_EQ(state.PhraseTable.phraseCount(), 2);
-    EXPECT_EQ(state.PhraseTable.target(1), "");
-    EXPECT_EQ(state.PhraseTable.target(2), "");
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().SourceFileName(), german);
+    EXPECT_EQ(state.doc().TargetFileName(), "");
+    EXPECT_EQ(state.doc().TargetLangID(), 1036);
+    EXPECT_EQ(state.doc().TargetLangName(), QStringLiteral("français [French]"));
+    ASSERT_EQ(state.doc().PhraseTable().phraseCount(), 2);
+    EXPECT_EQ(state.doc().PhraseTable().target(1), "");
+    EXPECT_EQ(state.doc().PhraseTable().target(2), "");
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
 }
 
 TEST_F(SelectLangFormTest, CancelOrNoFilesChangesNothing)
@@ -286,14 +286,14 @@ TEST_F(SelectLangFormTest, CancelOrNoFilesChangesNothing)
     EXPECT_EQ(form().result(), 2);
     EXPECT_FALSE(select([](TSelectLangForm &f) { f.Cancel->click(); }));
     EXPECT_EQ(form().result(), 2);
-    EXPECT_EQ(state.SourceFileName, "");
+    EXPECT_EQ(state.doc().SourceFileName(), "");
     EXPECT_EQ(toolkit.tableResets, 0);
 
     TestFolder empty;
     state.ProgramFolder = empty.root();
     EXPECT_FALSE(select([](TSelectLangForm &f) { f.Cancel->click(); }));
     EXPECT_EQ(form().SourceLanguage->currentIndex(), -1);
-    EXPECT_EQ(state.SourceFileName, "");
+    EXPECT_EQ(state.doc().SourceFileName(), "");
     EXPECT_EQ(toolkit.tableResets, 0);
 }
 
@@ -338,7 +338,7 @@ TEST_F(SelectLangFormTest, NoFilesSaysWhereToLookAndBrowseListsAnotherFolder)
     EXPECT_TRUE(said.contains("Browse")) << said.toStdString();
     EXPECT_TRUE(stayed);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(state.SourceFileName, german);
+    EXPECT_EQ(state.doc().SourceFileName(), german);
     // Later showings, Update All and a new target's file use the folder chosen.
     EXPECT_EQ(state.ProgramFolder, other.root());
     EXPECT_EQ(RecentFolders::read(ini), QStringList{other.root()});

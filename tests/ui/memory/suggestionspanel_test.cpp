@@ -85,8 +85,8 @@ TEST_F(SuggestionsTest, PanelListsReferencesThenMatchesAndCtrlDigitTypesOne)
 
     QTest::keyClick(window->targetPane(), Qt::Key_1, Qt::ControlModifier);
     moveTo(3);
-    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Enregistrer"));
-    EXPECT_EQ(state().UntranslatedCount, 1);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Enregistrer"));
+    EXPECT_EQ(state().doc().UntranslatedCount(), 1);
 }
 
 TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
@@ -101,10 +101,10 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     ASSERT_TRUE(WaitUntil([&] { return modals.done(); }, 10000));
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.back().text, QStringLiteral("2 phrases filled from memory."));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
-    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
-    EXPECT_EQ(state().PhraseTable.target(4), QStringLiteral("Line one\\nLine two"));
-    EXPECT_EQ(state().UntranslatedCount, 0);
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open"));
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
+    EXPECT_EQ(state().doc().PhraseTable().target(4), QStringLiteral("Line one\\nLine two"));
+    EXPECT_EQ(state().doc().UntranslatedCount(), 0);
     EXPECT_TRUE(state().TargetModified);
 
     // Filled rows want a review until edited, or shown and left.

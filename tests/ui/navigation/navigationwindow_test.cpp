@@ -177,7 +177,7 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
     EXPECT_EQ(state().CurrentRow, 2);
     EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
               QStringLiteral("Speichern"));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Opened")); // row left, committed
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Opened")); // row left, committed
     EXPECT_EQ(shownRows(), (std::vector<int>{1, 2, 4}));
     EXPECT_TRUE(bar().note().contains(QStringLiteral("Row 2"))) << bar().note().toStdString();
     EXPECT_EQ(bar().countText(), QStringLiteral("3 of 5 phrases shown"));
@@ -186,8 +186,8 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
     type(QStringLiteral("Save"));
     keyRelease(Qt::Key_PageDown);
     EXPECT_EQ(state().CurrentRow, 4);
-    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
-    EXPECT_EQ(state().UntranslatedCount, 1);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
+    EXPECT_EQ(state().doc().UntranslatedCount(), 1);
     keyRelease(Qt::Key_PageUp);
     EXPECT_EQ(state().CurrentRow, 2);
     keyRelease(Qt::Key_Home, Qt::ControlModifier);
@@ -323,7 +323,7 @@ TEST_F(NavigationWindow, StatisticsWindowShowsTheCountsOfTheFileAndEachSection)
     QSignalSpy counted(stats, &StatisticsWindow::counted);
     ASSERT_TRUE(counted.wait(10000));
     const PairStatistics expected =
-        ComputeStatistics(SnapshotForStatistics(state().PhraseTable, state().PhraseKeyIndex));
+        ComputeStatistics(SnapshotForStatistics(state().doc().PhraseTable(), state().doc().PhraseKeyIndex()));
     QTableWidget *table = stats->table();
     ASSERT_EQ(table->rowCount(), 3);
     const auto cell = [&](int row, int column) { return table->item(row, column)->text(); };
@@ -344,7 +344,7 @@ TEST_F(NavigationWindow, ViewOptionsChangeOnlyTheDisplay)
     nav().ShowDecodedText1->trigger();
     EXPECT_EQ(grid()->index(3, 0).data().toString(), QStringLiteral("Zeile eins\u21b5Zeile zwei"));
     EXPECT_EQ(grid()->index(4, 1).data().toString(), QStringLiteral("x=y"));
-    EXPECT_EQ(state().PhraseTable.source(4), QStringLiteral("Zeile eins\\nZeile zwei"));
+    EXPECT_EQ(state().doc().PhraseTable().source(4), QStringLiteral("Zeile eins\\nZeile zwei"));
     nav().MonospacedPanes1->trigger();
     EXPECT_TRUE(QFontInfo(Child<QPlainTextEdit>(*window, "WideMemoLang1")->font()).fixedPitch());
     EXPECT_TRUE(QFontInfo(window->targetPane()->font()).fixedPitch());

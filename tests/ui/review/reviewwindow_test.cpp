@@ -62,9 +62,8 @@ protected:
             beforeStart();
         start();
         // As the window's own callers do, the names first.
-        state().SourceFileName = repo->path(QStringLiteral("German.lng"));
-        state().TargetFileName = repo->path(QStringLiteral("English.lng"));
-        ASSERT_TRUE(window->LoadPair(state().SourceFileName, state().TargetFileName));
+        state().doc().setFileNames(repo->path(QStringLiteral("German.lng")), repo->path(QStringLiteral("English.lng")));
+        ASSERT_TRUE(window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
         if (!track)
             return;
         QSignalSpy judged(&review(), &ReviewController::historyJudged);
@@ -83,8 +82,8 @@ protected:
     std::vector<int> staleRows()
     {
         std::vector<int> rows;
-        for (int row = 1; row < state().PhraseTable.rowCount(); ++row)
-            if (RowIsStale(state(), row))
+        for (int row = 1; row < state().doc().PhraseTable().rowCount(); ++row)
+            if (RowIsStale(state().doc(), row))
                 rows.push_back(row);
         return rows;
     }
@@ -184,10 +183,10 @@ TEST_F(ReviewWindow, NextSourceChangeGoesRoundAndConfirmTranslationIsAnUndoStep)
 
     // Ctrl+Enter in the pane confirms the shown row without changing its text.
     const QString shown = window->targetPane()->toPlainText();
-    const QString stored = state().PhraseTable.target(3);
+    const QString stored = state().doc().PhraseTable().target(3);
     QTest::keyClick(window->targetPane(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(window->targetPane()->toPlainText(), shown);
-    EXPECT_EQ(state().PhraseTable.target(3), stored);
+    EXPECT_EQ(state().doc().PhraseTable().target(3), stored);
     EXPECT_TRUE(staleRows().empty());
     QTRY_VERIFY(mark(3).isNull());
     EXPECT_TRUE(diff().isHidden());
@@ -311,7 +310,7 @@ protected:
 TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
 {
     start();
-    ASSERT_TRUE(state().Review.tracking); // the record's folder exists
+    ASSERT_TRUE(state().doc().Review().tracking); // the record's folder exists
     ASSERT_TRUE(WaitUntil(
         [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
     auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
@@ -354,17 +353,17 @@ TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
     for (const bool tracking : {true, false}) {
         if (!tracking)
             Action(*window, QStringLiteral("TrackSourceChanges1"))->trigger();
-        ASSERT_EQ(state().Review.tracking, tracking);
+        ASSERT_EQ(state().doc().Review().tracking, tracking);
         for (const Case &c : cases) {
             const std::string name = std::string(c.name) + (tracking ? ", tracking" : "");
             moveTo(1);
-            ASSERT_EQ(RowIsStale(state(), 1), tracking) << name;
+            ASSERT_EQ(RowIsStale(state().doc(), 1), tracking) << name;
             QTest::keyClick(pane, c.key, c.modifiers);
             EXPECT_EQ(pane->toPlainText(), QStringLiteral("Open")) << name;
             EXPECT_FALSE(pane->document()->isModified()) << name;
-            EXPECT_FALSE(RowIsStale(state(), 1)) << name;
+            EXPECT_FALSE(RowIsStale(state().doc(), 1)) << name;
             moveTo(2);
-            EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open")) << name;
+            EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open")) << name;
             if (tracking) // back to stale for the next key
                 Action(*window, QStringLiteral("Undo1"))->trigger();
         }
@@ -379,16 +378,16 @@ TEST_F(ReviewFromMemory, ShowingAndLeavingARowTheStoredTextOfWhichThePaneCannotH
     start();
     ASSERT_TRUE(WaitUntil(
         [&] { return !review().historyRunning() && !review().oldSourcesPending(); }, 20000));
-    ASSERT_TRUE(RowIsStale(state(), 3));
+    ASSERT_TRUE(RowIsStale(state().doc(), 3));
     moveTo(3);
     moveTo(1);
-    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow"));
-    EXPECT_TRUE(RowIsStale(state(), 3));
+    EXPECT_EQ(state().doc().PhraseTable().target(3), QStringLiteral("ExitNow"));
+    EXPECT_TRUE(RowIsStale(state().doc(), 3));
     moveTo(3);
     type(QStringLiteral("!"));
     moveTo(1);
-    EXPECT_EQ(state().PhraseTable.target(3), QStringLiteral("ExitNow!"));
-    EXPECT_FALSE(RowIsStale(state(), 3));
+    EXPECT_EQ(state().doc().PhraseTable().target(3), QStringLiteral("ExitNow!"));
+    EXPECT_FALSE(RowIsStale(state().doc(), 3));
 }
 
 namespace {
@@ -433,8 +432,8 @@ TEST_F(ReviewRecordWindow, AConflictedRecordIsResolvedAndWrittenOnSaveAfterSayin
     EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("Saving writes the resolved record")));
     ASSERT_TRUE(WaitUntil([&] { return !review().historyRunning(); }));
     std::vector<int> stale;
-    for (int row = 1; row < state().PhraseTable.rowCount(); ++row)
-        if (RowIsStale(state(), row))
+    for (int row = 1; row < state().doc().PhraseTable().rowCount(); ++row)
+        if (RowIsStale(state().doc(), row))
             stale.push_back(row);
     EXPECT_EQ(stale, std::vector<int>{5});
 
@@ -488,7 +487,7 @@ TEST_F(ReviewRecordWindow, ARecordThatIsNoFileNeitherStopsTheStartNorThePair)
     start();
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_TRUE(modals.seen[0].text.contains(QStringLiteral("no regular file")));
-    EXPECT_EQ(state().PhraseTable.phraseCount(), 5);
+    EXPECT_EQ(state().doc().PhraseTable().phraseCount(), 5);
 }
 
 // Ignored findings live in the record: without one the window says the finding is ignored for
@@ -522,7 +521,7 @@ TEST_F(ReviewRecordWindow, IgnoreThisFindingIsKeptInTheRecordOrSaidToLastThisSes
               CrLfLines({"[General]", "SourceFile=German.lng", "TargetFile=English.lng", "[Review]",
                          "Track.English.lng=0"}));
     start();
-    ASSERT_FALSE(state().Review.tracking);
+    ASSERT_FALSE(state().doc().Review().tracking);
     const int left = ignoreFirst();
     EXPECT_FALSE(note().contains(QStringLiteral("for this session only")));
     save();

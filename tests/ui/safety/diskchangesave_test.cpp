@@ -30,7 +30,7 @@ const QByteArray Theirs =
 class ScriptedToolkit : public HeadlessToolkit
 {
 public:
-    ScriptedToolkit(EditingState &state, DiskAnswer answer)
+    ScriptedToolkit(EditorSession &state, DiskAnswer answer)
         : HeadlessToolkit(state, MessageBox::Yes), m_answer(answer)
     {
     }
@@ -89,12 +89,11 @@ public:
     QByteArray savedWithoutWindow(DiskAnswer answer, const char *lateEdit = nullptr)
     {
         TestFolder other;
-        EditingState headless;
+        EditorSession headless;
         ScriptedToolkit scripted(headless, answer);
-        headless.SourceFileName = other.write(QStringLiteral("German.lng"), GermanFile());
-        headless.TargetFileName = other.write(QStringLiteral("English.lng"), EnglishFile());
-        EXPECT_TRUE(LoadLanguageFiles(headless, scripted, headless.SourceFileName,
-                                      headless.TargetFileName));
+        headless.doc().setFileNames(other.write(QStringLiteral("German.lng"), GermanFile()), other.write(QStringLiteral("English.lng"), EnglishFile()));
+        EXPECT_TRUE(LoadLanguageFiles(headless, scripted, headless.doc().SourceFileName(),
+                                      headless.doc().TargetFileName()));
         for (const auto &[row, text] : {std::pair{2, "Save"}, std::pair{3, lateEdit}}) {
             if (!text)
                 continue;
@@ -104,7 +103,7 @@ public:
         }
         other.write(QStringLiteral("English.lng"), Theirs);
         SaveTargetLanguage(headless, scripted, false);
-        return ReadFileBytes(headless.TargetFileName);
+        return ReadFileBytes(headless.doc().TargetFileName());
     }
 
     LoadProgress *progress = nullptr;

@@ -84,8 +84,8 @@ TEST_F(SafetyWindowTest, RegainedFocusMergesAChangeOnDisk)
     ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
     // Only Open changed on disk: it keeps their text as its own, and Again, which shares the
     // row, keeps the row's text.
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
-    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Save"));
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open"));
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
     EXPECT_TRUE(state().TargetModified);
     EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Open")); // row 1 shown
 
@@ -127,7 +127,7 @@ TEST_F(SafetyWindowTest, AnEmptiedTargetDefaultsToOverwrite)
     QCoreApplication::sendEvent(window.get(), &activate);
     ASSERT_TRUE(WaitUntil([this] { return modals.done() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(dir.read(QStringLiteral("English.lng")), QByteArray()); // nothing written yet
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open"));
 
     Action(*window, "SaveTargetLanguage1")->trigger(); // chosen already: no second question
     EXPECT_EQ(modals.seen.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(SafetyWindowTest, TypingNotYetCommittedIsJournaled)
 
     // Undone while still on show: the saved state again, and the journal goes.
     eraseTarget();
-    type(state().PhraseTable.target(2));
+    type(state().doc().PhraseTable().target(2));
     safety().syncJournal();
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_TRUE(safety().journal().fileName().isEmpty());

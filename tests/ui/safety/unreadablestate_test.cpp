@@ -65,8 +65,8 @@ TEST_F(UnreadableStateTest, EditorStartsOnThePairAndSaysWhatItCannotRead)
     EXPECT_TRUE(said.contains(memory) && said.contains(QStringLiteral("goes on")))
         << said.toStdString();
     // The pair is open and editable; the damaged journal is kept, not deleted.
-    EXPECT_EQ(state().TargetFileName, dir.path(QStringLiteral("English.lng")));
-    EXPECT_EQ(state().PhraseTable.target(1), QStringLiteral("Open"));
+    EXPECT_EQ(state().doc().TargetFileName(), dir.path(QStringLiteral("English.lng")));
+    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open"));
     EXPECT_TRUE(window->targetPane()->isEnabled());
     const QDir folder(RecoveryJournal::DefaultFolder());
     EXPECT_EQ(folder.entryList({QFileInfo(journal).fileName() + ".declined-*"}).size(), 1);

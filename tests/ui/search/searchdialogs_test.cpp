@@ -4,7 +4,7 @@
 #include "core/search/searchrows.h"
 
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,16 +66,18 @@ class SearchDialogs : public ::testing::Test
 protected:
     SearchDialogs()
     {
-        state.PhraseTable.setHeader(QStringLiteral("Deutsch"), QStringLiteral("English"));
-        state.PhraseTable.appendPhrase(QStringLiteral("Datei"), QStringLiteral("File"));
-        state.PhraseTable.appendPhrase(QStringLiteral("Hilfe"), QString());
-        state.PhraseTable.appendPhrase(QStringLiteral("Datei laden"), QStringLiteral("Load file"));
-        state.PhraseTable.appendPhrase(QStringLiteral("Ende"), QStringLiteral("End of file"));
-        state.UntranslatedCount = 1;
+        PairContents pair;
+        pair.table.setHeader(QStringLiteral("Deutsch"), QStringLiteral("English"));
+        pair.table.appendPhrase(QStringLiteral("Datei"), QStringLiteral("File"));
+        pair.table.appendPhrase(QStringLiteral("Hilfe"), QString());
+        pair.table.appendPhrase(QStringLiteral("Datei laden"), QStringLiteral("Load file"));
+        pair.table.appendPhrase(QStringLiteral("Ende"), QStringLiteral("End of file"));
+        pair.untranslated = 1;
+        state.doc().take(std::move(pair));
         toolkit.setGridRow(1);
     }
 
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
 };
 
@@ -191,14 +193,14 @@ TEST_F(SearchDialogs, ReplaceDialogMovesTheGridWhileOpenAndKeepsItsTexts)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(toolkit.row, 3);
         Child<QPushButton>(dialog, "Repl")->click();
-        EXPECT_EQ(state.PhraseTable.target(3), QStringLiteral("Load Datei"));
+        EXPECT_EQ(state.doc().PhraseTable().target(3), QStringLiteral("Load Datei"));
         EXPECT_EQ(toolkit.row, 4);
         Child<QPushButton>(dialog, "Cancel")->click();
     });
     ReplaceClick(state, toolkit, form);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(state.TargetModified);
-    EXPECT_EQ(state.PhraseTable.target(4), QStringLiteral("End of file"));
+    EXPECT_EQ(state.doc().PhraseTable().target(4), QStringLiteral("End of file"));
 
     armed = OnModal([&](QDialog *dialog) {
         EXPECT_EQ(Child<QLineEdit>(dialog, "MyEdit")->text(), QStringLiteral("file"));
@@ -222,9 +224,9 @@ TEST_F(SearchDialogs, ReplaceAllKeepsAnEditNotYetCommitted)
         Child<QPushButton>(dialog, "Cancel")->click();
     });
     ReplaceClick(state, toolkit, form);
-    EXPECT_EQ(state.PhraseTable.target(2), QStringLiteral("Help text"));
-    EXPECT_EQ(state.PhraseTable.target(4), QStringLiteral("End of text"));
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().PhraseTable().target(2), QStringLiteral("Help text"));
+    EXPECT_EQ(state.doc().PhraseTable().target(4), QStringLiteral("End of text"));
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
     EXPECT_EQ(state.CurrentRow, -1);
     EXPECT_EQ(toolkit.row, 2);
     EXPECT_EQ(toolkit.messages, QStringList{SearchFinishedText()});

@@ -100,7 +100,7 @@ TEST_F(ClosingTest, CommittedChangesAskToo)
 TEST_F(ClosingTest, YesWithACancelledSaveDialogStaysOpen)
 {
     start();
-    state().TargetFileName.clear(); // a new target language, never saved
+    state().doc().TargetFileName().clear(); // a new target language, never saved
     editRow2();
     modals.answer(QMessageBox::Yes);
     modals.then([](QWidget *modal) {
@@ -124,7 +124,7 @@ TEST_F(ClosingTest, YesWithAFailedWriteShowsTheErrorAndStaysOpen)
 {
     start();
     const QString unreachable = dir.path(QStringLiteral("gone/English.lng"));
-    state().TargetFileName = unreachable;
+    state().doc().setTargetFileName(unreachable);
     editRow2();
     moveTo(3);
     modals.answer(QMessageBox::Yes);
@@ -134,7 +134,7 @@ TEST_F(ClosingTest, YesWithAFailedWriteShowsTheErrorAndStaysOpen)
     EXPECT_TRUE(modals.seen[1].text.contains(unreachable)) << modals.seen[1].text.toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(state().TargetModified);
-    EXPECT_EQ(state().PhraseTable.cell(1, 2), QStringLiteral("Save"));
+    EXPECT_EQ(state().doc().PhraseTable().cell(1, 2), QStringLiteral("Save"));
     EXPECT_EQ(dir.read(QStringLiteral("glossmith.ini")), RememberedPair);
 
     modals.answer(QMessageBox::No);

@@ -230,8 +230,8 @@ TEST_F(EditorTest, CopySourceToTargetIsOneUndoInThePaneAndCommitsAsTyped)
     moveTo(2); // empty target
     QTest::keyClick(window->targetPane(), Qt::Key_B, Qt::ControlModifier);
     moveTo(1);
-    EXPECT_EQ(state().PhraseTable.target(2), QStringLiteral("Speichern"));
-    EXPECT_EQ(state().UntranslatedCount, 1);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Speichern"));
+    EXPECT_EQ(state().doc().UntranslatedCount(), 1);
     EXPECT_TRUE(state().TargetModified);
 }
 

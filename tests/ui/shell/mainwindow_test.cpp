@@ -84,13 +84,13 @@ TEST_F(EditorTest, SelectCellCommitsAndCountsAsItMovesOn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(window->LoadPair(state().SourceFileName, state().TargetFileName));
+        ASSERT_TRUE(window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
         moveTo(c.row);
         c.edit(*this);
         const int next = c.row == 5 ? 1 : 5;
         moveTo(next);
-        EXPECT_EQ(state().PhraseTable.cell(1, c.row), QString::fromUtf8(c.stored));
-        EXPECT_EQ(state().UntranslatedCount, c.untranslated);
+        EXPECT_EQ(state().doc().PhraseTable().cell(1, c.row), QString::fromUtf8(c.stored));
+        EXPECT_EQ(state().doc().UntranslatedCount(), c.untranslated);
         EXPECT_EQ(Status(*window, 1),
                   QString::number(c.untranslated) + QStringLiteral(" still to translate"));
         EXPECT_EQ(state().TargetModified, c.modified);
@@ -109,8 +109,8 @@ TEST_F(EditorTest, ClickOnTheShownRowCommitsItAndShowsItAgain)
     QTableView *grid = window->grid();
     const QRect cell = grid->visualRect(grid->model()->index(1, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(state().PhraseTable.cell(1, 2), QStringLiteral("Save"));
-    EXPECT_EQ(state().UntranslatedCount, 1);
+    EXPECT_EQ(state().doc().PhraseTable().cell(1, 2), QStringLiteral("Save"));
+    EXPECT_EQ(state().doc().UntranslatedCount(), 1);
     EXPECT_TRUE(state().TargetModified);
     EXPECT_EQ(state().CurrentRow, 2);
     EXPECT_FALSE(window->targetPane()->document()->isModified());
@@ -122,7 +122,7 @@ TEST_F(EditorTest, ClickOnTheShownRowCommitsItAndShowsItAgain)
     type(QStringLiteral(" all"));
     const QRect other = grid->visualRect(grid->model()->index(4, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
-    EXPECT_EQ(state().PhraseTable.cell(1, 2), QStringLiteral("Save all"));
+    EXPECT_EQ(state().doc().PhraseTable().cell(1, 2), QStringLiteral("Save all"));
     EXPECT_EQ(state().CurrentRow, 5);
     EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("x=y"));
 }
@@ -174,7 +174,7 @@ TEST_F(EditorTest, PagingKeysMoveOnReleaseAndStopAtTheEdges)
         EXPECT_EQ(toolkit().gridRow(), c.to);
         EXPECT_EQ(state().CurrentRow, c.to);
         if (c.to != c.from)
-            EXPECT_EQ(DecodePhraseText(state().PhraseTable.cell(1, c.from)), typed);
+            EXPECT_EQ(DecodePhraseText(state().doc().PhraseTable().cell(1, c.from)), typed);
         else
             EXPECT_TRUE(window->targetPane()->document()->isModified()) << "nothing committed";
     }
@@ -210,8 +210,8 @@ TEST_F(EditorTest, StepsWhileTheWindowIsHiddenChangeNothing)
     window->hide();
     moveTo(4);
     EXPECT_EQ(state().CurrentRow, 2);
-    EXPECT_EQ(state().PhraseTable.cell(1, 2), QString());
-    EXPECT_EQ(state().UntranslatedCount, 2);
+    EXPECT_EQ(state().doc().PhraseTable().cell(1, 2), QString());
+    EXPECT_EQ(state().doc().UntranslatedCount(), 2);
     EXPECT_FALSE(state().TargetModified);
     EXPECT_EQ(window->targetPane()->toPlainText(), QStringLiteral("Save"));
     EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),

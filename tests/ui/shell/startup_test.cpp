@@ -55,9 +55,9 @@ TEST_F(EditorTest, AFullPathInTheSettingsLoadsThatFile)
                          "TargetFile=English.lng", "Translate=0"}));
     start();
     EXPECT_FALSE(window->endedAtStartup());
-    EXPECT_EQ(state().SourceFileName, elsewhere.path(QStringLiteral("Source.lng")));
-    EXPECT_EQ(state().TargetFileName, dir.path(QStringLiteral("English.lng")));
-    EXPECT_EQ(state().PhraseTable.phraseCount(), 5);
+    EXPECT_EQ(state().doc().SourceFileName(), elsewhere.path(QStringLiteral("Source.lng")));
+    EXPECT_EQ(state().doc().TargetFileName(), dir.path(QStringLiteral("English.lng")));
+    EXPECT_EQ(state().doc().PhraseTable().phraseCount(), 5);
     EXPECT_FALSE(Child<QMenu>(*window, "Translate1")->menuAction()->isVisible());
     // Closing keeps the whole path, so the next start finds that file again.
     window->close();
@@ -88,7 +88,7 @@ TEST_F(EditorTest, OpenFolderLoadsAPairFromAnotherFolderAndRemembersIt)
     });
     Action(*window, "OpenFolder")->trigger();
     EXPECT_TRUE(modals.done());
-    EXPECT_EQ(state().TargetFileName, english);
+    EXPECT_EQ(state().doc().TargetFileName(), english);
     EXPECT_EQ(state().ProgramFolder, other.root());
     // The new target is this editor's now, as after any load.
     TargetLock probe(TargetLock::FallbackFolder());
@@ -150,7 +150,7 @@ TEST_F(EditorTest, SelectLanguagesLocksTheNewTarget)
         static_cast<QDialog *>(dialog)->done(1);
     });
     Action(*window, "SelectLanguage1")->trigger();
-    ASSERT_EQ(state().TargetFileName, french);
+    ASSERT_EQ(state().doc().TargetFileName(), french);
     TargetLock probe(TargetLock::FallbackFolder());
     LockHolder holder;
     EXPECT_EQ(probe.acquire(french, holder), TargetLock::Held);

@@ -65,9 +65,9 @@ TEST_F(TranslateMenuTest, RunFillsEmptyRowsWhileTheWindowStaysUsable)
     EXPECT_TRUE(heldOff);
     EXPECT_EQ(rowDuringRun, 3);
     EXPECT_EQ(server.requests.size(), 2); // rows 2 and 4 were empty
-    EXPECT_EQ(state().PhraseTable.target(2), "Save");
-    EXPECT_EQ(state().PhraseTable.target(4), "Save");
-    EXPECT_EQ(state().UntranslatedCount, 0);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save");
+    EXPECT_EQ(state().doc().PhraseTable().target(4), "Save");
+    EXPECT_EQ(state().doc().UntranslatedCount(), 0);
     EXPECT_EQ(state().CurrentRow, -1);
     for (QAction *item : heldOffItems())
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -82,7 +82,7 @@ TEST_F(TranslateMenuTest, EscStopsTheRun)
 
     EXPECT_FALSE(window->tableLocked());
     EXPECT_EQ(server.requests.size(), 1); // the second request was never sent
-    EXPECT_EQ(state().UntranslatedCount, 2);
+    EXPECT_EQ(state().doc().UntranslatedCount(), 2);
     EXPECT_TRUE(Action(*window, "SelectLanguage1")->isEnabled());
 }
 
@@ -97,7 +97,7 @@ TEST_F(TranslateMenuTest, EscInADialogDoesNotStopTheRun)
     Action(*window, "GermanEnglish1")->trigger();
 
     EXPECT_EQ(server.requests.size(), 2);
-    EXPECT_EQ(state().UntranslatedCount, 0);
+    EXPECT_EQ(state().doc().UntranslatedCount(), 0);
 }
 
 TEST_F(TranslateMenuTest, ClosingDuringARunAsksAndClosesOnceItEnded)

@@ -4,7 +4,7 @@
 
 #include "core/editor/selectcell.h"
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/properties.h"
@@ -62,8 +62,7 @@ protected:
     void SetUp() override
     {
         state.ProgramFolder = dir.root() + QLatin1Char('/');
-        state.SourceFileName = dir.write("German.lng", German);
-        state.TargetFileName = dir.write("English.lng", English({}));
+        state.doc().setFileNames(dir.write("German.lng", German), dir.write("English.lng", English({})));
         settings =
             dir.write("Glossmith.ini",
                       "[General]\r\nTranslate=1\r\nTranslateServer=" + server.base() + "\r\n");
@@ -74,7 +73,7 @@ protected:
                                     .body = ResultPage(answer)};
         };
         web.setTimeout(5000);
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.SourceFileName, state.TargetFileName));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
     }
 
     void run(const QString &line)
@@ -109,7 +108,7 @@ protected:
     }
 
     TestFolder dir;
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     PageServer server;
     TWebData web;
@@ -121,7 +120,7 @@ TEST_P(UndoSequence, LeavesTheStateAndTheSavedBytesExpected)
     const Sequence &s = GetParam();
     for (const char *step : s.steps)
         run(QString::fromUtf8(step));
-    EXPECT_EQ(state.UntranslatedCount, s.untranslated);
+    EXPECT_EQ(state.doc().UntranslatedCount(), s.untranslated);
     EXPECT_EQ(state.TargetModified, s.modified);
     EXPECT_EQ(toolkit.status[1], StillToTranslateText(s.untranslated));
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));

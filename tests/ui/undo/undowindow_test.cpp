@@ -29,17 +29,17 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     moveTo(2);
     type(QStringLiteral("Save"));
     moveTo(1);
-    ASSERT_EQ(state().PhraseTable.target(2), "Save");
-    ASSERT_EQ(state().UntranslatedCount, 1);
+    ASSERT_EQ(state().doc().PhraseTable().target(2), "Save");
+    ASSERT_EQ(state().doc().UntranslatedCount(), 1);
 
     type(QStringLiteral("!"));
     CtrlKey(pane, Qt::Key_Z);
-    EXPECT_EQ(pane->toPlainText(), DecodePhraseText(state().PhraseTable.target(1)));
-    EXPECT_EQ(state().PhraseTable.target(2), "Save") << "the pane's undo left the file alone";
+    EXPECT_EQ(pane->toPlainText(), DecodePhraseText(state().doc().PhraseTable().target(1)));
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save") << "the pane's undo left the file alone";
 
     CtrlKey(pane, Qt::Key_Z);
-    EXPECT_EQ(state().PhraseTable.target(2), "");
-    EXPECT_EQ(state().UntranslatedCount, 2);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "");
+    EXPECT_EQ(state().doc().UntranslatedCount(), 2);
     EXPECT_FALSE(state().TargetModified);
     EXPECT_EQ(toolkit().gridRow(), 2);
     EXPECT_EQ(state().CurrentRow, 2);
@@ -48,17 +48,17 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     for (const auto &redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
                              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
         QTest::keyClick(window->targetPane(), redo.key(), redo.keyboardModifiers());
-        EXPECT_EQ(state().PhraseTable.target(2), "Save");
+        EXPECT_EQ(state().doc().PhraseTable().target(2), "Save");
         EXPECT_EQ(pane->toPlainText(), "Save");
         EXPECT_TRUE(state().TargetModified);
         CtrlKey(pane, Qt::Key_Z);
-        EXPECT_EQ(state().PhraseTable.target(2), "");
+        EXPECT_EQ(state().doc().PhraseTable().target(2), "");
     }
 
     // From the grid the shortcut reaches the file history at once.
     window->grid()->setFocus();
     CtrlKey(window->grid(), Qt::Key_Y);
-    EXPECT_EQ(state().PhraseTable.target(2), "Save");
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save");
 }
 
 TEST_F(EditorTest, EditMenuFollowsFileWithCaptionsThatNameTheStep)
@@ -90,10 +90,10 @@ TEST_F(EditorTest, EditMenuFollowsFileWithCaptionsThatNameTheStep)
     edit.Redo1->trigger();
     modals.answer(QMessageBox::No);
     edit.RevertToSaved1->trigger();
-    EXPECT_EQ(state().PhraseTable.target(2), "Save");
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save");
     modals.answer(QMessageBox::Yes);
     edit.RevertToSaved1->trigger();
-    EXPECT_EQ(state().PhraseTable.target(2), "");
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "");
     EXPECT_FALSE(state().TargetModified);
 }
 

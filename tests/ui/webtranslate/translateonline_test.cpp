@@ -4,7 +4,7 @@
 #include "ui/webtranslate/twebdata.h"
 
 #include "faketoolkit.h"
-#include "core/editor/editingstate.h"
+#include "core/editor/editorsession.h"
 #include "testfiles.h"
 
 #include <QHash>
@@ -21,7 +21,7 @@ using Page = PageServer::Page;
 class OnlineRun : public ::testing::Test
 {
 protected:
-    EditingState state;
+    EditorSession state;
     FakeToolkit toolkit{state};
     TWebData web;
     PageServer server;
@@ -43,9 +43,7 @@ protected:
     void Phrases(std::initializer_list<std::pair<const char16_t *, const char16_t *>> rows)
     {
         for (const auto &[source, target] : rows) {
-            state.PhraseTable.appendPhrase(QString::fromUtf16(source), QString::fromUtf16(target));
-            if (QString::fromUtf16(target).isEmpty())
-                ++state.UntranslatedCount;
+            state.doc().appendPhrase(QString::fromUtf16(source), QString::fromUtf16(target));
         }
         toolkit.setGridRow(1);
     }
@@ -53,7 +51,7 @@ protected:
     {
         pages[query] = Page{.body = ResultPage(answer)};
     }
-    QString Target(int row) const { return state.PhraseTable.target(row); }
+    QString Target(int row) const { return state.doc().PhraseTable().target(row); }
     void RunFrench() { GermanFrench1Click(state, toolkit, web, settings); }
 };
 
@@ -86,7 +84,7 @@ TEST_F(OnlineRun, EveryAnswerLandsInItsOwnRowWhateverEndedTheRequestsBefore)
         EXPECT_EQ(Target(row), targets[row - 1]) << "row " << row;
     // Equal consecutive addresses were fetched once; the empty source was never asked for.
     EXPECT_EQ(server.requests.size(), 8);
-    EXPECT_EQ(state.UntranslatedCount, 5);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 5);
     EXPECT_EQ(toolkit.status[1], "5 still to translate");
     EXPECT_EQ(toolkit.status[2], "9 from 9");
     EXPECT_TRUE(state.TargetModified);
@@ -114,7 +112,7 @@ TEST_F(OnlineRun, BothLanguagePairsSendThePhraseInTheQuery)
     EXPECT_EQ(Target(1), "Size and weight");
     EXPECT_EQ(Target(2), "Tom and Jerry");
 
-    state.PhraseTable.setTarget(1, QString());
+    state.doc().setRowTarget(1, QString());
     RunFrench();
     EXPECT_EQ(server.requests.last(), "/translate_t?langpair=de%7Cfr&text=Groesse%20%20Gewicht");
 }
@@ -127,7 +125,7 @@ TEST_F(OnlineRun, FailedRequestsLeaveTheirRowsForTheNextRun)
                                               QByteArray::number(ClosedPort()) + "\r\n");
     RunFrench();
     EXPECT_EQ(Target(1) + Target(2) + Target(3), "");
-    EXPECT_EQ(state.UntranslatedCount, 3);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 3);
     EXPECT_FALSE(state.TargetModified);
     ASSERT_EQ(toolkit.messages.size(), 1);
     EXPECT_TRUE(toolkit.messages[0].startsWith("3 phrases could not be translated"));
@@ -139,7 +137,7 @@ TEST_F(OnlineRun, FailedRequestsLeaveTheirRowsForTheNextRun)
     Answer("drei", "three");
     RunFrench();
     EXPECT_EQ(QStringList({Target(1), Target(2), Target(3)}), QStringList({"one", "two", "three"}));
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
     EXPECT_EQ(toolkit.messages.size(), 1);
 }
 
@@ -169,7 +167,7 @@ TEST_F(OnlineRun, TheUserMovesBetweenRowsWhileAnswersArrive)
     EXPECT_EQ(tagWhenVierAsked, 10);
     EXPECT_EQ(QStringList({Target(1), Target(2), Target(3), Target(4), Target(5)}),
               QStringList({"one", "two", "three \\\\~ 3", "four", "mine"}));
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
     EXPECT_EQ(state.CurrentRow, -1);
 }
 
@@ -183,7 +181,7 @@ TEST_F(OnlineRun, TextTypedBeforeTheRunIsCommittedAndNotQueued)
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(Target(1), "typed");
     EXPECT_EQ(Target(2), "two");
-    EXPECT_EQ(state.UntranslatedCount, 0);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 0);
     EXPECT_TRUE(state.TargetModified);
 }
 
@@ -191,10 +189,10 @@ TEST_F(OnlineRun, PanelTwoCountsTheRequests)
 {
     for (int i = 1; i <= 17; ++i) {
         const QByteArray text = "Satz " + QByteArray::number(i);
-        state.PhraseTable.appendPhrase(QString::fromLatin1(text), QString());
+        state.doc().appendPhrase(QString::fromLatin1(text), QString());
         Answer(text, "Sentence " + QByteArray::number(i));
     }
-    state.UntranslatedCount = 17;
+    state.doc().setUntranslatedCount(17);
     QStringList seen;
     server.onRequest = [&](const QByteArray &) { seen << toolkit.status[2]; };
     toolkit.status[2] = "stale";
@@ -220,7 +218,7 @@ TEST_F(OnlineRun, EscStopsTheRunAndKeepsTheAnswersWritten)
     RunFrench();
     EXPECT_EQ(server.requests.size(), 2);
     EXPECT_EQ(QStringList({Target(1), Target(2), Target(3)}), QStringList({"one", "", ""}));
-    EXPECT_EQ(state.UntranslatedCount, 2);
+    EXPECT_EQ(state.doc().UntranslatedCount(), 2);
     EXPECT_TRUE(toolkit.messages.isEmpty());
     EXPECT_EQ(state.CurrentRow, -1);
     EXPECT_FALSE(web.Collecting());

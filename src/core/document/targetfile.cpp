@@ -1,20 +1,10 @@
 #include "targetfile.h"
 
-#include "core/editor/ownvalues.h"
 #include "core/langfiles/inifile.h"
+#include "core/langfiles/keymerge.h"
 #include "core/langfiles/utf8.h"
-#include "diskguard.h"
-#include "editingstate.h"
-
-// A NUL character would also make the file one this editor refuses to write again.
-QByteArray TargetFileValue(const QString &text)
-{
-    if (!text.contains(QChar(0)))
-        return EncodeUtf8(text);
-    QString clean = text;
-    clean.remove(QChar(0));
-    return EncodeUtf8(clean);
-}
+#include "ownvalues.h"
+#include "pairdocument.h"
 
 namespace {
 
@@ -30,40 +20,40 @@ QByteArray RowValue(const PhraseTable &table, int row)
 
 } // namespace
 
-QByteArray WrittenValue(const EditingState &state, int keyPosition)
+QByteArray WrittenValue(const PairDocument &doc, int keyPosition)
 {
-    if (const QByteArray *own = KeptOwnValue(state, keyPosition))
+    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
         return *own;
     // A copy of its own: the caller may keep it past the row's next change.
     QByteArray value =
-        RowValue(state.PhraseTable, state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1);
+        RowValue(doc.PhraseTable(), doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1);
     value.detach();
     return value;
 }
 
-QList<PhraseKey> WriteTargetKeys(const EditingState &state, TIniFile32 &store, bool keepUnreadable)
+QList<PhraseKey> WriteTargetKeys(const PairDocument &doc, TIniFile32 &store, bool keepUnreadable)
 {
     QList<PhraseKey> headerLike;
-    store.WriteString("General", "Glossmith", state.EditorVersion);
-    store.WriteString("General", "Tellora", state.HostVersion);
+    store.WriteString("General", "Glossmith", doc.EditorVersion());
+    store.WriteString("General", "Tellora", doc.HostVersion());
     // A name that could not be read (not UTF-8) stays in the file until one is given.
-    if (!state.TargetLangName.isEmpty() ||
+    if (!doc.TargetLangName().isEmpty() ||
         IsWellFormedUtf8(store.ReadString("General", "LangName", {})))
-        store.WriteString("General", "LangName", TargetFileValue(state.TargetLangName));
-    store.WriteInteger("General", "LangID", state.TargetLangID);
-    for (size_t i = 0; i < state.PhraseKeyIndex.size(); ++i) {
-        const PhraseKey &entry = state.PhraseKeyIndex[i];
+        store.WriteString("General", "LangName", TargetFileValue(doc.TargetLangName()));
+    store.WriteInteger("General", "LangID", doc.TargetLangID());
+    for (size_t i = 0; i < doc.PhraseKeyIndex().size(); ++i) {
+        const PhraseKey &entry = doc.PhraseKeyIndex()[i];
         const int row = entry.phrase + 1;
         // An untranslated key whose value we could not read keeps that value.
-        if (keepUnreadable && !state.PhraseTable.hasTarget(row) &&
-            state.MalformedTargetKeys.contains(int(i)))
+        if (keepUnreadable && !doc.PhraseTable().hasTarget(row) &&
+            doc.MalformedTargetKeys().contains(int(i)))
             continue;
         // A key with a translation of its own keeps it while nobody changed its row.
-        if (const QByteArray *own = KeptOwnValue(state, int(i))) {
+        if (const QByteArray *own = KeptOwnValue(doc, int(i))) {
             store.WriteString(entry.section, entry.key.toByteArray(), *own);
             continue;
         }
-        const QByteArray value = RowValue(state.PhraseTable, row);
+        const QByteArray value = RowValue(doc.PhraseTable(), row);
         // "[key=value]" would be a section header to every reader: the key would be lost and
         // the keys after it would move into a section of that name. Such a key keeps the line
         // it has in the file; a new one is left out.
@@ -77,18 +67,46 @@ QList<PhraseKey> WriteTargetKeys(const EditingState &state, TIniFile32 &store, b
     return headerLike;
 }
 
-QList<PhraseKey> WriteTargetFile(EditingState &state, bool keepUnreadable)
+TargetWrite WriteTargetFile(const PairDocument &doc, const QString &path, bool keepUnreadable)
 {
-    TIniFile32 store(state.TargetFileName);
+    TIniFile32 store(path);
     TIniFile32::WriteBatch batch(store);
-    QList<PhraseKey> headerLike = WriteTargetKeys(state, store, keepUnreadable);
+    TargetWrite written;
+    written.headerLike = WriteTargetKeys(doc, store, keepUnreadable);
     batch.commit();
     // The bytes just written are the file's: no need to read them back.
-    if (store.BytesWritten().isEmpty())
-        RememberTargetOnDisk(state);
-    else
-        state.TargetOnDisk = DiskSnapshot::OfFile(state.TargetFileName, store.BytesWritten());
-    return headerLike;
+    written.onDisk = store.BytesWritten().isEmpty()
+                         ? DiskSnapshot::Take(path)
+                         : DiskSnapshot::OfFile(path, store.BytesWritten());
+    return written;
+}
+
+QByteArray TargetBytesOnBase(const PairDocument &doc, const QString &path, const QByteArray &base)
+{
+    TIniFile32 store(path, base);
+    TIniFile32::WriteBatch batch(store); // never committed: nothing reaches the disk
+    WriteTargetKeys(doc, store);
+    return store.Content();
+}
+
+DiskSnapshot WriteTargetOnBase(const PairDocument &doc, const QString &path,
+                               const QByteArray &base)
+{
+    TIniFile32 store(path, base);
+    TIniFile32::WriteBatch batch(store);
+    WriteTargetKeys(doc, store);
+    batch.commit();
+    return DiskSnapshot::Take(path);
+}
+
+DiskSnapshot WriteMergedTarget(const QString &path, const QByteArray &onDisk,
+                               const std::vector<KeyChange> &changes)
+{
+    TIniFile32 store(path, onDisk);
+    TIniFile32::WriteBatch batch(store);
+    ApplyMerge(store, changes);
+    batch.commit();
+    return DiskSnapshot::Take(path);
 }
 
 QString HeaderLikeKeysText(const QString &fileName, const QList<PhraseKey> &keys)

@@ -2,8 +2,7 @@
 
 #include "core/langfiles/phrasetable.h"
 #include "core/langfiles/utf8.h"
-#include "editingstate.h"
-#include "targetfile.h"
+#include "pairdocument.h"
 
 OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyIndex &index,
                                     std::vector<std::pair<int, QByteArray>> sharedKeyValues)
@@ -27,29 +26,29 @@ OwnTargetValues FindOwnTargetValues(const PhraseTable &table, const PhraseKeyInd
     return own;
 }
 
-bool OwnValuesHold(const EditingState &state, int row)
+bool OwnValuesHold(const PairDocument &doc, int row)
 {
-    const auto text = state.OwnTargetValues.textOfRow.constFind(row);
-    return text != state.OwnTargetValues.textOfRow.cend() && state.PhraseTable.target(row) == *text;
+    const auto text = doc.OwnTargetValues().textOfRow.constFind(row);
+    return text != doc.OwnTargetValues().textOfRow.cend() && doc.PhraseTable().target(row) == *text;
 }
 
-const QByteArray *KeptOwnValue(const EditingState &state, int keyPosition)
+const QByteArray *KeptOwnValue(const PairDocument &doc, int keyPosition)
 {
-    const auto value = state.OwnTargetValues.valueOfKey.constFind(keyPosition);
-    if (value == state.OwnTargetValues.valueOfKey.cend())
+    const auto value = doc.OwnTargetValues().valueOfKey.constFind(keyPosition);
+    if (value == doc.OwnTargetValues().valueOfKey.cend())
         return nullptr;
-    const int row = state.PhraseKeyIndex.phrase(size_t(keyPosition)) + 1;
-    return OwnValuesHold(state, row) ? &*value : nullptr;
+    const int row = doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1;
+    return OwnValuesHold(doc, row) ? &*value : nullptr;
 }
 
-void SetOwnValuesOfRow(EditingState &state, int row, const std::vector<int> &keys,
-                       const QHash<int, QByteArray> &values)
+void PairDocument::setOwnValuesOfRow(int row, const std::vector<int> &keys,
+                                     const QHash<int, QByteArray> &values)
 {
-    OwnTargetValues &own = state.OwnTargetValues;
+    ::OwnTargetValues &own = m_ownValues;
     for (const int position : keys)
         own.valueOfKey.remove(position);
     own.toldRows.remove(row);
-    const QString &text = state.PhraseTable.target(row);
+    const QString &text = m_table.target(row);
     const QByteArray rowValue = TargetFileValue(text);
     bool any = false;
     for (const int position : keys) {
@@ -68,16 +67,17 @@ void SetOwnValuesOfRow(EditingState &state, int row, const std::vector<int> &key
     }
 }
 
-QString OwnValuesContext(const EditingState &state, int row)
+QString OwnValuesContext(const PairDocument &doc, int row)
 {
-    const auto keys = state.OwnTargetValues.keysOfRow.constFind(row);
-    if (keys == state.OwnTargetValues.keysOfRow.cend())
+    const ::OwnTargetValues &ownValues = doc.OwnTargetValues();
+    const auto keys = ownValues.keysOfRow.constFind(row);
+    if (keys == ownValues.keysOfRow.cend())
         return {};
     QStringList owned;
     for (const int position : *keys) {
-        const auto value = state.OwnTargetValues.valueOfKey.constFind(position);
-        if (value != state.OwnTargetValues.valueOfKey.cend())
-            owned << QString::fromUtf8(state.PhraseKeyIndex[size_t(position)].text()) +
+        const auto value = ownValues.valueOfKey.constFind(position);
+        if (value != ownValues.valueOfKey.cend())
+            owned << QString::fromUtf8(doc.PhraseKeyIndex()[size_t(position)].text()) +
                          QStringLiteral(" = ") + DecodeUtf8(*value);
     }
     const QString has = owned.size() == 1
@@ -86,13 +86,13 @@ QString OwnValuesContext(const EditingState &state, int row)
     return QStringLiteral("%1 keys; %2: %3").arg(keys->size()).arg(has, owned.join(u"; "));
 }
 
-QString OwnValuesNotice(EditingState &state, int row)
+QString PairDocument::ownValuesNotice(int row)
 {
-    OwnTargetValues &own = state.OwnTargetValues;
-    if (!own.rowHasOwnValues(row) || own.toldRows.contains(row) || OwnValuesHold(state, row))
+    ::OwnTargetValues &own = m_ownValues;
+    if (!own.rowHasOwnValues(row) || own.toldRows.contains(row) || OwnValuesHold(*this, row))
         return {};
     own.toldRows.insert(row);
     return QStringLiteral("On saving, this text replaces the own translations of the other keys "
                           "of this row: ") +
-           OwnValuesContext(state, row);
+           OwnValuesContext(*this, row);
 }
