@@ -20,8 +20,9 @@ class QWidget;
 class Toolkit;
 
 // The one seam between the main window and the features that plug into it (Problems,
-// Suggestions, spelling, the glossary, the Edit menu, navigation, safety, source changes). The main
-// window implements it; no feature includes the main window.
+// Suggestions, spelling, the glossary, the Edit menu, navigation, safety, source changes). The
+// main window implements it and passes on what one feature offers another; no feature includes
+// the main window.
 class EditorShell
 {
 public:
