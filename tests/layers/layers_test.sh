@@ -73,8 +73,28 @@ for other in ../tests ../bench ../fuzz; do
     done < <(grep -rlE '#[[:space:]]*include[[:space:]]*"ui/shell/mainwindow\.h"' "$other" | sort)
 done
 
+# No side doors: a feature of src/ui finds by object name only widgets of its own folder (or
+# Qt's own), never one another folder creates; it goes through the seam instead.
+doors=0
+while IFS=$'\t' read -r file name; do
+    rest=${file#ui/}
+    folder=${rest%%/*}
+    [ "$folder" = shell ] && continue # the window itself
+    quoted="\"$name\""
+    own=$(grep -rhoF -- "$quoted" "ui/$folder" | wc -l)
+    finds=$(grep -rhoE -- "(QStringLiteral|QLatin1String)\($quoted\)" "ui/$folder" | wc -l)
+    if [ "$own" -le "$finds" ] && grep -rqF --exclude-dir="$folder" -- "$quoted" ui; then
+        echo "side door: $file finds $quoted, a widget another folder creates"
+        doors=$((doors + 1))
+    fi
+done < <(find ui -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne \
+    'print "$ARGV\t$1\n" while /findChild<[^>]*>\s*\(\s*(?:QStringLiteral|QLatin1String)\("([^"]+)"\)/g')
+
 if [ "$bad" -gt 0 ]; then
     echo "$bad include(s) run the wrong way"
-    exit 1
 fi
-echo "layers: no include runs the wrong way"
+if [ "$doors" -gt 0 ]; then
+    echo "$doors lookup(s) of another folder's widget by object name"
+fi
+[ "$bad" -gt 0 ] || [ "$doors" -gt 0 ] && exit 1
+echo "layers: no include runs the wrong way, no feature finds another's widget by name"

@@ -23,4 +23,9 @@ signals:
     void tableLocked(bool locked);
     // The window is closing; long work is to stop.
     void closing();
+    // An undo or redo step of the file's history ran: it may hold changes no row's text shows
+    // (confirmations). Raised by the Edit menu.
+    void historyStepped();
+    // The user ignored a finding of the Problems panel. Raised by the panel.
+    void findingIgnored();
 };

@@ -8,6 +8,7 @@
 #include "problemlistmodel.h"
 
 #include "core/editor/editorsession.h"
+#include "core/editor/editorevents.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
@@ -218,6 +219,7 @@ void ProblemsPanel::IgnoreCurrentFinding()
                 : state.doc().PhraseKeyIndex().phrase(i) + 1 == row && !KeptOwnValue(state.doc(), int(i)))
             IgnoreFinding(state.doc(), int(i), finding.check);
     StartScan();
+    emit m_shell.events().findingIgnored();
 }
 
 void ProblemsPanel::CreateMenuEntries()

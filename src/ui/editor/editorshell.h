@@ -2,18 +2,27 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class Check;
+enum class PhraseState;
 class EditorSession;
 class EditorEvents;
+class FilterProxyModel;
+class GridSelectionModel;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QTableView;
 class QWidget;
 class Toolkit;
 
 // The one seam between the main window and the features that plug into it (Problems,
-// Suggestions, spelling, the glossary, the Edit menu, navigation, safety). The main window
-// implements it; no feature includes the main window.
+// Suggestions, spelling, the glossary, the Edit menu, navigation, safety, source changes). The
+// main window implements it and passes on what one feature offers another; no feature includes
+// the main window.
 class EditorShell
 {
 public:
@@ -38,6 +47,15 @@ public:
     virtual QTableView *grid() = 0;
     virtual QPlainTextEdit *sourcePane() = 0;
     virtual QPlainTextEdit *targetPane() = 0;
+    // The grid's models: the filter between the table and the grid, and the selection whose
+    // hook runs the select-cell step.
+    virtual FilterProxyModel *gridFilter() = 0;
+    virtual GridSelectionModel *gridSelection() = 0;
+    // The splitter between the grid and the panes, and the one between the two panes.
+    virtual QSplitter *gridSplitter() = 0;
+    virtual QSplitter *paneSplitter() = 0;
+    // Adds a widget in the place above the grid.
+    virtual void addAboveGrid(QWidget *widget) = 0;
     // Adds a widget in the place under the target pane.
     virtual void addBelowTargetPane(QWidget *widget) = 0;
     // Adds a widget in the place under the source pane.
@@ -47,4 +65,12 @@ public:
 
     // True while a translation run writes into the table.
     virtual bool tableLocked() const = 0;
+
+    // A row state another feature answers, for the filter and the row marks; nothing when the
+    // window has no navigation.
+    virtual void addRowState(PhraseState state, std::function<bool(int row)> predicate) = 0;
+    // A check joins the Problems panel and Find Next Problem; false (and the check dropped)
+    // when the window has no such panel. checksChanged() has the file checked anew.
+    virtual bool addCheck(std::unique_ptr<Check> check) = 0;
+    virtual void checksChanged() = 0;
 };

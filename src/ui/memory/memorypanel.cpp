@@ -251,12 +251,10 @@ void MemoryPanel::memoryFailed(const QString &message)
 
 void MemoryPanel::searchMemory()
 {
-    // The source pane is the window's own; its selection is found by its object name.
+    // The text selected in the target pane, else the one in the source pane.
     QString seed = m_shell.targetPane()->textCursor().selectedText().simplified();
-    if (auto *source =
-            m_shell.mainWindow()->findChild<QPlainTextEdit *>(QStringLiteral("WideMemoLang1"));
-        seed.isEmpty() && source)
-        seed = source->textCursor().selectedText().simplified();
+    if (seed.isEmpty())
+        seed = m_shell.sourcePane()->textCursor().selectedText().simplified();
     m_concordance->show();
     m_concordance->raise();
     auto *text = m_concordance->findChild<QLineEdit *>(QStringLiteral("ConcordanceText"));

@@ -1,5 +1,6 @@
 #include "navigationcontroller.h"
 #include "ui/editor/accessibletext.h"
+#include "ui/editor/editorshell.h"
 
 #include "ui/editor/gridselectionmodel.h"
 #include "core/editor/toolkit.h"
@@ -20,11 +21,9 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 // Display only: the stored text decoded, a line break as one mark.
@@ -44,27 +43,26 @@ QFont PaneFont(bool monospaced)
 }
 } // namespace
 
-NavigationController::NavigationController(const Parts &parts, QObject *parent)
-    : QObject(parent), m_p(parts)
+NavigationController::NavigationController(EditorShell &shell, QObject *parent)
+    : QObject(parent), m_shell(shell)
 {
-    m_bar = new FilterBar(m_p.gridPanel);
+    m_bar = new FilterBar(m_shell.mainWindow());
     m_bar->hide();
-    if (auto *layout = qobject_cast<QVBoxLayout *>(m_p.gridPanel->layout()))
-        layout->insertWidget(0, m_bar);
+    m_shell.addAboveGrid(m_bar);
     for (PhraseState state :
          {PhraseState::WithProblems, PhraseState::WithOwnTranslation, PhraseState::SourceChanged})
         m_bar->setStateAvailable(state, false);
     connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
     // Tab runs as the eye reads: the filter bar above the grid before it, then the panes.
     if (auto *lastOfBar = m_bar->findChild<QComboBox *>(QStringLiteral("FilterSection"))) {
-        QWidget::setTabOrder(lastOfBar, m_p.grid);
-        QWidget::setTabOrder(m_p.grid, m_p.sourcePane);
-        QWidget::setTabOrder(m_p.sourcePane, m_p.targetPane);
+        QWidget::setTabOrder(lastOfBar, m_shell.grid());
+        QWidget::setTabOrder(m_shell.grid(), m_shell.sourcePane());
+        QWidget::setTabOrder(m_shell.sourcePane(), m_shell.targetPane());
     }
     connect(m_bar, &FilterBar::hideRequested, this, &NavigationController::hideFilterBar);
 
-    m_goTo = new GoToKeyDialog(m_p.window);
-    m_statistics = new StatisticsWindow(m_p.window);
+    m_goTo = new GoToKeyDialog(m_shell.mainWindow());
+    m_statistics = new StatisticsWindow(m_shell.mainWindow());
     createKeysDock();
     createMenus();
 
@@ -75,13 +73,14 @@ NavigationController::NavigationController(const Parts &parts, QObject *parent)
     m_stepTimer.setInterval(0);
     connect(&m_stepTimer, &QTimer::timeout, this, &NavigationController::filterStep);
 
-    m_p.view->setToolTip([this](int sourceRow) { return lookup().keysToolTip(sourceRow + 1); });
+    m_shell.gridFilter()->setToolTip(
+        [this](int sourceRow) { return lookup().keysToolTip(sourceRow + 1); });
     installRowMarks();
-    connect(m_p.view->sourceModel(), &QAbstractItemModel::modelReset, this,
+    connect(m_shell.gridFilter()->sourceModel(), &QAbstractItemModel::modelReset, this,
             &NavigationController::tableReplaced);
-    connect(m_p.selection, &QItemSelectionModel::currentRowChanged, this,
+    connect(m_shell.gridSelection(), &QItemSelectionModel::currentRowChanged, this,
             &NavigationController::currentRowChanged);
-    for (QSplitter *splitter : {m_p.mainSplitter, m_p.paneSplitter})
+    for (QSplitter *splitter : {m_shell.gridSplitter(), m_shell.paneSplitter()})
         connect(splitter, &QSplitter::splitterMoved, this, &NavigationController::markTouched);
 }
 
@@ -89,16 +88,14 @@ NavigationController::~NavigationController() = default;
 
 void NavigationController::createMenus()
 {
-    m_p.searchMenu->addSeparator()->setObjectName(QStringLiteral("N6"));
-    GoToKey1 = m_p.searchMenu->addAction(QStringLiteral("Go to Key..."), this,
-                                         &NavigationController::goToKey);
+    QMenu *search = m_shell.menu(QStringLiteral("Search1"));
+    search->addSeparator()->setObjectName(QStringLiteral("N6"));
+    GoToKey1 =
+        search->addAction(QStringLiteral("Go to Key..."), this, &NavigationController::goToKey);
     GoToKey1->setObjectName(QStringLiteral("GoToKey1"));
     GoToKey1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
-    View1 = new QMenu(QStringLiteral("View"), m_p.menuBar);
-    View1->setObjectName(QStringLiteral("View1"));
-    View1->menuAction()->setObjectName(QStringLiteral("View1"));
-    m_p.menuBar->insertMenu(m_p.menuBefore, View1);
+    View1 = m_shell.addMenu(QStringLiteral("View1"), QStringLiteral("View"));
     Filter1 =
         View1->addAction(QStringLiteral("Filter..."), this, &NavigationController::showFilterBar);
     Filter1->setObjectName(QStringLiteral("Filter1"));
@@ -133,7 +130,7 @@ void NavigationController::createMenus()
 
 void NavigationController::createKeysDock()
 {
-    m_keysDock = new QDockWidget(QStringLiteral("Keys"), m_p.window);
+    m_keysDock = new QDockWidget(QStringLiteral("Keys"), m_shell.mainWindow());
     m_keysDock->setObjectName(QStringLiteral("KeysDock"));
     m_keysList = new QListWidget(m_keysDock);
     m_keysList->setObjectName(QStringLiteral("KeysList"));
@@ -141,7 +138,7 @@ void NavigationController::createKeysDock()
                       QStringLiteral("The section and key of every place the current phrase "
                                      "is used"));
     m_keysDock->setWidget(m_keysList);
-    m_p.window->addDockWidget(Qt::RightDockWidgetArea, m_keysDock);
+    m_shell.mainWindow()->addDockWidget(Qt::RightDockWidgetArea, m_keysDock);
     m_keysDock->hide();
     connect(m_keysDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
@@ -159,7 +156,7 @@ RowPredicate NavigationController::predicateFor(PhraseState state) const
 {
     if (m_plugged[size_t(state)])
         return m_plugged[size_t(state)];
-    const PhraseTable &table = m_p.state->doc().PhraseTable();
+    const PhraseTable &table = m_shell.state().doc().PhraseTable();
     if (state == PhraseState::ChangedInSession)
         return [&table](int row) { return ChangedInSession(table, row); };
     return TargetStatePredicate(state, table);
@@ -168,7 +165,7 @@ RowPredicate NavigationController::predicateFor(PhraseState state) const
 const KeyLookup &NavigationController::lookup()
 {
     if (!m_lookup)
-        m_lookup.emplace(m_p.state->doc().PhraseKeyIndex());
+        m_lookup.emplace(m_shell.state().doc().PhraseKeyIndex());
     return *m_lookup;
 }
 
@@ -189,7 +186,7 @@ void NavigationController::hideFilterBar()
 {
     m_bar->hide();
     startFilter(); // lifts the filter; its choices stay for the next showing
-    m_p.targetPane->setFocus(Qt::OtherFocusReason);
+    m_shell.targetPane()->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationController::settingsChanged()
@@ -226,11 +223,12 @@ void NavigationController::startFilter()
         return;
     }
     if (!m_sectionsKnown) {
-        m_bar->setSections(SectionsInOrder(m_p.state->doc().PhraseKeyIndex()));
+        m_bar->setSections(SectionsInOrder(m_shell.state().doc().PhraseKeyIndex()));
         m_sectionsKnown = true;
     }
-    auto filter = std::make_unique<PhraseFilter>(
-        settings, m_p.state->doc().PhraseTable(), m_p.state->doc().PhraseKeyIndex(), predicateFor(settings.state));
+    auto filter = std::make_unique<PhraseFilter>(settings, m_shell.state().doc().PhraseTable(),
+                                                 m_shell.state().doc().PhraseKeyIndex(),
+                                                 predicateFor(settings.state));
     if (!filter->valid()) {
         m_bar->setNote(filter->errorText());
         return;
@@ -245,7 +243,7 @@ void NavigationController::filterStep()
 {
     if (!m_filter)
         return;
-    const int end = m_p.state->doc().PhraseTable().rowCount();
+    const int end = m_shell.state().doc().PhraseTable().rowCount();
     const int to = std::min(end, m_nextRow + RowsPerStep);
     m_filter->collect(m_nextRow, to, m_found);
     m_nextRow = to;
@@ -257,7 +255,7 @@ void NavigationController::filterStep()
     std::vector<int> sourceRows;
     sourceRows.reserve(m_found.size() + 1);
     // The row on show stays in the grid, so the filter never moves the panes.
-    const int shown = m_p.toolkit->gridRow();
+    const int shown = m_shell.toolkit().gridRow();
     bool shownAdded = shown < 1;
     for (int row : m_found) {
         if (!shownAdded && shown < row) {
@@ -270,28 +268,28 @@ void NavigationController::filterStep()
     if (!shownAdded)
         sourceRows.push_back(shown - 1);
     applyRows(std::move(sourceRows), true);
-    m_bar->setCount(m_p.view->shownCount(), m_p.state->doc().PhraseTable().phraseCount());
+    m_bar->setCount(m_shell.gridFilter()->shownCount(), m_shell.state().doc().PhraseTable().phraseCount());
 }
 
 void NavigationController::applyRows(std::vector<int> sourceRows, bool filtering)
 {
-    if (!filtering && !m_p.view->filtering())
+    if (!filtering && !m_shell.gridFilter()->filtering())
         return;
     // The grid's current row is the table row on show: keep it current through the reset
     // without running the select-cell step, which would commit and show it again.
-    const int current = m_p.toolkit->gridRow();
-    m_p.selection->setHookBlocked(true);
+    const int current = m_shell.toolkit().gridRow();
+    m_shell.gridSelection()->setHookBlocked(true);
     if (filtering)
-        m_p.view->setShownRows(std::move(sourceRows));
+        m_shell.gridFilter()->setShownRows(std::move(sourceRows));
     else
-        m_p.view->showAll();
+        m_shell.gridFilter()->showAll();
     if (current >= 1) {
-        const QModelIndex at =
-            m_p.view->mapFromSource(m_p.view->sourceModel()->index(current - 1, 0));
-        m_p.grid->setCurrentIndex(at);
-        m_p.grid->scrollTo(at);
+        const QModelIndex at = m_shell.gridFilter()->mapFromSource(
+            m_shell.gridFilter()->sourceModel()->index(current - 1, 0));
+        m_shell.grid()->setCurrentIndex(at);
+        m_shell.grid()->scrollTo(at);
     }
-    m_p.selection->setHookBlocked(false);
+    m_shell.gridSelection()->setHookBlocked(false);
 }
 
 void NavigationController::rowRevealed(int tableRow)
@@ -299,7 +297,7 @@ void NavigationController::rowRevealed(int tableRow)
     m_bar->setNote(QStringLiteral("Row %1 does not match the filter; shown until the filter "
                                   "changes.")
                        .arg(tableRow));
-    m_bar->setCount(m_p.view->shownCount(), m_p.state->doc().PhraseTable().phraseCount());
+    m_bar->setCount(m_shell.gridFilter()->shownCount(), m_shell.state().doc().PhraseTable().phraseCount());
 }
 
 // Loads.
@@ -329,29 +327,29 @@ void NavigationController::afterLoad()
     if (!m_loadPending)
         return;
     m_loadPending = false;
-    m_pairSource = m_p.state->doc().SourceFileName();
-    m_pairTarget = m_p.state->doc().TargetFileName();
-    m_bar->setSections(SectionsInOrder(m_p.state->doc().PhraseKeyIndex()));
+    m_pairSource = m_shell.state().doc().SourceFileName();
+    m_pairTarget = m_shell.state().doc().TargetFileName();
+    m_bar->setSections(SectionsInOrder(m_shell.state().doc().PhraseKeyIndex()));
     m_sectionsKnown = true;
     if (const WindowMemory::LastRow *last = m_memory.lastRow(m_pairSource, m_pairTarget)) {
         int row = last->key.isEmpty() ? -1 : lookup().rowOf(last->key);
-        if (row < 1 && last->row < m_p.state->doc().PhraseTable().rowCount())
+        if (row < 1 && last->row < m_shell.state().doc().PhraseTable().rowCount())
             row = last->row;
         if (row >= 1)
-            m_p.toolkit->setGridRow(row);
+            m_shell.toolkit().setGridRow(row);
     }
     startFilter();
 }
 
 void NavigationController::currentRowChanged()
 {
-    m_shownRow = m_p.toolkit->gridRow();
+    m_shownRow = m_shell.toolkit().gridRow();
     if (!m_keysDock->isVisible())
         return;
     m_keysList->clear();
     const KeyLookup &keys = lookup();
     const std::span<const int> positions = keys.keysOfRow(m_shownRow);
-    const PhraseKeyIndex &index = m_p.state->doc().PhraseKeyIndex();
+    const PhraseKeyIndex &index = m_shell.state().doc().PhraseKeyIndex();
     for (size_t i = 0; i < positions.size() && i < 500; ++i)
         m_keysList->addItem(QString::fromUtf8(index[size_t(positions[i])].text()));
     if (const QString note = m_keysNote ? m_keysNote(m_shownRow) : QString(); !note.isEmpty())
@@ -371,15 +369,15 @@ void NavigationController::goToKey()
     const QString key = m_goTo->typedKey();
     const int row = lookup().rowOf(key);
     if (row < 1) {
-        m_p.toolkit->showMessage(KeyNotFoundText(key));
+        m_shell.toolkit().showMessage(KeyNotFoundText(key));
         return;
     }
-    m_p.toolkit->setGridRow(row);
+    m_shell.toolkit().setGridRow(row);
 }
 
 void NavigationController::showStatistics()
 {
-    const EditorSession &state = *m_p.state;
+    const EditorSession &state = m_shell.state();
     const QString title = state.doc().SourceLangName() + QStringLiteral(" \u2192 ") + state.doc().TargetLangName();
     StatisticsInput input = SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
     input.tracking = state.doc().Review().tracking;
@@ -396,8 +394,8 @@ void NavigationController::setShowDecodedText(bool on)
     if (ShowDecodedText1->isChecked() != on)
         ShowDecodedText1->setChecked(on); // comes back here through the signal
     markTouched();
-    m_p.view->setDisplayText(on ? std::function<QString(const QString &)>(DecodedForDisplay)
-                                : nullptr);
+    m_shell.gridFilter()->setDisplayText(
+        on ? std::function<QString(const QString &)>(DecodedForDisplay) : nullptr);
 }
 
 void NavigationController::setMonospacedPanes(bool on)
@@ -405,8 +403,8 @@ void NavigationController::setMonospacedPanes(bool on)
     if (MonospacedPanes1->isChecked() != on)
         MonospacedPanes1->setChecked(on);
     markTouched();
-    m_p.sourcePane->setFont(PaneFont(on));
-    m_p.targetPane->setFont(PaneFont(on));
+    m_shell.sourcePane()->setFont(PaneFont(on));
+    m_shell.targetPane()->setFont(PaneFont(on));
 }
 
 void NavigationController::setRowStates(bool on)
@@ -414,13 +412,13 @@ void NavigationController::setRowStates(bool on)
     markTouched();
     m_rowStates = on;
     if (on)
-        m_p.grid->setIconSize(RowMarksIconSize());
-    m_p.grid->viewport()->update();
+        m_shell.grid()->setIconSize(RowMarksIconSize());
+    m_shell.grid()->viewport()->update();
 }
 
 void NavigationController::installRowMarks()
 {
-    m_p.view->setDecoration([this](int sourceRow) -> QVariant {
+    m_shell.gridFilter()->setDecoration([this](int sourceRow) -> QVariant {
         const int row = sourceRow + 1;
         const RowPredicate changed = predicateFor(PhraseState::SourceChanged);
         const bool sourceChanged = changed && changed(row);
@@ -448,16 +446,16 @@ void NavigationController::installRowMarks()
 void NavigationController::restoreWindow()
 {
     try {
-        m_memory = ReadWindowMemory(m_p.settingsFile);
+        m_memory = ReadWindowMemory(m_shell.settingsFile());
     } catch (const FileError &) {
         return; // the settings are read again at the first showing, which reports it
     }
     if (!m_memory.present)
         return;
     if (!m_memory.geometry.isEmpty())
-        m_p.window->restoreGeometry(m_memory.geometry);
+        m_shell.mainWindow()->restoreGeometry(m_memory.geometry);
     if (!m_memory.docks.isEmpty())
-        m_p.window->restoreState(m_memory.docks);
+        m_shell.mainWindow()->restoreState(m_memory.docks);
     m_bar->setSettings(m_memory.filter);
     m_bar->setVisible(m_memory.filterShown);
     ShowDecodedText1->setChecked(m_memory.showDecodedText);
@@ -468,24 +466,24 @@ void NavigationController::restoreWindow()
 
 void NavigationController::windowShown()
 {
-    m_shownGeometry = m_p.window->saveGeometry();
+    m_shownGeometry = m_shell.mainWindow()->saveGeometry();
     if (!m_memory.present)
         return;
     if (m_memory.mainSplit.size() == 2)
-        m_p.mainSplitter->setSizes(m_memory.mainSplit);
+        m_shell.gridSplitter()->setSizes(m_memory.mainSplit);
     if (m_memory.paneSplit.size() == 2)
-        m_p.paneSplitter->setSizes(m_memory.paneSplit);
+        m_shell.paneSplitter()->setSizes(m_memory.paneSplit);
 }
 
 void NavigationController::saveWindow()
 {
     // Without a section of ours the file stays as it was until something of ours changed.
-    if (!m_memory.present && !m_touched && m_p.window->saveGeometry() == m_shownGeometry)
+    if (!m_memory.present && !m_touched && m_shell.mainWindow()->saveGeometry() == m_shownGeometry)
         return;
-    m_memory.geometry = m_p.window->saveGeometry();
-    m_memory.docks = m_p.window->saveState();
-    m_memory.mainSplit = m_p.mainSplitter->sizes();
-    m_memory.paneSplit = m_p.paneSplitter->sizes();
+    m_memory.geometry = m_shell.mainWindow()->saveGeometry();
+    m_memory.docks = m_shell.mainWindow()->saveState();
+    m_memory.mainSplit = m_shell.gridSplitter()->sizes();
+    m_memory.paneSplit = m_shell.paneSplitter()->sizes();
     m_memory.filterShown = !m_bar->isHidden();
     m_memory.filter = m_bar->settings();
     m_memory.showDecodedText = ShowDecodedText1->isChecked();
@@ -493,12 +491,12 @@ void NavigationController::saveWindow()
     m_memory.rowStates = RowStates1->isChecked();
     if (m_loadPending) {
         // Closed before the window came round to the loaded pair: it is the one in the state.
-        m_pairSource = m_p.state->doc().SourceFileName();
-        m_pairTarget = m_p.state->doc().TargetFileName();
+        m_pairSource = m_shell.state().doc().SourceFileName();
+        m_pairTarget = m_shell.state().doc().TargetFileName();
     }
-    const int row = m_p.toolkit->gridRow();
+    const int row = m_shell.toolkit().gridRow();
     if (!m_pairSource.isEmpty() && row >= 1)
         m_memory.rememberRow(m_pairSource, m_pairTarget, row, lookup().firstKeyOfRow(row));
-    WriteWindowMemory(m_p.settingsFile, m_memory);
+    WriteWindowMemory(m_shell.settingsFile(), m_memory);
     m_memory.present = true;
 }

@@ -12,52 +12,25 @@
 #include <memory>
 #include <optional>
 
-class EditorSession;
+class EditorShell;
 class FilterBar;
-class FilterProxyModel;
 class GoToKeyDialog;
-class GridSelectionModel;
 class QAction;
 class QDockWidget;
 class QListWidget;
-class QMainWindow;
 class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
-class QSplitter;
-class QTableView;
-class QWidget;
 class StatisticsWindow;
-class Toolkit;
 
 // Finding one's way in the main window: the filter bar over the grid, Go to Key, the keys of the
 // shown row, the Statistics window, the view options, and what the window remembers between
-// runs. The main window creates it once and calls the few hooks below.
+// runs. The main window creates it once and calls the few hooks below; other features add
+// their row states through the shell.
 class NavigationController : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Parts
-    {
-        QMainWindow *window = nullptr;
-        EditorSession *state = nullptr;
-        Toolkit *toolkit = nullptr;
-        QString settingsFile;
-        QTableView *grid = nullptr;
-        FilterProxyModel *view = nullptr;
-        GridSelectionModel *selection = nullptr;
-        QWidget *gridPanel = nullptr; // the filter bar goes on top of it
-        QPlainTextEdit *sourcePane = nullptr;
-        QPlainTextEdit *targetPane = nullptr;
-        QSplitter *mainSplitter = nullptr;
-        QSplitter *paneSplitter = nullptr;
-        QMenuBar *menuBar = nullptr;
-        QMenu *searchMenu = nullptr;
-        QAction *menuBefore = nullptr; // the View menu goes in front of it
-    };
-
-    explicit NavigationController(const Parts &parts, QObject *parent = nullptr);
+    explicit NavigationController(EditorShell &shell, QObject *parent = nullptr);
     ~NavigationController() override;
 
     // The states other features answer ("with problems", "with a key's own translation").
@@ -131,7 +104,7 @@ private:
     void rememberShownRow();
     void markTouched() { m_touched = true; }
 
-    Parts m_p;
+    EditorShell &m_shell;
     FilterBar *m_bar = nullptr;
     GoToKeyDialog *m_goTo = nullptr;
     StatisticsWindow *m_statistics = nullptr;

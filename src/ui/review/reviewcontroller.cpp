@@ -11,12 +11,11 @@
 #include "core/memory/memorysettings.h"
 #include "core/memory/oldsources.h"
 #include "core/memory/translationmemory.h"
+#include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
-#include "ui/checks/problemspanel.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
-#include "ui/navigation/navigationcontroller.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,21 +84,15 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     m_pool.setMaxThreadCount(1);
     // "Track Source Changes" is remembered per target in our settings file.
     shell.state().doc().reviewState().settingsFile = shell.settingsFile();
-    m_navigation = shell.mainWindow()->findChild<NavigationController *>(
-        QStringLiteral("Navigation"), Qt::FindDirectChildrenOnly);
-    if (m_navigation)
-        m_navigation->setStatePredicate(PhraseState::SourceChanged, [this](int row) {
-            return RowIsStale(m_shell.state().doc(), row);
-        });
+    shell.addRowState(PhraseState::SourceChanged,
+                      [this](int row) { return RowIsStale(m_shell.state().doc(), row); });
 
     // The source-changed check joins the Problems panel and F8.
-    m_problems = shell.mainWindow()->findChild<ProblemsPanel *>(QStringLiteral("ProblemsPanel"),
-                                                                Qt::FindDirectChildrenOnly);
-    if (m_problems) {
-        auto check = std::make_unique<SourceChangedCheck>();
-        m_check = check.get();
-        m_problems->engine().addCheck(std::move(check));
-        m_problems->checksChanged();
+    auto check = std::make_unique<SourceChangedCheck>();
+    SourceChangedCheck *added = check.get();
+    if (shell.addCheck(std::move(check))) {
+        m_check = added;
+        shell.checksChanged();
     }
 
     m_diff = new QLabel(shell.mainWindow());
@@ -139,22 +132,20 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
             &ReviewController::showDiff);
     // Ignored findings live in the review record: where none will be written, the user hears
     // that this one is ignored for this session only.
-    if (auto *ignore = shell.mainWindow()->findChild<QAction *>(QStringLiteral("IgnoreFinding1")))
-        connect(ignore, &QAction::triggered, this, [this] {
-            const EditorSession &state = m_shell.state();
-            if (state.doc().Review().recordModified && !IgnoredFindingsKept(state.doc()))
-                m_shell.showStatus(
-                    state.doc().Review().recordProblem.isEmpty()
-                        ? QStringLiteral("The finding is ignored for this session only: ignored "
-                                         "findings are kept in the review record, which Track "
-                                         "Source Changes starts.")
-                        : QStringLiteral("The finding is ignored for this session only: the "
-                                         "review record cannot be read."));
-        });
+    connect(&shell.events(), &EditorEvents::findingIgnored, this, [this] {
+        const EditorSession &state = m_shell.state();
+        if (state.doc().Review().recordModified && !IgnoredFindingsKept(state.doc()))
+            m_shell.showStatus(
+                state.doc().Review().recordProblem.isEmpty()
+                    ? QStringLiteral("The finding is ignored for this session only: ignored "
+                                     "findings are kept in the review record, which Track "
+                                     "Source Changes starts.")
+                    : QStringLiteral("The finding is ignored for this session only: the "
+                                     "review record cannot be read."));
+    });
     // An undo step may hold confirmations alone, which change no row's text.
-    for (const char *name : {"Undo1", "Redo1"})
-        if (auto *action = shell.mainWindow()->findChild<QAction *>(QLatin1String(name)))
-            connect(action, &QAction::triggered, &m_refreshTimer, qOverload<>(&QTimer::start));
+    connect(&shell.events(), &EditorEvents::historyStepped, &m_refreshTimer,
+            qOverload<>(&QTimer::start));
 }
 
 ReviewController::~ReviewController()
@@ -391,7 +382,7 @@ void ReviewController::refresh()
     if (m_check && stale != m_findingsFor) {
         m_findingsFor = stale;
         m_check->setStaleKeys(TakeStaleKeys(state.doc()));
-        m_problems->checksChanged();
+        m_shell.checksChanged();
     }
 }
 

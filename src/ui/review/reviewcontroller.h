@@ -9,8 +9,6 @@
 #include <memory>
 
 class EditorShell;
-class NavigationController;
-class ProblemsPanel;
 class SourceChangedCheck;
 class QAction;
 class QLabel;
@@ -61,11 +59,9 @@ private:
     void historyProgress(quint64 generation, int done, int total);
 
     EditorShell &m_shell;
-    NavigationController *m_navigation = nullptr;
-    QLabel *m_diff = nullptr;  // under the source pane
-    QLabel *m_count = nullptr; // in the status bar, while tracking
-    QTimer m_refreshTimer;     // gathers the row updates of one command
-    ProblemsPanel *m_problems = nullptr;
+    QLabel *m_diff = nullptr;              // under the source pane
+    QLabel *m_count = nullptr;             // in the status bar, while tracking
+    QTimer m_refreshTimer;                 // gathers the row updates of one command
     SourceChangedCheck *m_check = nullptr; // owned by the panel's engine
     int m_findingsFor = 0;                 // the stale key count the check's list is for
 

@@ -88,23 +88,7 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    NavigationController::Parts parts;
-    parts.window = this;
-    parts.state = &m_state;
-    parts.toolkit = m_toolkit.get();
-    parts.settingsFile = m_settingsFile;
-    parts.grid = WideGridEditor;
-    parts.view = m_gridView;
-    parts.selection = m_gridSelection;
-    parts.gridPanel = Panel3;
-    parts.sourcePane = WideMemoLang1;
-    parts.targetPane = WideMemoLang2;
-    parts.mainSplitter = MainSplitter;
-    parts.paneSplitter = LangPanel;
-    parts.menuBar = menuBar();
-    parts.searchMenu = Search1;
-    parts.menuBefore = N1->menuAction();
-    m_navigation = new NavigationController(parts, this);
+    m_navigation = new NavigationController(*this, this);
     m_navigation->setObjectName(QStringLiteral("Navigation"));
     m_navigation->setStatePredicate(PhraseState::WithProblems, [this](int row) {
         return Problems->model()->findingsOf(row) != nullptr;
@@ -176,6 +160,12 @@ QMenu *TMainForm::addMenu(const QString &objectName, const QString &title)
     return added;
 }
 
+void TMainForm::addAboveGrid(QWidget *widget)
+{
+    if (auto *layout = qobject_cast<QBoxLayout *>(Panel3->layout()))
+        layout->insertWidget(0, widget);
+}
+
 void TMainForm::addBelowTargetPane(QWidget *widget)
 {
     Panel7->layout()->addWidget(widget);
@@ -195,6 +185,26 @@ void TMainForm::showStatus(const QString &text)
 bool TMainForm::tableLocked() const
 {
     return m_webData && m_webData->Collecting();
+}
+
+void TMainForm::addRowState(PhraseState state, std::function<bool(int row)> predicate)
+{
+    if (m_navigation)
+        m_navigation->setStatePredicate(state, std::move(predicate));
+}
+
+bool TMainForm::addCheck(std::unique_ptr<Check> check)
+{
+    if (!Problems)
+        return false;
+    Problems->engine().addCheck(std::move(check));
+    return true;
+}
+
+void TMainForm::checksChanged()
+{
+    if (Problems)
+        Problems->checksChanged();
 }
 
 void TMainForm::showEvent(QShowEvent *event)

@@ -62,10 +62,18 @@ public:
     QTableView *grid() override { return WideGridEditor; }
     QPlainTextEdit *sourcePane() override { return WideMemoLang1; }
     QPlainTextEdit *targetPane() override { return WideMemoLang2; }
+    FilterProxyModel *gridFilter() override { return m_gridView; }
+    GridSelectionModel *gridSelection() override { return m_gridSelection; }
+    QSplitter *gridSplitter() override { return MainSplitter; }
+    QSplitter *paneSplitter() override { return LangPanel; }
+    void addAboveGrid(QWidget *widget) override;
     void addBelowTargetPane(QWidget *widget) override;
     void addBelowSourcePane(QWidget *widget) override;
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
+    void addRowState(PhraseState state, std::function<bool(int row)> predicate) override;
+    bool addCheck(std::unique_ptr<Check> check) override;
+    void checksChanged() override;
 
     bool formShowDone() const override { return m_formShowDone; }
     bool endedAtStartup() const override { return m_endedAtStartup; }

@@ -102,15 +102,19 @@ void EditMenu::UpdateCaptions()
 
 void EditMenu::UndoClick()
 {
-    if (available())
+    if (available()) {
         UndoEdit(m_shell.state(), m_shell.toolkit());
+        emit m_shell.events().historyStepped();
+    }
     UpdateCaptions();
 }
 
 void EditMenu::RedoClick()
 {
-    if (available())
+    if (available()) {
         RedoEdit(m_shell.state(), m_shell.toolkit());
+        emit m_shell.events().historyStepped();
+    }
     UpdateCaptions();
 }
 

@@ -100,7 +100,7 @@ TEST_F(ClosingTest, CommittedChangesAskToo)
 TEST_F(ClosingTest, YesWithACancelledSaveDialogStaysOpen)
 {
     start();
-    state().doc().TargetFileName().clear(); // a new target language, never saved
+    state().doc().setTargetFileName(QString()); // a new target language, never saved
     editRow2();
     modals.answer(QMessageBox::Yes);
     modals.then([](QWidget *modal) {
