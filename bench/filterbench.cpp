@@ -1,13 +1,13 @@
 // Times the grid filter over a large phrase table against one plain pass over the same texts,
 // and the other look-ups of the navigation features. Run a release build:
 //   filterbench [phrases]
-#include "ui/editor/phrasegridmodel.h"
 #include "core/editor/editorsession.h"
-#include "ui/editor/filterproxymodel.h"
 #include "core/navigation/keylookup.h"
-#include "ui/navigation/navigationcontroller.h"
 #include "core/navigation/phrasefilter.h"
 #include "core/navigation/phrasestatistics.h"
+#include "ui/editor/filterproxymodel.h"
+#include "ui/editor/phrasegridmodel.h"
+#include "ui/navigation/navigationcontroller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,7 +133,8 @@ int main(int argc, char **argv)
             Report(c.what, ms, found);
         }
         Report("text, common word, decoding every time (no cache)", MedianMs(runs, [&] {
-                   const PhraseFilter filter(Settings("changes"), table, state.doc().PhraseKeyIndex(), {});
+                   const PhraseFilter filter(Settings("changes"), table,
+                                             state.doc().PhraseKeyIndex(), {});
                    (void)MatchingRows(filter, table);
                }));
 
@@ -168,14 +169,16 @@ int main(int argc, char **argv)
 
         if (escapeEvery == 1)
             continue;
-        Report("key lookup built", MedianMs(3, [&] { KeyLookup lookup(state.doc().PhraseKeyIndex()); }));
+        Report("key lookup built",
+               MedianMs(3, [&] { KeyLookup lookup(state.doc().PhraseKeyIndex()); }));
         const KeyLookup lookup(state.doc().PhraseKeyIndex());
         Report("completion of \"key19\" (50 candidates)",
                MedianMs(runs, [&] { (void)lookup.completions(QStringLiteral("key19"), 50); }));
         Report("completion of \"xyz\" (none: a full scan)",
                MedianMs(runs, [&] { (void)lookup.completions(QStringLiteral("xyz"), 50); }));
         Report("statistics (worker thread)", MedianMs(3, [&] {
-                   (void)ComputeStatistics(SnapshotForStatistics(table, state.doc().PhraseKeyIndex()));
+                   (void)ComputeStatistics(
+                       SnapshotForStatistics(table, state.doc().PhraseKeyIndex()));
                }));
     }
     return 0;

@@ -11,11 +11,11 @@
 //
 // Further commands are added by the other benchmarks of this folder.
 
-#include "headlesstoolkit.h"
 #include "core/editor/editorsession.h"
-#include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/langfiles/fileerror.h"
+#include "headlesstoolkit.h"
 #include "updateallbench.h"
 
 #include <QCoreApplication>
@@ -177,8 +177,8 @@ int loadSave(const QString &source, const QString &target)
     const qint64 saveNs = timer.nsecsElapsed();
     std::printf("phrases %d keys %zu load %.1f ms (read %.1f, merge %.1f, show %.1f) save %.1f ms "
                 "peak RSS %ld MiB\n",
-                state.doc().PhraseTable().phraseCount(), state.doc().PhraseKeyIndex().size(), loadNs / 1e6,
-                (toolkit.stageStart[1] - toolkit.stageStart[0]) / 1e6,
+                state.doc().PhraseTable().phraseCount(), state.doc().PhraseKeyIndex().size(),
+                loadNs / 1e6, (toolkit.stageStart[1] - toolkit.stageStart[0]) / 1e6,
                 (toolkit.stageStart[2] - toolkit.stageStart[1]) / 1e6,
                 (toolkit.ended - toolkit.stageStart[2]) / 1e6, saveNs / 1e6, peakRssKiB() / 1024);
     return 0;

@@ -286,7 +286,8 @@ int references(const QString &folder, int files, int keys)
     }
     EditorSession state;
     HeadlessToolkit toolkit(state, MessageBox::Yes);
-    state.doc().setFileNames(QDir(folder).filePath("German.lng"), QDir(folder).filePath("English.lng"));
+    state.doc().setFileNames(QDir(folder).filePath("German.lng"),
+                             QDir(folder).filePath("English.lng"));
     LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName());
     QStringList paths;
     for (int f = 0; f < files; ++f)
@@ -306,8 +307,9 @@ int references(const QString &folder, int files, int keys)
     QElapsedTimer timer;
     timer.start();
     std::thread reader([&] {
-        table = ReferenceTable::Read(std::make_shared<const PhraseKeyIndex>(state.doc().PhraseKeyIndex()),
-                                     phrases, paths, nullptr, cancel);
+        table = ReferenceTable::Read(
+            std::make_shared<const PhraseKeyIndex>(state.doc().PhraseKeyIndex()), phrases, paths,
+            nullptr, cancel);
     });
     const double busy = rowChanges(20000);
     reader.join();

@@ -130,8 +130,8 @@ int main(int argc, char *argv[])
     state.TargetModified = false;
     const double syncIdle = BestOfThree([] {}, [&] { journal.sync(state, toolkit); });
     const QByteArray sourceHash = state.doc().SourceHash();
-    const double afterSave =
-        BestOfThree([&] { state.doc().setSourceHash(sourceHash); }, [&] { journal.discard(state); });
+    const double afterSave = BestOfThree([&] { state.doc().setSourceHash(sourceHash); },
+                                         [&] { journal.discard(state); });
     const double afterSaveReading =
         BestOfThree([&] { state.doc().setSourceHash({}); }, [&] { journal.discard(state); });
     Write(target, bytes);

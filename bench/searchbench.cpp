@@ -1,9 +1,9 @@
 // Times Find Next, Find Next Empty and Replace All over a large phrase table against one plain
 // pass over the same texts. Run a release build: searchbench [phrases]
-#include "headlesstoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/search/replaceinphrase.h"
 #include "core/search/searchrows.h"
+#include "headlesstoolkit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     base.doc().setRowTarget(last, QStringLiteral("Zielzeile: apply the changes now"));
     qsizetype units = 0;
     for (int row = 1; row <= last; ++row)
-        units += base.doc().PhraseTable().source(row).size() + base.doc().PhraseTable().target(row).size();
+        units += base.doc().PhraseTable().source(row).size() +
+                 base.doc().PhraseTable().target(row).size();
     std::printf("%d phrases, %lld units of text\n", phrases, (long long)units);
 
     EditorSession state;
@@ -90,9 +91,9 @@ int main(int argc, char **argv)
            }));
     report("a new copy of every target (allocation floor)", MedianMs(runs, fresh, [&] {
                for (int row = 1; row <= last; ++row)
-                   state.doc().setRowTarget(row,
-                                               QString(state.doc().PhraseTable().target(row).constData(),
-                                                       state.doc().PhraseTable().target(row).size()));
+                   state.doc().setRowTarget(
+                       row, QString(state.doc().PhraseTable().target(row).constData(),
+                                    state.doc().PhraseTable().target(row).size()));
            }));
     report("Find Next to the last row, match case", MedianMs(runs, fresh, [&] {
                FindNextPhrase(state, toolkit, QStringLiteral("Zielzeile"), true);

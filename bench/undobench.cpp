@@ -1,10 +1,10 @@
 // Memory and time of Replace All's undo step over a large phrase table. The baseline is the
 // same Replace All with the history dropped at once, run side by side in the same process.
 // Run a release build: undobench [phrases]
-#include "headlesstoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/search/searchrows.h"
 #include "core/undo/undocommands.h"
+#include "headlesstoolkit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

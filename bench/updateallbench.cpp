@@ -1,12 +1,12 @@
 #include "updateallbench.h"
 
-#include "headlesstoolkit.h"
 #include "core/editor/editorsession.h"
-#include "core/langfiles/inifile.h"
 #include "core/editor/loadlanguagefiles.h"
+#include "core/langfiles/inifile.h"
 #include "core/langfiles/utf8.h"
 #include "core/languages/listfiles.h"
 #include "core/languages/updateall.h"
+#include "headlesstoolkit.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 #include "headlesstoolkit.h"
 
 #include "core/editor/editorsession.h"
+#include "core/editor/rowtexts.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/utf8.h"
 #include "core/safety/journalformat.h"
-#include "core/editor/rowtexts.h"
 
 #include <QHash>
 

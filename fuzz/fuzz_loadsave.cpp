@@ -4,11 +4,11 @@
 #include "fuzzsupport.h"
 #include "headlesstoolkit.h"
 
+#include "core/document/ownvalues.h"
+#include "core/editor/loadlanguagefiles.h"
+#include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
-#include "core/editor/loadlanguagefiles.h"
-#include "core/document/ownvalues.h"
-#include "core/editor/savetargetlanguage.h"
 #include "core/langfiles/utf8.h"
 
 #include <QSet>
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(toolkit.busyDepth == 0);
     if (!loaded) {
-        FUZZ_CHECK(state.doc().PhraseTable().phraseCount() == 0 && state.doc().PhraseKeyIndex().empty());
+        FUZZ_CHECK(state.doc().PhraseTable().phraseCount() == 0 &&
+                   state.doc().PhraseKeyIndex().empty());
         FUZZ_CHECK(state.CurrentRow == -1);
         return 0;
     }

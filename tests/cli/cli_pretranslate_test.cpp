@@ -78,9 +78,9 @@ TEST_F(CliMemoryFixture, PretranslateWritesTheBytesOfTheEditorsFillAndSave)
     state.doc().setFileNames(source, byEditor);
     {
         TranslationMemory tm(memory);
-        ApplyMemoryFills(
-            state, toolkit,
-            ComputeFills(tm, state.doc().SourceLangID(), state.doc().TargetLangID(), UntranslatedRows(state.doc())));
+        ApplyMemoryFills(state, toolkit,
+                         ComputeFills(tm, state.doc().SourceLangID(), state.doc().TargetLangID(),
+                                      UntranslatedRows(state.doc())));
     }
     ASSERT_TRUE(SaveTargetLanguage(state, toolkit, false));
     const QByteArray written = ReadFileBytes(target);

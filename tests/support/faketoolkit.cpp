@@ -1,7 +1,7 @@
 #include "faketoolkit.h"
 
-#include "core/editor/selectcell.h"
 #include "core/editor/editorsession.h"
+#include "core/editor/selectcell.h"
 
 #include <gtest/gtest.h>
 

@@ -260,9 +260,9 @@ bool FindNextProblem(EditorSession &state, Toolkit &toolkit, const CheckEngine &
             pairChecks || ignoring ? TakePhraseSnapshot(state.doc()) : PhraseSnapshot();
         // The pair checks look at the whole pair at once, and the keys' own translations are
         // few: their first row after the current one bounds the search of the rows.
-        std::vector<RowFindings> early =
-            ScanOwnTargets(table, state.doc().PhraseKeyIndex(), DecodedOwnTargets(state.doc()),
-                           state.doc().SourceLangID(), state.doc().TargetLangID(), checks, engine.options);
+        std::vector<RowFindings> early = ScanOwnTargets(
+            table, state.doc().PhraseKeyIndex(), DecodedOwnTargets(state.doc()),
+            state.doc().SourceLangID(), state.doc().TargetLangID(), checks, engine.options);
         if (pairChecks)
             MergeRowFindings(early, RunPairChecks(snapshot, checks, engine.options));
         if (ignoring)

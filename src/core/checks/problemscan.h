@@ -29,7 +29,6 @@ PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc);
 // The same with the header keys the caller keeps for the loaded key index.
 PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc, QHash<int, QByteArrayList> headerKeys);
 
-
 // The decoded own translations of the keys whose own value still holds.
 QHash<int, QString> DecodedOwnTargets(const PairDocument &doc);
 // The same for the keys of one row.

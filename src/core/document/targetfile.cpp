@@ -89,8 +89,7 @@ QByteArray TargetBytesOnBase(const PairDocument &doc, const QString &path, const
     return store.Content();
 }
 
-DiskSnapshot WriteTargetOnBase(const PairDocument &doc, const QString &path,
-                               const QByteArray &base)
+DiskSnapshot WriteTargetOnBase(const PairDocument &doc, const QString &path, const QByteArray &base)
 {
     TIniFile32 store(path, base);
     TIniFile32::WriteBatch batch(store);

@@ -1,11 +1,11 @@
 #include "diskguard.h"
 
+#include "core/document/ownvalues.h"
 #include "core/document/targetfile.h"
 #include "core/langfiles/keymerge.h"
 #include "core/langfiles/utf8.h"
 #include "editorsession.h"
 #include "loadlanguagefiles.h"
-#include "core/document/ownvalues.h"
 #include "rowtexts.h"
 #include "toolkit.h"
 
@@ -17,7 +17,8 @@ namespace {
 
 bool Watched(const EditorSession &state)
 {
-    return !state.TargetOnDisk.path.isEmpty() && state.TargetOnDisk.path == state.doc().TargetFileName();
+    return !state.TargetOnDisk.path.isEmpty() &&
+           state.TargetOnDisk.path == state.doc().TargetFileName();
 }
 
 // The bytes this editor would write over the file as it was read.
@@ -52,9 +53,11 @@ void TakeTheirs(EditorSession &state, Toolkit &toolkit, const std::vector<KeyCha
             continue;
         if (change.section.compare("General", Qt::CaseInsensitive) == 0) {
             if (change.key == "LangName")
-                state.doc().setTargetLanguage(state.doc().TargetLangID(), DecodeUtf8(change.theirs));
+                state.doc().setTargetLanguage(state.doc().TargetLangID(),
+                                              DecodeUtf8(change.theirs));
             else if (change.key == "LangID")
-                state.doc().setTargetLanguage(change.theirs.trimmed().toInt(), state.doc().TargetLangName());
+                state.doc().setTargetLanguage(change.theirs.trimmed().toInt(),
+                                              state.doc().TargetLangName());
             continue;
         }
         const int position = keyPosition.value(change.section.toLower() + '\n' + change.key, -1);
@@ -80,7 +83,8 @@ void TakeTheirs(EditorSession &state, Toolkit &toolkit, const std::vector<KeyCha
         bool same = true;
         for (const int position : keysOfRow[theirs.key()]) {
             const auto their = theirs->constFind(position);
-            QByteArray value = their != theirs->cend() ? *their : WrittenValue(state.doc(), position);
+            QByteArray value =
+                their != theirs->cend() ? *their : WrittenValue(state.doc(), position);
             same = same && (values.isEmpty() || value == *values.cbegin());
             values.insert(position, std::move(value));
         }

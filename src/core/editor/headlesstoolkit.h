@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editorsession.h"
 #include "selectcell.h"
 #include "toolkit.h"
-#include "editorsession.h"
 
 #include <QStringList>
 

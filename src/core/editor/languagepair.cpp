@@ -1,8 +1,8 @@
 #include "languagepair.h"
 
 #include "core/langfiles/fileerror.h"
-#include "core/langfiles/utf8.h"
 #include "core/langfiles/filenames.h"
+#include "core/langfiles/utf8.h"
 
 #include <QFileInfo>
 #include <QHash>

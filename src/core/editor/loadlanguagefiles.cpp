@@ -119,8 +119,8 @@ bool LoadLanguageFiles(EditorSession &state, Toolkit &toolkit, const QString &so
         });
     // Built aside, so a failure leaves the editing state as it was.
     LanguagePair pair =
-        MergeLanguageFiles(std::move(files), state.doc().TargetLangID(), state.doc().TargetLangName(),
-                           [&toolkit](qint64 done, qint64 total) {
+        MergeLanguageFiles(std::move(files), state.doc().TargetLangID(),
+                           state.doc().TargetLangName(), [&toolkit](qint64 done, qint64 total) {
                                toolkit.loadProgress(LoadStage::Merging, done, total);
                            });
     TakeLanguagePair(state, std::move(pair));
@@ -128,10 +128,10 @@ bool LoadLanguageFiles(EditorSession &state, Toolkit &toolkit, const QString &so
         state.doc().setSourceHash(sourceHash.get());
     const QString recordProblem = OpenReviewRecord(state.doc(), targetPath);
 
-    toolkit.setMenuItemEnabled(MenuItem::GermanEnglish,
-                               state.doc().SourceLangID() == 1031 && state.doc().TargetLangID() == 1033);
-    toolkit.setMenuItemEnabled(MenuItem::GermanFrench,
-                               state.doc().SourceLangID() == 1031 && state.doc().TargetLangID() == 1036);
+    toolkit.setMenuItemEnabled(MenuItem::GermanEnglish, state.doc().SourceLangID() == 1031 &&
+                                                            state.doc().TargetLangID() == 1033);
+    toolkit.setMenuItemEnabled(MenuItem::GermanFrench, state.doc().SourceLangID() == 1031 &&
+                                                           state.doc().TargetLangID() == 1036);
     toolkit.setPaneCaptions(state.doc().SourceLangName(), state.doc().TargetLangName());
     toolkit.loadProgress(LoadStage::Showing, 0, 1);
     toolkit.tableReset();
@@ -146,8 +146,8 @@ bool LoadLanguageFiles(EditorSession &state, Toolkit &toolkit, const QString &so
     WideGridEditorSelectCell(state, toolkit, 1);
 
     if (!state.doc().MalformedTargetKeys().isEmpty())
-        toolkit.showMessage(
-            UnreadableValuesNotice(state.doc().PhraseKeyIndex(), state.doc().MalformedTargetKeys(), targetPath));
+        toolkit.showMessage(UnreadableValuesNotice(state.doc().PhraseKeyIndex(),
+                                                   state.doc().MalformedTargetKeys(), targetPath));
     if (!recordProblem.isEmpty())
         toolkit.showMessage(recordProblem);
     return true;

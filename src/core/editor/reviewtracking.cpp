@@ -1,10 +1,10 @@
 #include "reviewtracking.h"
 
+#include "core/document/ownvalues.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
 #include "editorsession.h"
-#include "core/document/ownvalues.h"
 #include "reviewrecord.h"
 
 #include <QDir>

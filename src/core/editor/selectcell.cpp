@@ -1,10 +1,10 @@
 #include "selectcell.h"
 
-#include "toolkit.h"
-#include "editorsession.h"
 #include "core/document/ownvalues.h"
 #include "core/langfiles/phrasecodec.h"
+#include "editorsession.h"
 #include "recordededit.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "properties.h"
 
 #include "core/editor/editorsession.h"
-#include "languagecatalogue.h"
 #include "core/editor/recordededit.h"
 #include "core/undo/undocommands.h"
+#include "languagecatalogue.h"
 
 void ApplyProperties(EditorSession &state, std::optional<int> selectedLangID, const QString &name)
 {

@@ -1,10 +1,10 @@
 #include "selectlanguagesflow.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/editorsession.h"
-#include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/editor/toolkit.h"
+#include "core/langfiles/fileerror.h"
 #include "languagecatalogue.h"
 
 bool ApplyLanguageChoice(EditorSession &state, Toolkit &toolkit, const LocaleProvider &locale,
@@ -30,7 +30,8 @@ bool ApplyLanguageChoice(EditorSession &state, Toolkit &toolkit, const LocalePro
     }
 
     try {
-        if (LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName())) {
+        if (LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                              state.doc().TargetFileName())) {
             if (!choice.folder.isEmpty())
                 state.ProgramFolder = choice.folder;
             return true;

@@ -10,7 +10,6 @@
 class ReferenceTable;
 class PhraseTable;
 
-
 // Whether `text` holds `phrase` as whole words: any case, blanks and line breaks between the
 // words count as one blank. An empty phrase is in no text.
 bool HoldsPhrase(const QString &text, const QString &phrase);

@@ -18,9 +18,8 @@ constexpr int MasterLangID = 1031;
 } // namespace
 
 StatePairs::StatePairs(const PairDocument &doc)
-    : m_doc(doc), m_keys(doc.PhraseKeyIndex().identity()),
-      m_keyCount(doc.PhraseKeyIndex().size()), m_rows(doc.PhraseTable().rowCount()),
-      m_seen(size_t(m_rows), false)
+    : m_doc(doc), m_keys(doc.PhraseKeyIndex().identity()), m_keyCount(doc.PhraseKeyIndex().size()),
+      m_rows(doc.PhraseTable().rowCount()), m_seen(size_t(m_rows), false)
 {
 }
 

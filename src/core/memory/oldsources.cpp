@@ -1,7 +1,7 @@
 #include "oldsources.h"
 
-#include "core/editor/editorsession.h"
 #include "core/document/ownvalues.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasecodec.h"

@@ -1,9 +1,9 @@
 #include "pretranslate.h"
 
+#include "core/document/targetfile.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/languagepair.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/document/targetfile.h"
 #include "core/langfiles/disksnapshot.h"
 #include "core/langfiles/fileerror.h"
 #include "memoryfill.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/editor/editorsession.h"
 #include "core/document/ownvalues.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/recordededit.h"
 #include "core/editor/selectcell.h"
 #include "core/editor/toolkit.h"
@@ -89,7 +89,8 @@ int confirmKeys(PairDocument &doc, int firstRow, int endRow,
 
 int ConfirmRow(EditorSession &state, Toolkit &toolkit, int row)
 {
-    if (!state.doc().reviewState().tracking || row < 1 || row >= state.doc().PhraseTable().rowCount())
+    if (!state.doc().reviewState().tracking || row < 1 ||
+        row >= state.doc().PhraseTable().rowCount())
         return 0;
     // Typing in the pane is committed first, which confirms the row by itself.
     if (row == state.CurrentRow)
@@ -108,9 +109,8 @@ int ConfirmAll(PairDocument &doc)
 {
     if (!doc.reviewState().tracking)
         return 0;
-    return confirmKeys(doc, 1, doc.PhraseTable().rowCount(), [&doc](int position) {
-        return ConfirmKey(doc, position).has_value();
-    });
+    return confirmKeys(doc, 1, doc.PhraseTable().rowCount(),
+                       [&doc](int position) { return ConfirmKey(doc, position).has_value(); });
 }
 
 void SetTracking(PairDocument &doc, bool on, const SourceHistory *history)

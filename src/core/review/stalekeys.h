@@ -4,8 +4,8 @@
 // record's file and the part it plays in loading, editing, undoing and saving live in the
 // editing state's folder (reviewrecord.h, reviewtracking.h), as the load and the save call them.
 
-#include "core/editor/reviewrecord.h"
 #include "core/document/reviewstate.h"
+#include "core/editor/reviewrecord.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasetable.h"
 
@@ -21,8 +21,8 @@ class Toolkit;
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
 // record's, else the version history's (when `history` is given), else unknown (not stale).
-// Fills state.doc().reviewState().staleKey, staleKeys and oldSource (from the history, else from what the
-// translation memory told, state.doc().reviewState().memorySource).
+// Fills state.doc().reviewState().staleKey, staleKeys and oldSource (from the history, else from
+// what the translation memory told, state.doc().reviewState().memorySource).
 void JudgeStaleKeys(PairDocument &doc, const SourceHistory *history);
 
 // Old source texts (decoded) by key position from elsewhere than the history (the

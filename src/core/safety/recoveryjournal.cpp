@@ -119,8 +119,9 @@ JournalBase CurrentJournalBase(const EditorSession &state)
     JournalBase base;
     base.sourceFile = state.doc().SourceFileName();
     base.targetFile = state.doc().TargetFileName();
-    base.sourceHash =
-        !state.doc().SourceHash().isEmpty() ? state.doc().SourceHash() : HashOfFile(state.doc().SourceFileName());
+    base.sourceHash = !state.doc().SourceHash().isEmpty()
+                          ? state.doc().SourceHash()
+                          : HashOfFile(state.doc().SourceFileName());
     base.targetHash = state.TargetOnDisk.path == state.doc().TargetFileName()
                           ? state.TargetOnDisk.hash
                           : HashOfFile(state.doc().TargetFileName());
@@ -188,7 +189,8 @@ void RecoveryJournal::rebaseline(const EditorSession &state)
 
 bool RecoveryJournal::follows(const EditorSession &state) const
 {
-    return m_base.sourceFile == state.doc().SourceFileName() && m_base.targetFile == state.doc().TargetFileName() &&
+    return m_base.sourceFile == state.doc().SourceFileName() &&
+           m_base.targetFile == state.doc().TargetFileName() &&
            m_written.rowCount() == state.doc().PhraseTable().rowCount();
 }
 
@@ -280,9 +282,9 @@ int RecoveryJournal::sync(const EditorSession &state, const Toolkit &toolkit)
     for (const int row : candidates) {
         if (row < 1 || row >= state.doc().PhraseTable().rowCount())
             continue;
-        const bool same = row == shown && typed
-                              ? *typed == m_written.target(row)
-                              : state.doc().PhraseTable().targetUtf8(row) == m_written.targetUtf8(row);
+        const bool same = row == shown && typed ? *typed == m_written.target(row)
+                                                : state.doc().PhraseTable().targetUtf8(row) ==
+                                                      m_written.targetUtf8(row);
         if (same)
             continue;
         lines += JournalRecord(now, row, textOf(row));

@@ -46,7 +46,8 @@ int OfferRecovery(EditorSession &state, Toolkit &toolkit, RecoveryJournal &journ
     int restored = 0;
     std::optional<qint64> keep;
     try {
-        if (!state.ReadOnlyTarget.isEmpty() && state.ReadOnlyTarget == state.doc().TargetFileName()) {
+        if (!state.ReadOnlyTarget.isEmpty() &&
+            state.ReadOnlyTarget == state.doc().TargetFileName()) {
             journal.begin(state); // its journals belong to the editor that holds it
             return 0;
         }

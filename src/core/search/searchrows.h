@@ -28,7 +28,8 @@ inline QString PhrasesChangedText(int count)
 
 // Find Next: selects the next row whose source or target text contains the find text, or
 // shows "No match found.". Returns true when a row was selected.
-bool FindNextPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase);
+bool FindNextPhrase(EditorSession &state, Toolkit &toolkit, const QString &findText,
+                    bool matchCase);
 
 // Find Next Empty: selects the next row whose target text is empty, or shows
 // "No (more) empty field found.".
@@ -41,7 +42,8 @@ bool FindPreviousPhrase(EditorSession &state, Toolkit &toolkit, const QString &f
 bool FindPreviousEmptyTarget(EditorSession &state, Toolkit &toolkit);
 
 // The Replace dialog's Find Next: as FindNextPhrase, over the target texts only.
-bool FindNextTarget(EditorSession &state, Toolkit &toolkit, const QString &findText, bool matchCase);
+bool FindNextTarget(EditorSession &state, Toolkit &toolkit, const QString &findText,
+                    bool matchCase);
 
 // The Replace dialog's Replace: replaces in the target text of the grid's current row when it
 // contains the find text, then runs FindNextTarget. The row shown in the panes is committed

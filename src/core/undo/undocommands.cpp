@@ -29,7 +29,8 @@ void applyStep(EditorSession &state, Toolkit &toolkit, const EditStep &step, Dir
     }
     ApplyReviewChanges(state.doc(), step.reviews, back);
     state.doc().setUntranslatedCount(back ? step.untranslatedBefore : step.untranslatedAfter);
-    state.doc().setTargetLanguage(back ? step.langIdBefore : step.langIdAfter, back ? step.langNameBefore : step.langNameAfter);
+    state.doc().setTargetLanguage(back ? step.langIdBefore : step.langIdAfter,
+                                  back ? step.langNameBefore : step.langNameAfter);
     // The shown row is shown anew below: nothing is left to count.
     state.History.setUncounted(0);
 }
@@ -141,9 +142,11 @@ bool RevertToSaved(EditorSession &state, Toolkit &toolkit)
         return false;
     if (!clean) {
         // The saved state has left the history: read it again.
-        if (state.doc().TargetFileName().isEmpty() || !QFileInfo(state.doc().TargetFileName()).isFile())
+        if (state.doc().TargetFileName().isEmpty() ||
+            !QFileInfo(state.doc().TargetFileName()).isFile())
             return false;
-        return LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName());
+        return LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                 state.doc().TargetFileName());
     }
     int first = -1;
     while (history.index() != *clean) {

@@ -7,8 +7,8 @@
 #include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
-#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/inifile.h"
@@ -214,9 +214,9 @@ void ProblemsPanel::IgnoreCurrentFinding()
     EditorSession &state = m_shell.state();
     // A finding of the row's text is not one of the keys that hold a text of their own.
     for (size_t i = 0; i < state.doc().PhraseKeyIndex().size(); ++i)
-        if (finding.key >= 0
-                ? int(i) == finding.key
-                : state.doc().PhraseKeyIndex().phrase(i) + 1 == row && !KeptOwnValue(state.doc(), int(i)))
+        if (finding.key >= 0 ? int(i) == finding.key
+                             : state.doc().PhraseKeyIndex().phrase(i) + 1 == row &&
+                                   !KeptOwnValue(state.doc(), int(i)))
             IgnoreFinding(state.doc(), int(i), finding.check);
     StartScan();
     emit m_shell.events().findingIgnored();
@@ -431,13 +431,14 @@ void ProblemsPanel::CheckDirtyRows()
             continue;
         std::vector<RowFindings> checked{
             {row, CheckEngine::Run(checks, m_engine.options,
-                                   RowCheckInput(table, row, state.doc().SourceLangID(), state.doc().TargetLangID(),
-                                                 m_headerKeys))}};
+                                   RowCheckInput(table, row, state.doc().SourceLangID(),
+                                                 state.doc().TargetLangID(), m_headerKeys))}};
         // The keys with a translation of their own, while it holds, each alone.
         const QHash<int, QString> own = DecodedOwnTargetsOfRow(state.doc(), row);
         MergeRowFindings(checked,
-                         ScanOwnTargets(table, state.doc().PhraseKeyIndex(), own, state.doc().SourceLangID(),
-                                        state.doc().TargetLangID(), checks, m_engine.options));
+                         ScanOwnTargets(table, state.doc().PhraseKeyIndex(), own,
+                                        state.doc().SourceLangID(), state.doc().TargetLangID(),
+                                        checks, m_engine.options));
         // What the translator ignored stays quiet when the row is committed again.
         DropIgnoredFindings(checked, table, state.doc().PhraseKeyIndex(), own, m_firstKey,
                             state.doc().Review().record);

@@ -86,7 +86,8 @@ void GlossaryController::reload()
 void GlossaryController::setGlossary(std::shared_ptr<const Glossary> glossary)
 {
     m_glossary = std::move(glossary);
-    m_highlighter->setGlossary(m_glossary, PrimaryLanguageOfLangId(m_shell.state().doc().SourceLangID()));
+    m_highlighter->setGlossary(m_glossary,
+                               PrimaryLanguageOfLangId(m_shell.state().doc().SourceLangID()));
     // The check joins with the first glossary; the Checks menu stays as it was until then.
     if (m_glossary || m_checkAdded) {
         m_problems.engine().addCheck(MakeGlossaryCheck(m_glossary));

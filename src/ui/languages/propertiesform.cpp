@@ -2,15 +2,16 @@
 #include "ui/editor/accessibletext.h"
 
 #include "core/editor/editorsession.h"
-#include "languagecombo.h"
 #include "core/languages/properties.h"
+#include "languagecombo.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &locale, QWidget *parent)
+TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &locale,
+                                 QWidget *parent)
     : QDialog(parent), m_state(state), m_locale(locale)
 {
     setObjectName(QStringLiteral("PropertiesForm"));

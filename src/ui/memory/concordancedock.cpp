@@ -93,7 +93,8 @@ void ConcordanceDock::search(const QString &phrase)
     if (const auto table = m_references.table()) {
         ++m_waiting;
         QThreadPool::globalInstance()->start([self = QPointer<ConcordanceDock>(this), ticket,
-                                              phrase, table, rows = m_shell.state().doc().PhraseTable()] {
+                                              phrase, table,
+                                              rows = m_shell.state().doc().PhraseTable()] {
             auto hits = SearchReferences(*table, rows, phrase, MaxHits);
             QMetaObject::invokeMethod(
                 self, [self, ticket, hits = std::move(hits)] { self->addHits(ticket, hits); },

@@ -2,8 +2,8 @@
 #include "core/editor/counted.h"
 
 #include "concordancedock.h"
-#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
@@ -204,8 +204,8 @@ void MemoryPanel::showMatches(quint64 ticket, const std::vector<MemoryMatch> &ma
         if (!(m.similarity == 100 && m.target == state.doc().PhraseTable().target(row)))
             useful.push_back(m);
     }
-    m_dock->showSuggestions(state.doc().PhraseTable().source(row), m_references->forRow(row), useful,
-                            false);
+    m_dock->showSuggestions(state.doc().PhraseTable().source(row), m_references->forRow(row),
+                            useful, false);
 }
 
 void MemoryPanel::insertSuggestion(int n)

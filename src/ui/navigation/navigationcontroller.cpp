@@ -2,16 +2,16 @@
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
 
-#include "ui/editor/gridselectionmodel.h"
-#include "core/editor/toolkit.h"
-#include "filterbar.h"
-#include "ui/editor/filterproxymodel.h"
-#include "gotokeydialog.h"
 #include "core/editor/editorsession.h"
+#include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
+#include "filterbar.h"
+#include "gotokeydialog.h"
 #include "rowmarks.h"
 #include "statisticswindow.h"
+#include "ui/editor/filterproxymodel.h"
+#include "ui/editor/gridselectionmodel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -268,7 +268,8 @@ void NavigationController::filterStep()
     if (!shownAdded)
         sourceRows.push_back(shown - 1);
     applyRows(std::move(sourceRows), true);
-    m_bar->setCount(m_shell.gridFilter()->shownCount(), m_shell.state().doc().PhraseTable().phraseCount());
+    m_bar->setCount(m_shell.gridFilter()->shownCount(),
+                    m_shell.state().doc().PhraseTable().phraseCount());
 }
 
 void NavigationController::applyRows(std::vector<int> sourceRows, bool filtering)
@@ -297,7 +298,8 @@ void NavigationController::rowRevealed(int tableRow)
     m_bar->setNote(QStringLiteral("Row %1 does not match the filter; shown until the filter "
                                   "changes.")
                        .arg(tableRow));
-    m_bar->setCount(m_shell.gridFilter()->shownCount(), m_shell.state().doc().PhraseTable().phraseCount());
+    m_bar->setCount(m_shell.gridFilter()->shownCount(),
+                    m_shell.state().doc().PhraseTable().phraseCount());
 }
 
 // Loads.
@@ -378,8 +380,10 @@ void NavigationController::goToKey()
 void NavigationController::showStatistics()
 {
     const EditorSession &state = m_shell.state();
-    const QString title = state.doc().SourceLangName() + QStringLiteral(" \u2192 ") + state.doc().TargetLangName();
-    StatisticsInput input = SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
+    const QString title =
+        state.doc().SourceLangName() + QStringLiteral(" \u2192 ") + state.doc().TargetLangName();
+    StatisticsInput input =
+        SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
     input.tracking = state.doc().Review().tracking;
     input.staleKey = state.doc().Review().staleKey;
     m_statistics->count(std::move(input), title);

@@ -2,8 +2,8 @@
 
 #include "core/checks/sourcechangedcheck.h"
 #include "core/editor/counted.h"
-#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/history/sourcehistory.h"
 #include "core/langfiles/fileerror.h"
@@ -216,7 +216,8 @@ void ReviewController::startHistory(bool adopting)
                           QStringLiteral("/history");
     // Where the record holds only the hash of an old source, the memory may know its text.
     MemoryAsk memory{ChooseMemoryPath(ReadMemorySettings(m_shell.settingsFile())),
-                     state.doc().SourceLangID(), state.doc().TargetLangID(), OldSourceQueries(state.doc())};
+                     state.doc().SourceLangID(), state.doc().TargetLangID(),
+                     OldSourceQueries(state.doc())};
     m_pool.start([self, generation, cancel = m_cancel, master = state.doc().SourceFileName(),
                   target = state.doc().TargetFileName(), cache, memory = std::move(memory)] {
         const auto progress = [self, generation](int done, int total) {

@@ -1,9 +1,9 @@
 #include "safetykeeper.h"
 
-#include "core/editor/toolkit.h"
 #include "core/editor/diskguard.h"
-#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
+#include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/safety/recoveryoffer.h"
 #include "ui/editor/editorshell.h"
@@ -39,8 +39,8 @@ SafetyKeeper::~SafetyKeeper() = default;
 
 void SafetyKeeper::pairLoaded()
 {
-    if (m_lockedTarget != m_state.doc().TargetFileName() || m_state.doc().TargetFileName().isEmpty() ||
-        !m_lock.held()) {
+    if (m_lockedTarget != m_state.doc().TargetFileName() ||
+        m_state.doc().TargetFileName().isEmpty() || !m_lock.held()) {
         LockTarget(m_state, m_toolkit, m_lock);
         m_lockedTarget = m_state.doc().TargetFileName();
     }
@@ -75,7 +75,8 @@ void SafetyKeeper::closed()
 void SafetyKeeper::syncJournal()
 {
     try {
-        if (!m_journal.follows(m_state) && m_state.TargetOnDisk.path == m_state.doc().TargetFileName() &&
+        if (!m_journal.follows(m_state) &&
+            m_state.TargetOnDisk.path == m_state.doc().TargetFileName() &&
             !m_state.doc().TargetFileName().isEmpty() && !m_state.TargetModified)
             m_journal.begin(m_state); // loaded by a command that did not say so
         m_journal.sync(m_state, m_toolkit);
@@ -90,8 +91,8 @@ void SafetyKeeper::syncJournal()
 
 void SafetyKeeper::showReadOnly()
 {
-    const bool readOnly =
-        !m_state.ReadOnlyTarget.isEmpty() && m_state.ReadOnlyTarget == m_state.doc().TargetFileName();
+    const bool readOnly = !m_state.ReadOnlyTarget.isEmpty() &&
+                          m_state.ReadOnlyTarget == m_state.doc().TargetFileName();
     QString title = m_window.windowTitle();
     if (title.endsWith(ReadOnlyMark))
         title.chop(ReadOnlyMark.size());

@@ -102,7 +102,8 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     m_navigation->restoreWindow(); // only when the settings file holds a section of ours
 
     // FormCreate.
-    setWindowTitle(QStringLiteral("Glossmith ") + QString::fromLatin1(m_state.doc().EditorVersion()));
+    setWindowTitle(QStringLiteral("Glossmith ") +
+                   QString::fromLatin1(m_state.doc().EditorVersion()));
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     new ReviewController(*this);
@@ -246,7 +247,8 @@ void TMainForm::FormShow()
 
     bool loaded = false;
     if (!m_state.doc().SourceFileName().isEmpty() && !m_state.doc().TargetFileName().isEmpty() &&
-        QFileInfo(m_state.doc().SourceFileName()).isFile() && QFileInfo(m_state.doc().TargetFileName()).isFile())
+        QFileInfo(m_state.doc().SourceFileName()).isFile() &&
+        QFileInfo(m_state.doc().TargetFileName()).isFile())
         loaded = LoadPair(m_state.doc().SourceFileName(), m_state.doc().TargetFileName());
     // A pair remembered from another folder: that folder's files are the ones to list.
     if (loaded && m_settingsBesideProgram)
@@ -341,10 +343,11 @@ bool TMainForm::FormCloseQuery()
 void TMainForm::FormClose()
 {
     try {
-        WriteSettings(m_settingsFile, m_state.doc().SourceFileName(), m_state.doc().TargetFileName(),
-                      m_programFolder);
+        WriteSettings(m_settingsFile, m_state.doc().SourceFileName(),
+                      m_state.doc().TargetFileName(), m_programFolder);
         if (!m_settingsBesideProgram)
-            WritePairPaths(m_settingsFile, m_state.doc().SourceFileName(), m_state.doc().TargetFileName());
+            WritePairPaths(m_settingsFile, m_state.doc().SourceFileName(),
+                           m_state.doc().TargetFileName());
         m_navigation->saveWindow();
     } catch (const FileError &error) {
         // The pair is only not remembered; that is no reason to keep the user from quitting.

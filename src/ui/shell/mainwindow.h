@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/editor/editorsession.h"
 #include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
 #include "editorwindow.h"
 
 #include <array>

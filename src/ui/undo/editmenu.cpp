@@ -1,13 +1,13 @@
 #include "editmenu.h"
 
-#include "core/editor/editorsession.h"
-#include "core/editor/editorevents.h"
-#include "ui/editor/editorshell.h"
-#include "ui/editor/phrasegridmodel.h"
 #include "core/document/ownvalues.h"
-#include "core/undo/undocommands.h"
+#include "core/editor/editorevents.h"
+#include "core/editor/editorsession.h"
 #include "core/langfiles/phrasecodec.h"
+#include "core/undo/undocommands.h"
+#include "ui/editor/editorshell.h"
 #include "ui/editor/panereplace.h"
+#include "ui/editor/phrasegridmodel.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -62,8 +62,9 @@ TEST_F(ProblemScan, FindsTheRowsWithProblems)
     // Edits after the snapshot do not reach it.
     state.doc().setRowTarget(2, "%s öffnen");
     EXPECT_EQ(ScanRows(snapshot, engine.enabledChecks(), engine.options).size(), 3u);
-    EXPECT_EQ(ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options).size(),
-              2u);
+    EXPECT_EQ(
+        ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options).size(),
+        2u);
 }
 
 TEST_F(ProblemScan, FindNextProblemMovesThroughTheRowChange)
@@ -104,7 +105,8 @@ TEST(OwnTargets, EachKeyIsScannedAndFoundByItsOwnText)
                                          {{2, "Impression"}, {4, "Astuce]"}, {5, "Suite"}});
     state.doc().take(std::move(pair));
     CheckEngine engine;
-    const auto rows = ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options);
+    const auto rows =
+        ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].row, 2);
     ASSERT_EQ(rows[0].findings.size(), 1u);
@@ -125,7 +127,8 @@ TEST(OwnTargets, EachKeyIsScannedAndFoundByItsOwnText)
     // A new text for the row: the save writes it into every key, the own ones are gone.
     toolkit.setGridRow(1);
     state.doc().setRowTarget(2, "Imprimer %s !");
-    const auto after = ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options);
+    const auto after =
+        ScanRows(TakePhraseSnapshot(state.doc()), engine.enabledChecks(), engine.options);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].row, 3);
     EXPECT_TRUE(FindNextProblem(state, toolkit, engine, headerKeys));

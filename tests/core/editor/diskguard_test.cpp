@@ -3,10 +3,10 @@
 #include "faketoolkit.h"
 #include "testfiles.h"
 
+#include "core/editor/diskguard.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
-#include "core/editor/diskguard.h"
 #include "core/langfiles/keymerge.h"
 
 #include <QDateTime>
@@ -99,7 +99,8 @@ TEST(DiskGuard, SaveMergesTheirKeysWithOurs)
     EXPECT_EQ(e.toolkit.shown[0].size(), 3u); // Open theirs, Save ours, About theirs
     EXPECT_EQ(ReadFileBytes(e.target),
               Target("Aufmachen", "Sichern", "Ende") + "\r\n[Help]\r\nAbout=Über\r\n");
-    EXPECT_EQ(e.state.doc().PhraseTable().target(1), "Aufmachen"); // the table shows what was merged
+    EXPECT_EQ(e.state.doc().PhraseTable().target(1),
+              "Aufmachen"); // the table shows what was merged
     EXPECT_FALSE(e.state.TargetModified);
 
     // The merged file is the new base: the next save asks nothing.

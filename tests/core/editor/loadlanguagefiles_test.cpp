@@ -1,8 +1,8 @@
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
-#include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/langfiles/disksnapshot.h"
+#include "core/langfiles/fileerror.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>

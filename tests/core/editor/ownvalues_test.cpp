@@ -1,11 +1,11 @@
-#include "faketoolkit.h"
+#include "core/document/ownvalues.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
-#include "core/document/ownvalues.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/updateall.h"
-#include "testfiles.h"
 #include "core/undo/undocommands.h"
+#include "faketoolkit.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 

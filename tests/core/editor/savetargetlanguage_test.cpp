@@ -36,8 +36,10 @@ struct Editor
     Editor() { state.ProgramFolder = dir.root(); }
     void load(const QByteArray &target)
     {
-        state.doc().setFileNames(dir.write("German.lng", German), target.isNull() ? QString() : dir.write("English.lng", target));
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
+        state.doc().setFileNames(dir.write("German.lng", German),
+                                 target.isNull() ? QString() : dir.write("English.lng", target));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                      state.doc().TargetFileName()));
     }
 };
 
@@ -209,7 +211,8 @@ TEST(SaveTargetLanguageMends, NulCharactersAreDropped)
 {
     Editor e;
     e.load(CrLfLines({"[Menu]", "Open=Open"}));
-    e.state.doc().setTargetLanguage(e.state.doc().TargetLangID(), QStringLiteral("Eng") + QChar(0) + QStringLiteral("lish"));
+    e.state.doc().setTargetLanguage(e.state.doc().TargetLangID(),
+                                    QStringLiteral("Eng") + QChar(0) + QStringLiteral("lish"));
     e.toolkit.type(QStringLiteral("Op") + QChar(0) + QStringLiteral("en it"));
     ASSERT_TRUE(SaveTargetLanguage(e.state, e.toolkit, false));
     EXPECT_FALSE(e.dir.read("English.lng").contains('\0'));

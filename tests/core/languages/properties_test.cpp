@@ -1,6 +1,6 @@
-#include "fakelocaleprovider.h"
 #include "core/editor/editorsession.h"
 #include "core/languages/properties.h"
+#include "fakelocaleprovider.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

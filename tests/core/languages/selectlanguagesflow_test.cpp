@@ -1,8 +1,8 @@
-#include "fakelocaleprovider.h"
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/selectlanguagesflow.h"
+#include "fakelocaleprovider.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -52,8 +52,9 @@ protected:
     };
     Shown shown() const
     {
-        return {state.doc().SourceFileName(), state.doc().TargetFileName(), state.doc().TargetLangID(),
-                state.doc().TargetLangName(), state.doc().PhraseTable().phraseCount()};
+        return {state.doc().SourceFileName(), state.doc().TargetFileName(),
+                state.doc().TargetLangID(), state.doc().TargetLangName(),
+                state.doc().PhraseTable().phraseCount()};
     }
 
     TestFolder dir;

@@ -1,8 +1,8 @@
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
 #include "core/languages/updateall.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -51,7 +51,8 @@ protected:
     void open(const QString &source, const QString &target)
     {
         state.doc().setFileNames(dir.path(source), dir.path(target));
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                      state.doc().TargetFileName()));
     }
 
     TestFolder dir;

@@ -1,11 +1,11 @@
 // Filling the memory from language files and filling rows from it, over real files.
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/memory/memoryfill.h"
 #include "core/memory/memoryimport.h"
 #include "core/memory/pretranslate.h"
 #include "core/memory/translationmemory.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +92,8 @@ TEST_F(MemoryFolderTest, FillTakesOnlyExactMatchesIntoEmptyRows)
 
     Editor editor;
     editor.load(german, dir.write("English.lng", EnglishFile));
-    ASSERT_EQ(editor.state.doc().UntranslatedCount(), 1);     // Beenden
-    editor.state.doc().setRowTarget(1, QString()); // Öffnen emptied by hand: no match there
+    ASSERT_EQ(editor.state.doc().UntranslatedCount(), 1); // Beenden
+    editor.state.doc().setRowTarget(1, QString());        // Öffnen emptied by hand: no match there
     editor.state.doc().addToUntranslatedCount(1);
 
     const auto fills = ComputeFills(memory, 1031, 1033, UntranslatedRows(editor.state.doc()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

@@ -103,7 +103,7 @@ TEST_F(Filter, ChangedInThisSessionFollowsTheEditsNotTheRewrites)
     // A stored "\r" is dropped when a row is moved through; that is no change.
     const int rewritten =
         state.doc().appendPhrase(QStringLiteral("Neu"), QStringLiteral("Exit\\rNow"));
-    state.doc().markTextsLoaded();                                   // the texts at load
+    state.doc().markTextsLoaded();                                 // the texts at load
     state.doc().setRowTarget(2, QStringLiteral("Save"));           // translated
     state.doc().setRowTarget(3, QString());                        // erased
     state.doc().setRowTarget(5, QStringLiteral("x\\~y is equal")); // typed back as it was
@@ -155,11 +155,12 @@ TEST_F(Filter, SourceChangedMatchesRowsWithAStaleKeyOnly)
         for (const PhraseKey &key : state.doc().PhraseKeyIndex())
             for (const QByteArray &stale : c.stale)
                 if (key.text() == stale)
-                    state.doc().reviewState().record.confirmed.insert(ReviewKeyId(key),
-                                                         SourceTextHash(u"an older text"));
+                    state.doc().reviewState().record.confirmed.insert(
+                        ReviewKeyId(key), SourceTextHash(u"an older text"));
         RejudgeStaleKeys(state.doc());
         FilterSettings settings;
         settings.state = PhraseState::SourceChanged;
-        EXPECT_EQ(rows(settings, [this](int row) { return RowIsStale(state.doc(), row); }), c.expected);
+        EXPECT_EQ(rows(settings, [this](int row) { return RowIsStale(state.doc(), row); }),
+                  c.expected);
     }
 }

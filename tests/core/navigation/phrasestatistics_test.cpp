@@ -32,8 +32,8 @@ using Statistics = NavigationPair;
 
 TEST_F(Statistics, CountsTheFileAndEverySection)
 {
-    const PairStatistics stats =
-        ComputeStatistics(SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex()));
+    const PairStatistics stats = ComputeStatistics(
+        SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex()));
     // keys, phrases, untranslated, words source/target, characters source/target
     EXPECT_EQ(stats.file, (TextCounts{8, 6, 3, 14, 7, 77, 25}));
     EXPECT_EQ(stats.file.untranslated, state.doc().UntranslatedCount());
@@ -48,8 +48,8 @@ TEST_F(Statistics, CountsTheFileAndEverySection)
 TEST_F(Statistics, AnEditCountsOnceCommitted)
 {
     state.doc().setRowTarget(2, QStringLiteral("Save"));
-    const PairStatistics stats =
-        ComputeStatistics(SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex()));
+    const PairStatistics stats = ComputeStatistics(
+        SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex()));
     EXPECT_EQ(stats.file.untranslated, 2);
     EXPECT_EQ(stats.file.targetWords, 8);
     EXPECT_EQ(stats.sections[0].counts.translated(), 3);
@@ -57,7 +57,8 @@ TEST_F(Statistics, AnEditCountsOnceCommitted)
 
 TEST_F(Statistics, CountsStaleKeysAndTheirPhrasesOnlyWhileTracking)
 {
-    StatisticsInput input = SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
+    StatisticsInput input =
+        SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
     const auto key = [&](size_t i) { return QString::fromUtf8(input.keys[i].text()); };
     ASSERT_EQ(key(0), QStringLiteral("Menu:Open"));
     ASSERT_EQ(key(3), QStringLiteral("Menu:Again"));

@@ -70,7 +70,8 @@ struct ConfirmedPair
     // The pair as a load finds it.
     void load(EditorSession &state) const
     {
-        const PairReview told = ReviewPair(state.doc(), ReadLanguagePair(master, target), master, target);
+        const PairReview told =
+            ReviewPair(state.doc(), ReadLanguagePair(master, target), master, target);
         EXPECT_TRUE(told.problems.isEmpty() && told.notices.isEmpty());
     }
 };

@@ -36,7 +36,8 @@ struct Editor
     {
         state.ProgramFolder = dir.root();
         state.doc().setFileNames(dir.path("English.lng"), dir.path("Deutsch.lng"));
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
+        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                      state.doc().TargetFileName()));
     }
     void edit(int row, const char *text)
     {

@@ -2,11 +2,11 @@
 // offered on the next start and its replay saves the same bytes as an editor never killed.
 #include "journalfixture.h"
 
+#include "core/editor/diskguard.h"
 #include "core/editor/editorsession.h"
-#include "core/langfiles/fileerror.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
-#include "core/editor/diskguard.h"
+#include "core/langfiles/fileerror.h"
 #include "core/safety/recoveryjournal.h"
 #include "core/safety/recoveryoffer.h"
 #include "core/undo/undocommands.h"

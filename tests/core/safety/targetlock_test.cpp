@@ -120,7 +120,8 @@ struct Editor
         state.doc().setFileNames(
             dir.write("English.lng", CrLfLines({"[Menu]", "Open=Open", "Save=Save"})),
             dir.write("Deutsch.lng", CrLfLines({"[Menu]", "Open=Öffnen"})));
-        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
+        EXPECT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                      state.doc().TargetFileName()));
     }
 };
 
@@ -302,9 +303,10 @@ TEST(TargetLock, RestartAfterACrashOffersTheJournalOnly)
     ASSERT_TRUE(Eventually([crashed] { return ProcessState(crashed) == 'Z'; }));
 
     Editor restarted;
-    restarted.state.doc().setFileNames(e.state.doc().SourceFileName(), e.state.doc().TargetFileName());
-    ASSERT_TRUE(LoadLanguageFiles(restarted.state, restarted.toolkit, e.state.doc().SourceFileName(),
-                                  e.state.doc().TargetFileName()));
+    restarted.state.doc().setFileNames(e.state.doc().SourceFileName(),
+                                       e.state.doc().TargetFileName());
+    ASSERT_TRUE(LoadLanguageFiles(restarted.state, restarted.toolkit,
+                                  e.state.doc().SourceFileName(), e.state.doc().TargetFileName()));
     TargetLock lock(e.fallback);
     RecoveryJournal journal(journals);
     restarted.toolkit.answers = {MessageBox::Yes};

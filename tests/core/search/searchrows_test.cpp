@@ -1,8 +1,8 @@
 #include "core/search/searchrows.h"
 
+#include "core/editor/editorsession.h"
 #include "core/editor/selectcell.h"
 #include "faketoolkit.h"
-#include "core/editor/editorsession.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ protected:
     SearchRows()
     {
         PairContents pair;
-        pair.table.setHeader(QStringLiteral("Deutsch Datei"),
-                                    QStringLiteral("English Datei"));
+        pair.table.setHeader(QStringLiteral("Deutsch Datei"), QStringLiteral("English Datei"));
         const char16_t *rows[][2] = {
             {u"Datei öffnen", u"Open file"},  // 1
             {u"Speichern", u" "},             // 2: only a space, not empty

@@ -1,8 +1,8 @@
 #include "core/webtranslate/translatecommands.h"
 #include "core/webtranslate/translaterun.h"
 
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

@@ -327,7 +327,8 @@ TEST_F(ProblemGroupsTest, GroupsByCheckWithCountsErrorsFirstThenLargest)
     list->setCurrentIndex(findingOf("inconsistent", 1));
     const ProblemsPanel::SelectedFinding selected = panel->selectedFinding();
     EXPECT_EQ(selected.row, 7);
-    EXPECT_EQ(state().doc().PhraseKeyIndex()[size_t(selected.key)].text(), QByteArray("Menu:SaveAs"));
+    EXPECT_EQ(state().doc().PhraseKeyIndex()[size_t(selected.key)].text(),
+              QByteArray("Menu:SaveAs"));
     EXPECT_EQ(selected.check, QStringLiteral("inconsistent"));
     EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
 }

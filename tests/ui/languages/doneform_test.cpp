@@ -1,8 +1,8 @@
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
-#include "ui/languages/doneform.h"
 #include "core/languages/updateall.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
+#include "ui/languages/doneform.h"
 #include "whenmodal.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "fakelocaleprovider.h"
 #include "core/editor/editorsession.h"
-#include "ui/languages/propertiesform.h"
+#include "fakelocaleprovider.h"
 #include "testfiles.h"
+#include "ui/languages/propertiesform.h"
 #include "whenmodal.h"
 
 #include <QComboBox>
@@ -16,10 +16,7 @@ namespace {
 class PropertiesFormTest : public ::testing::Test
 {
 protected:
-    PropertiesFormTest()
-    {
-        state.doc().setTargetLanguage(1036, "F");
-    }
+    PropertiesFormTest() { state.doc().setTargetLanguage(1036, "F"); }
 
     // Shows the dialog through the menu command; `act` works it and closes it.
     void show(std::function<void(TPropertiesForm &)> act)

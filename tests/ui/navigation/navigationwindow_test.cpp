@@ -177,7 +177,8 @@ TEST_F(NavigationWindow, CommandsWorkOnTableRowsAndShowTheHiddenRowTheyLandOn)
     EXPECT_EQ(state().CurrentRow, 2);
     EXPECT_EQ(Child<QPlainTextEdit>(*window, "WideMemoLang1")->toPlainText(),
               QStringLiteral("Speichern"));
-    EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Opened")); // row left, committed
+    EXPECT_EQ(state().doc().PhraseTable().target(1),
+              QStringLiteral("Opened")); // row left, committed
     EXPECT_EQ(shownRows(), (std::vector<int>{1, 2, 4}));
     EXPECT_TRUE(bar().note().contains(QStringLiteral("Row 2"))) << bar().note().toStdString();
     EXPECT_EQ(bar().countText(), QStringLiteral("3 of 5 phrases shown"));
@@ -322,8 +323,8 @@ TEST_F(NavigationWindow, StatisticsWindowShowsTheCountsOfTheFileAndEachSection)
     StatisticsWindow *stats = nav().statisticsWindow();
     QSignalSpy counted(stats, &StatisticsWindow::counted);
     ASSERT_TRUE(counted.wait(10000));
-    const PairStatistics expected =
-        ComputeStatistics(SnapshotForStatistics(state().doc().PhraseTable(), state().doc().PhraseKeyIndex()));
+    const PairStatistics expected = ComputeStatistics(
+        SnapshotForStatistics(state().doc().PhraseTable(), state().doc().PhraseKeyIndex()));
     QTableWidget *table = stats->table();
     ASSERT_EQ(table->rowCount(), 3);
     const auto cell = [&](int row, int column) { return table->item(row, column)->text(); };

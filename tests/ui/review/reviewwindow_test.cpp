@@ -62,8 +62,10 @@ protected:
             beforeStart();
         start();
         // As the window's own callers do, the names first.
-        state().doc().setFileNames(repo->path(QStringLiteral("German.lng")), repo->path(QStringLiteral("English.lng")));
-        ASSERT_TRUE(window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
+        state().doc().setFileNames(repo->path(QStringLiteral("German.lng")),
+                                   repo->path(QStringLiteral("English.lng")));
+        ASSERT_TRUE(
+            window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
         if (!track)
             return;
         QSignalSpy judged(&review(), &ReviewController::historyJudged);

@@ -91,7 +91,8 @@ public:
         TestFolder other;
         EditorSession headless;
         ScriptedToolkit scripted(headless, answer);
-        headless.doc().setFileNames(other.write(QStringLiteral("German.lng"), GermanFile()), other.write(QStringLiteral("English.lng"), EnglishFile()));
+        headless.doc().setFileNames(other.write(QStringLiteral("German.lng"), GermanFile()),
+                                    other.write(QStringLiteral("English.lng"), EnglishFile()));
         EXPECT_TRUE(LoadLanguageFiles(headless, scripted, headless.doc().SourceFileName(),
                                       headless.doc().TargetFileName()));
         for (const auto &[row, text] : {std::pair{2, "Save"}, std::pair{3, lateEdit}}) {

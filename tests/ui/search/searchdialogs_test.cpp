@@ -3,8 +3,8 @@
 #include "ui/search/searchmenu.h"
 #include "core/search/searchrows.h"
 
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
+#include "faketoolkit.h"
 
 #include <QApplication>
 #include <QCheckBox>

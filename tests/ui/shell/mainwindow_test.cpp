@@ -84,7 +84,8 @@ TEST_F(EditorTest, SelectCellCommitsAndCountsAsItMovesOn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
+        ASSERT_TRUE(
+            window->LoadPair(state().doc().SourceFileName(), state().doc().TargetFileName()));
         moveTo(c.row);
         c.edit(*this);
         const int next = c.row == 5 ? 1 : 5;

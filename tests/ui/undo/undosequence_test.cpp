@@ -2,15 +2,15 @@
 #include "core/webtranslate/translatecommands.h"
 #include "ui/webtranslate/twebdata.h"
 
-#include "core/editor/selectcell.h"
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/loadlanguagefiles.h"
 #include "core/editor/savetargetlanguage.h"
+#include "core/editor/selectcell.h"
 #include "core/languages/properties.h"
 #include "core/search/searchrows.h"
-#include "testfiles.h"
 #include "core/undo/undocommands.h"
+#include "faketoolkit.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ protected:
     void SetUp() override
     {
         state.ProgramFolder = dir.root() + QLatin1Char('/');
-        state.doc().setFileNames(dir.write("German.lng", German), dir.write("English.lng", English({})));
+        state.doc().setFileNames(dir.write("German.lng", German),
+                                 dir.write("English.lng", English({})));
         settings =
             dir.write("Glossmith.ini",
                       "[General]\r\nTranslate=1\r\nTranslateServer=" + server.base() + "\r\n");
@@ -73,7 +74,8 @@ protected:
                                     .body = ResultPage(answer)};
         };
         web.setTimeout(5000);
-        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(), state.doc().TargetFileName()));
+        ASSERT_TRUE(LoadLanguageFiles(state, toolkit, state.doc().SourceFileName(),
+                                      state.doc().TargetFileName()));
     }
 
     void run(const QString &line)

@@ -35,7 +35,8 @@ TEST_F(EditorTest, CtrlZUndoesThePaneFirstThenTheFileHistory)
     type(QStringLiteral("!"));
     CtrlKey(pane, Qt::Key_Z);
     EXPECT_EQ(pane->toPlainText(), DecodePhraseText(state().doc().PhraseTable().target(1)));
-    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save") << "the pane's undo left the file alone";
+    EXPECT_EQ(state().doc().PhraseTable().target(2), "Save")
+        << "the pane's undo left the file alone";
 
     CtrlKey(pane, Qt::Key_Z);
     EXPECT_EQ(state().doc().PhraseTable().target(2), "");

@@ -3,8 +3,8 @@
 #include "core/webtranslate/translaterun.h"
 #include "ui/webtranslate/twebdata.h"
 
-#include "faketoolkit.h"
 #include "core/editor/editorsession.h"
+#include "faketoolkit.h"
 #include "testfiles.h"
 
 #include <QHash>
