@@ -4,6 +4,7 @@
 #include "checkengine.h"
 #include "paircheck.h"
 
+#include "core/document/ownvalues.h"
 #include "core/editor/editorsession.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/phrasecodec.h"

@@ -1,6 +1,7 @@
 #include "sourcechangedcheck.h"
 
 #include "builtinchecks.h"
+#include "problemscan.h"
 
 #include <algorithm>
 #include <iterator>

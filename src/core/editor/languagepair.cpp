@@ -1,5 +1,6 @@
 #include "languagepair.h"
 
+#include "core/document/ownvalues.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/filenames.h"
 #include "core/langfiles/utf8.h"

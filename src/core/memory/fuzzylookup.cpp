@@ -1,6 +1,7 @@
 // Fuzzy lookup: candidates through the trigram index, scores from the edit distance.
 #include "editdistance.h"
 #include "memorystatements.h"
+#include "translationmemory.h"
 #include "trigrams.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "problemspanel.h"
 #include "ui/editor/accessibletext.h"
 
+#include "core/document/ownvalues.h"
 #include "core/checks/checksettings.h"
 #include "core/checks/paircheck.h"
 #include "core/checks/sourcechangedcheck.h"
