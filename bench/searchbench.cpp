@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     HeadlessToolkit toolkit(state, MessageBox::Cancel);
     toolkit.echo = true;
     const auto fresh = [&] {
-        state = base;
+        state.doc().take(base.doc().copyContents());
+        state.History.clear();
         state.CurrentRow = -1;
         toolkit.setGridRow(1);
     };

@@ -16,6 +16,22 @@ void PairDocument::take(PairContents &&contents)
     emit pairTaken();
 }
 
+PairContents PairDocument::copyContents() const
+{
+    PairContents contents;
+    contents.table = m_table;
+    contents.index = m_index;
+    contents.malformedTargetKeys = m_malformedTargetKeys;
+    contents.ownValues = m_ownValues;
+    contents.untranslated = m_untranslated;
+    contents.hostVersion = m_hostVersion;
+    contents.sourceLangID = m_sourceLangID;
+    contents.sourceLangName = m_sourceLangName;
+    contents.targetLangID = m_targetLangID;
+    contents.targetLangName = m_targetLangName;
+    return contents;
+}
+
 void PairDocument::setFileNames(const QString &source, const QString &target)
 {
     m_sourceFileName = source;

@@ -66,6 +66,9 @@ public:
 
     // A pair taken in as a whole (a load): every row, key and count is new.
     void take(PairContents &&contents);
+    // A copy of the rows, keys, counts and names (the review state stays here). Cheap: the
+    // copy shares the texts' bytes.
+    PairContents copyContents() const;
     void setFileNames(const QString &source, const QString &target);
     void setTargetFileName(const QString &target);
     void setTargetLanguage(int id, const QString &name);
