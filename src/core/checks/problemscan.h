@@ -2,6 +2,7 @@
 
 #include "check.h"
 #include "phrasesnapshot.h"
+#include "rowchecks.h"
 
 #include "core/langfiles/phrasetable.h"
 
@@ -13,17 +14,6 @@ class PairDocument;
 class EditorSession;
 class CheckEngine;
 class Toolkit;
-
-// The key lines a row is written under that could read back as a header: only keys that
-// start with "[" can. Most files have none, so the map is small.
-QHash<int, QByteArrayList> HeaderRiskKeys(const PhraseKeyIndex &index);
-
-// For every table row, the position in the key index of its first key, or -1.
-std::vector<int> FirstKeyOfRows(const PhraseKeyIndex &index, int rowCount);
-
-// What a check of one row needs, taken from the table (stored texts are decoded here).
-CheckInput RowCheckInput(const PhraseTable &table, int row, int sourceLangId, int targetLangId,
-                         const QHash<int, QByteArrayList> &headerKeys);
 
 PhraseSnapshot TakePhraseSnapshot(const PairDocument &doc);
 // The same with the header keys the caller keeps for the loaded key index.
@@ -52,9 +42,6 @@ std::vector<RowFindings> ScanRows(const PhraseSnapshot &snapshot,
                                   const std::vector<const Check *> &checks,
                                   const CheckOptions &options,
                                   const std::atomic_bool *cancel = nullptr, int threads = 1);
-
-// Adds `more` to `rows`; both in row order, and so is the result.
-void MergeRowFindings(std::vector<RowFindings> &rows, std::vector<RowFindings> more);
 
 // "Find Next Problem": moves the grid, through the normal row change, to the first row after
 // the current one with a finding of an enabled check. Shows "No problem found." when there

@@ -1,7 +1,7 @@
 #include "sourcechangedcheck.h"
 
 #include "builtinchecks.h"
-#include "problemscan.h"
+#include "rowchecks.h"
 
 #include <algorithm>
 #include <iterator>

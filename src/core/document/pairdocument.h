@@ -100,6 +100,10 @@ public:
     // Said once per row, at the first commit of a changed text into a row with own values.
     QString ownValuesNotice(int row);
 
+    // Our settings file, where "Track Source Changes" is remembered per target; set by the
+    // window at start and kept across loads.
+    void setTrackingSettingsFile(const QString &path) { m_review.settingsFile = path; }
+
     // The review state belongs to the review record's functions (reviewtracking.h and
     // src/core/review), which keep its hashes in step with the rows and keys.
     ReviewState &reviewState() { return m_review; }

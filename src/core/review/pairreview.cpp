@@ -18,13 +18,13 @@ PairReview ReviewPair(PairDocument &doc, LanguagePair pair, const QString &sourc
     doc.setFileNames(sourcePath, targetPath);
     const QString said = OpenReviewRecord(doc, targetPath);
     told.recordFound = QFileInfo::exists(ReviewRecordPath(targetPath));
-    if (!doc.reviewState().recordProblem.isEmpty())
-        told.problems << doc.reviewState().recordProblem;
+    if (!doc.Review().recordProblem.isEmpty())
+        told.problems << doc.Review().recordProblem;
     else if (!said.isEmpty())
         told.notices << said;
     if (track)
         doc.reviewState().tracking = true;
-    if (!doc.reviewState().tracking)
+    if (!doc.Review().tracking)
         return told;
     const SourceHistory history = ReadSourceHistory(sourcePath, targetPath, QString());
     if (!history.error.isEmpty())

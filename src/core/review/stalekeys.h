@@ -21,8 +21,8 @@ class Toolkit;
 // Judges every key of the state: stale when tracking is on, the key's target text is not
 // empty, and its source text's hash differs from the one its translation was made for: the
 // record's, else the version history's (when `history` is given), else unknown (not stale).
-// Fills state.doc().reviewState().staleKey, staleKeys and oldSource (from the history, else from
-// what the translation memory told, state.doc().reviewState().memorySource).
+// Fills the review state's staleKey, staleKeys and oldSource (from the history, else from
+// what the translation memory told, memorySource).
 void JudgeStaleKeys(PairDocument &doc, const SourceHistory *history);
 
 // Old source texts (decoded) by key position from elsewhere than the history (the

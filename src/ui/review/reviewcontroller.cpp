@@ -83,7 +83,7 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     setObjectName(QStringLiteral("Review"));
     m_pool.setMaxThreadCount(1);
     // "Track Source Changes" is remembered per target in our settings file.
-    shell.state().doc().reviewState().settingsFile = shell.settingsFile();
+    shell.state().doc().setTrackingSettingsFile(shell.settingsFile());
     shell.addRowState(PhraseState::SourceChanged,
                       [this](int row) { return RowIsStale(m_shell.state().doc(), row); });
 
