@@ -1,6 +1,7 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
 #include "mainwindow.h"
+#include "ui/editor/accessiblerole.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/filterproxymodel.h"
 #include "ui/editor/gridselectionmodel.h"
@@ -172,6 +173,9 @@ void TMainForm::CreateControls()
     MainSplitter->setSizes({320, 320});
     LangPanel->setSizes({200, 200});
     setCentralWidget(MainSplitter);
+    // The frames inside the captioned boxes are no second "Translation" or language name.
+    for (QWidget *inner : {Panel3, Panel6, Panel7})
+        SetAccessibleRole(inner, QAccessible::Pane);
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
