@@ -40,7 +40,8 @@ const Page Pages[] = {
      "{CopySource1} puts the source text into the target pane. The steps are kept for the "
      "session only.</p>"},
     {"f-find", "Finding one's way: Go to Key, the filter, the Keys panel",
-     "<p>{GoToKey1} jumps to a row by the name of its key (<code>section/key</code>). "
+     "<p>{GoToKey1} jumps to a row by the name of its key (<code>section:key</code> or "
+     "<code>key</code>). "
      "{Filter1} shows the filter bar above the table: type a text, tick regular expressions, "
      "or show only rows in one state (untranslated, with problems, source changed...) or one "
      "section; <kbd>Tab</kbd> goes on to the table. {Keys1} shows the section and key of every "
@@ -75,8 +76,8 @@ const Page Pages[] = {
      "file; it is read when present and is meant to be committed with the language files. Its "
      "terms are marked in the source pane and listed with their agreed translations at the top "
      "of the Suggestions panel, and the glossary check finds rows that miss them. "
-     "{AddTerm1} adds the words selected in the source and target panes (select with the "
-     "keyboard in either pane), {ImportGlossary1} adds the terms of a CSV file, and "
+     "{AddTerm1} adds the words selected in the source pane, with those selected in the "
+     "target pane as their translation; {ImportGlossary1} adds the terms of a CSV file, and "
      "{ChooseGlossary1} reads another glossary for the session.</p>"},
     {"f-spelling", "Spelling",
      "<p>{CheckSpelling1} underlines unknown words in the target pane with the Hunspell "
