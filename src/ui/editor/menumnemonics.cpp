@@ -112,6 +112,7 @@ void InstallMnemonics(QMenuBar *bar)
     // F10 opens the first menu, as on other desktops; the arrow keys go on from there.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
     f10->setObjectName(QStringLiteral("MenuBarKey"));
+    f10->setWhatsThis(QStringLiteral("Opens the first menu"));
     QObject::connect(f10, &QShortcut::activated, bar, [bar] {
         for (QAction *action : bar->actions()) {
             if (action->isVisible() && action->isEnabled()) {

@@ -181,10 +181,25 @@ void WidgetToolkit::rowChanged(int row)
     m_w.model->tableRowChanged(row);
 }
 
+namespace {
+// A pane is read by the caption a sighted user sees above it: the language's name.
+void NamePanes(const WidgetToolkit::Widgets &w, const QString &source, const QString &target)
+{
+    w.sourcePane->setAccessibleName(source.isEmpty() ? QStringLiteral("Source text") : source);
+    w.targetPane->setAccessibleName(target.isEmpty() ? QStringLiteral("Target text") : target);
+}
+} // namespace
+
+WidgetToolkit::WidgetToolkit(const Widgets &widgets) : m_w(widgets)
+{
+    NamePanes(m_w, QString(), QString());
+}
+
 void WidgetToolkit::setPaneCaptions(const QString &source, const QString &target)
 {
     m_w.sourceFrame->setTitle(source);
     m_w.targetFrame->setTitle(target);
+    NamePanes(m_w, source, target);
     m_w.model->headerChanged();
 }
 

@@ -43,7 +43,7 @@ public:
         QFileDialog *saveDialog = nullptr;
     };
 
-    explicit WidgetToolkit(const Widgets &widgets) : m_w(widgets) {}
+    explicit WidgetToolkit(const Widgets &widgets);
     ~WidgetToolkit() override;
 
     // The English name of a language identifier; empty until a provider is set.

@@ -74,6 +74,8 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
 
     for (int n = 1; n <= 9; ++n) {
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), &window);
+        shortcut->setWhatsThis(
+            QStringLiteral("Puts the suggestion of that number into the target pane"));
         connect(shortcut, &QShortcut::activated, this, [this, n] { insertSuggestion(n); });
     }
 

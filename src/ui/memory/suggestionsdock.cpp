@@ -1,4 +1,5 @@
 #include "suggestionsdock.h"
+#include "ui/editor/accessiblerole.h"
 #include "ui/editor/accessibletext.h"
 
 #include "core/langfiles/phrasecodec.h"
@@ -51,6 +52,8 @@ SuggestionsDock::SuggestionsDock(QWidget *parent)
                       QStringLiteral("Translations of this phrase in other language files and "
                                      "similar phrases from the memory, numbered for Ctrl+1 to "
                                      "Ctrl+9"));
+    // Its tables and line breaks reach a screen reader as line breaks.
+    ReadAsPlainText(m_view);
     m_view->setOpenLinks(false);
     setWidget(m_view);
 }

@@ -1,4 +1,5 @@
 #include "commandshelp.h"
+#include "featureshelp.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -6,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 // The commands the help document describes in its own words.
@@ -34,26 +36,111 @@ QString Plain(const QString &caption)
     return text;
 }
 
-QString Keys(const QAction &action)
+// One shortcut as keys to press: "<kbd>Ctrl</kbd>+<kbd>G</kbd>".
+QString KeyText(const QKeySequence &shortcut)
+{
+    QStringList keys;
+    for (int i = 0; i < shortcut.count(); ++i) {
+        const QString chord = QKeySequence(shortcut[i]).toString(QKeySequence::NativeText);
+        // "Ctrl++" is Ctrl and the plus key.
+        QStringList parts = chord.split(QLatin1Char('+'));
+        if (chord.endsWith(QStringLiteral("++"))) {
+            parts.removeLast();
+            parts.last() = QStringLiteral("+");
+        }
+        for (QString &part : parts)
+            part = QStringLiteral("<kbd>%1</kbd>").arg(part.toHtmlEscaped());
+        keys << parts.join(QLatin1Char('+'));
+    }
+    return keys.join(QLatin1Char(' '));
+}
+
+QString AllKeys(const QList<QKeySequence> &shortcuts)
 {
     QStringList all;
-    for (const QKeySequence &shortcut : action.shortcuts()) {
-        QStringList keys;
-        for (int i = 0; i < shortcut.count(); ++i) {
-            const QString chord = QKeySequence(shortcut[i]).toString(QKeySequence::NativeText);
-            // "Ctrl++" is Ctrl and the plus key.
-            QStringList parts = chord.split(QLatin1Char('+'));
-            if (chord.endsWith(QStringLiteral("++"))) {
-                parts.removeLast();
-                parts.last() = QStringLiteral("+");
-            }
-            for (QString &part : parts)
-                part = QStringLiteral("<kbd>%1</kbd>").arg(part.toHtmlEscaped());
-            keys << parts.join(QLatin1Char('+'));
-        }
-        all << keys.join(QLatin1Char(' '));
+    for (const QKeySequence &shortcut : shortcuts)
+        all << KeyText(shortcut);
+    return all.join(QStringLiteral(", "));
+}
+
+QString Keys(const QAction &action)
+{
+    const QString keys = AllKeys(action.shortcuts());
+    return keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys);
+}
+
+// Every command of the menus, depth first, with the path of menus that leads to it.
+struct MenuCommand
+{
+    const QAction *action;
+    QString path; // "Search > Find Next"
+};
+
+void CollectCommands(const QMenu &menu, const QString &path, QList<MenuCommand> &out)
+{
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString caption = path + Plain(action->text());
+        out.append({action, caption});
+        if (const QMenu *sub = action->menu())
+            CollectCommands(*sub, caption + QStringLiteral(" > "), out);
     }
-    return all.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(all.join(QStringLiteral(", ")));
+}
+
+QList<MenuCommand> MenuCommands(const QMainWindow &window)
+{
+    QList<MenuCommand> commands;
+    for (const QAction *entry : window.menuBar()->actions())
+        if (const QMenu *menu = entry->menu(); menu && entry->isVisible())
+            CollectCommands(*menu, Plain(entry->text()) + QStringLiteral(" > "), commands);
+    return commands;
+}
+
+// The table of every shortcut: each menu command that has one, in menu order, then the
+// window's own keys that are no menu command (those that say what they do). Keys that do
+// the same for a run of numbers stand on one line.
+QString ShortcutTable(const QMainWindow &window)
+{
+    QList<std::pair<QString, QString>> rows; // keys, what they do
+    for (const MenuCommand &command : MenuCommands(window))
+        if (!command.action->shortcuts().isEmpty())
+            rows.append({AllKeys(command.action->shortcuts()),
+                         QStringLiteral("<b>%1</b>").arg(command.path.toHtmlEscaped())});
+    QString lastWhat;
+    QString firstKeys;
+    for (const QShortcut *shortcut : window.findChildren<QShortcut *>()) {
+        if (shortcut->whatsThis().isEmpty() || shortcut->key().isEmpty())
+            continue;
+        const QString what = shortcut->whatsThis().toHtmlEscaped();
+        const QString keys = KeyText(shortcut->key());
+        if (what == lastWhat && !rows.isEmpty()) {
+            rows.last().first = firstKeys + QStringLiteral(" &hellip; ") + keys;
+            continue;
+        }
+        rows.append({keys, what});
+        lastWhat = what;
+        firstKeys = keys;
+    }
+    QString html = QStringLiteral(
+        "<h2 id=\"shortcuts\">All shortcuts</h2>\n"
+        "<p>Every command that has a shortcut, as the menus have it now. The keys that move "
+        "between rows are under <a href=\"#keys\">Keys</a>.</p>\n<table>\n"
+        "<tr><th>Key</th><th>Command</th></tr>\n");
+    for (const auto &[keys, what] : rows)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(keys, what);
+    return html + QStringLiteral("</table>\n");
+}
+
+// How a feature page names a command: its menu path and its keys, as they are now.
+QString CommandReference(const QList<MenuCommand> &commands, const QString &name)
+{
+    for (const MenuCommand &command : commands)
+        if (command.action->objectName() == name ||
+            (command.action->menu() && command.action->menu()->objectName() == name))
+            return QStringLiteral("<b>%1</b>%2")
+                .arg(command.path.toHtmlEscaped(), Keys(*command.action));
+    return {};
 }
 
 // What a command does, when it says more than its caption.
@@ -102,7 +189,11 @@ const QAction *PanelCommand(const QMainWindow &window, const QDockWidget &dock)
 
 QString CommandsHelp(const QMainWindow &window)
 {
-    QString html = QStringLiteral("<h2 id=\"ourcommands\">More commands</h2>\n");
+    const QList<MenuCommand> commands = MenuCommands(window);
+    QString html = ShortcutTable(window) + FeaturesHelp([&commands](const QString &name) {
+                       return CommandReference(commands, name);
+                   });
+    html += QStringLiteral("<h2 id=\"ourcommands\">More commands</h2>\n");
     for (QAction *entry : window.menuBar()->actions()) {
         const QMenu *menu = entry->menu();
         if (!menu || !entry->isVisible())

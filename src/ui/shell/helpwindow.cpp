@@ -1,6 +1,8 @@
 #include "helpwindow.h"
+#include "ui/editor/accessiblerole.h"
 #include "ui/editor/accessibletext.h"
 
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,9 +33,12 @@ THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     setWindowTitle(QStringLiteral("Glossmith Help"));
     // An open help window must not keep the program running after the main window closed.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A window to a screen reader, not a "filler", holding a document.
+    SetAccessibleRole(this, QAccessible::Window);
     m_browser = new Browser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     SetAccessibleText(m_browser, QStringLiteral("Help"), QStringLiteral("The help document"));
+    ReadAsPlainText(m_browser, QAccessible::Document);
     m_browser->setOpenExternalLinks(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,6 +61,16 @@ void THelpWindow::showHelp(const QString &path, const QPoint &centre)
     show();
     raise();
     activateWindow();
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Closes like a dialog, from the keyboard; the browser leaves Esc to its window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void THelpWindow::setAppendix(std::function<QString()> appendix)

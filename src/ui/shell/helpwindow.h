@@ -23,6 +23,9 @@ public:
     // menus and panels, with their shortcuts as they are then).
     void setAppendix(std::function<QString()> appendix);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     class Browser;
     Browser *m_browser;

@@ -1,11 +1,12 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
-#include "ui/editor/gridselectionmodel.h"
-#include "ui/editor/accessibletext.h"
-#include "ui/editor/loadprogress.h"
 #include "mainwindow.h"
-#include "ui/editor/phrasegridmodel.h"
+#include "ui/editor/accessiblerole.h"
+#include "ui/editor/accessibletext.h"
 #include "ui/editor/filterproxymodel.h"
+#include "ui/editor/gridselectionmodel.h"
+#include "ui/editor/loadprogress.h"
+#include "ui/editor/phrasegridmodel.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -150,17 +151,18 @@ void TMainForm::CreateControls()
     Lang1GroupBox->layout()->addWidget(Panel6);
     WideMemoLang1 = Pane("WideMemoLang1", Panel6);
     WideMemoLang1->setReadOnly(true);
-    SetAccessibleText(WideMemoLang1, QStringLiteral("Source text"),
-                      QStringLiteral("The current phrase in the source language, read-only"));
+    // The panes are named by their captions, the languages' names (WidgetToolkit).
+    WideMemoLang1->setAccessibleDescription(
+        QStringLiteral("The current phrase in the source language, read-only"));
     Lang2Panel = Panel("Lang2Panel", PanelBorder, LangPanel);
     Lang2GroupBox = Frame("Lang2GroupBox", QString(), Lang2Panel);
     Panel7 = Panel("Panel7", PanelBorder, Lang2GroupBox);
     Lang2GroupBox->layout()->addWidget(Panel7);
     WideMemoLang2 = Pane("WideMemoLang2", Panel7);
     WideMemoLang2->setProperty("Tag", 0);
-    SetAccessibleText(WideMemoLang2, QStringLiteral("Translation"),
-                      QStringLiteral("The current phrase in the target language; PageUp or "
-                                     "PageDown confirms it and moves on"));
+    WideMemoLang2->setAccessibleDescription(
+        QStringLiteral("The translation of the current phrase; PageUp or PageDown confirms it "
+                       "and moves on"));
 
     MainSplitter->addWidget(MainPanel);
     MainSplitter->addWidget(LangPanel);
@@ -171,6 +173,9 @@ void TMainForm::CreateControls()
     MainSplitter->setSizes({320, 320});
     LangPanel->setSizes({200, 200});
     setCentralWidget(MainSplitter);
+    // The frames inside the captioned boxes are no second "Translation" or language name.
+    for (QWidget *inner : {Panel3, Panel6, Panel7})
+        SetAccessibleRole(inner, QAccessible::Pane);
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));

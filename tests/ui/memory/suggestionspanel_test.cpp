@@ -8,6 +8,7 @@
 #include "ui/memory/memorypanel.h"
 #include "ui/memory/suggestionsdock.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -158,4 +159,43 @@ TEST_F(SuggestionsTest, SearchMemoryListsThePhraseFromMemoryAndReferenceLanguage
     // Double-clicking copies the target.
     emit dock->results()->itemDoubleClicked(dock->results()->topLevelItem(0), 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dock->results()->topLevelItem(0)->text(1));
+}
+
+// A screen reader reads the suggestions as they show: the view's tables and line breaks are
+// line breaks, not the document's internal characters, at every offset it may ask for.
+TEST(SuggestionsDockTest, ScreenReaderGetsNoInternalCharacters)
+{
+    SuggestionsDock dock;
+    dock.setTerms({{QStringLiteral("Datei"), {QStringLiteral("file")}}});
+    MemoryMatch match;
+    match.source = QStringLiteral("Zeile eins\\nZeile zwei");
+    match.target = QStringLiteral("Line one\\nLine two");
+    match.similarity = 90;
+    match.file = QStringLiteral("/x/English.lng");
+    match.key = QStringLiteral("Menu:Lines");
+    dock.showSuggestions(QStringLiteral("Zeile eins\\nZeile drei"),
+                         {{QStringLiteral("Français"), QStringLiteral("Menu:Lines"),
+                           QStringLiteral("Ligne un\\nLigne deux")}},
+                         {match}, false);
+    dock.show();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(dock.view());
+    ASSERT_NE(reader, nullptr);
+    QAccessibleTextInterface *text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int count = text->characterCount();
+    const QString whole = text->text(0, count);
+    ASSERT_EQ(whole.size(), count);
+    for (const QChar internal : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::LineSeparator),
+                                 QChar(QChar::ParagraphSeparator)})
+        EXPECT_FALSE(whole.contains(internal)) << std::hex << int(internal.unicode());
+    for (const char *shown : {"Ligne un\nLigne deux", "Line one\nLine two", "Datei", "90 %"})
+        EXPECT_TRUE(whole.contains(QString::fromUtf8(shown))) << shown;
+    // A piece and a line as a reader asks for them.
+    const qsizetype at = whole.indexOf(QStringLiteral("Ligne deux"));
+    EXPECT_EQ(text->text(int(at), int(at) + 10), QStringLiteral("Ligne deux"));
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(int(at) + 2, QAccessible::LineBoundary, &start, &end).trimmed(),
+              QStringLiteral("Ligne deux"));
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Suggestions"));
 }

@@ -1,13 +1,18 @@
 // What a screen reader finds in the window, its panels and its dialogs.
 #include "core/langfiles/keymerge.h"
 #include "editorfixture.h"
+#include "testfiles.h"
 #include "ui/safety/diskchangedialog.h"
+#include "ui/shell/helpwindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <vector>
 
@@ -79,4 +84,55 @@ TEST_F(EditorTest, TabRunsFromTheFilterBarThroughTheGridToThePanes)
     for (const char *name : expected)
         wanted << QString::fromLatin1(name);
     EXPECT_EQ(visited, wanted);
+}
+
+// The panes are read by the captions above them, the languages' names, and follow the pair;
+// "Translation" is the table's box alone, as the eye reads it.
+TEST_F(EditorTest, PanesAreReadByTheirCaptionsAndFollowThePair)
+{
+    start();
+    QAccessibleInterface *target = QAccessible::queryAccessibleInterface(window->targetPane());
+    QAccessibleInterface *source =
+        QAccessible::queryAccessibleInterface(Child<QPlainTextEdit>(*window, "WideMemoLang1"));
+    EXPECT_EQ(target->text(QAccessible::Name), QStringLiteral("English"));
+    EXPECT_EQ(target->text(QAccessible::Name), Child<QGroupBox>(*window, "Lang2GroupBox")->title());
+    EXPECT_EQ(source->text(QAccessible::Name), QStringLiteral("Deutsch"));
+    QStringList translation;
+    for (QWidget *control : window->findChildren<QWidget *>())
+        if (QAccessibleInterface *read = QAccessible::queryAccessibleInterface(control);
+            read && read->text(QAccessible::Name) == QStringLiteral("Translation"))
+            translation << control->objectName();
+    EXPECT_EQ(translation, QStringList{QStringLiteral("GroupBox1")});
+
+    dir.write(
+        QStringLiteral("French.lng"),
+        CrLfLines({"[General]", "LangID=1036", "LangName=Français", "", "[Menu]", "Open=Ouvrir"}));
+    ASSERT_TRUE(window->LoadPair(dir.path(QStringLiteral("German.lng")),
+                                 dir.path(QStringLiteral("French.lng"))));
+    EXPECT_EQ(target->text(QAccessible::Name), QStringLiteral("Français"));
+}
+
+// The help is a window holding a document, and its text reaches a reader without the
+// document's internal characters (its tables would give them).
+TEST_F(EditorTest, HelpWindowIsAWindowWithADocument)
+{
+    dir.write(QStringLiteral("Glossmith.html"),
+              "<html><body><h1>Glossmith Help</h1><table><tr><td>F1</td><td>Help<br>"
+              "again</td></tr></table></body></html>");
+    start();
+    QTest::keyClick(window->targetPane(), Qt::Key_F1);
+    THelpWindow *help = Child<THelpWindow>(*window, "HelpWindow");
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(help);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Glossmith Help"));
+    QAccessibleInterface *document = QAccessible::queryAccessibleInterface(help->browser());
+    EXPECT_EQ(document->role(), QAccessible::Document);
+    EXPECT_EQ(document->text(QAccessible::Name), QStringLiteral("Help"));
+    QAccessibleTextInterface *text = document->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString whole = text->text(0, text->characterCount());
+    EXPECT_TRUE(whole.contains(QStringLiteral("F1\nHelp\nagain"))) << whole.toStdString();
+    for (const QChar internal : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::LineSeparator)})
+        EXPECT_FALSE(whole.contains(internal)) << std::hex << int(internal.unicode());
+    EXPECT_TRUE(document->state().readOnly);
 }

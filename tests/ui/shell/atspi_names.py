@@ -28,7 +28,7 @@ try:
         sys.exit("the editor never showed up on the accessibility bus")
 
     # The main window's controls appear once its first showing has laid them out.
-    wanted = {"Phrases", "Source text", "Translation"}
+    wanted = {"Phrases", "Deutsch", "English"}  # the panes by their captions
     found, unnamed = {}, []
     while time.time() < deadline:
         found.clear()
