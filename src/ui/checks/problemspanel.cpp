@@ -279,7 +279,9 @@ void ProblemsPanel::checksChanged()
         const Check *check = m_engine.check(id);
         // People read the name; the tooltip adds the id that the settings and scripts use.
         const QString tip = QStringLiteral("%1 (%2)").arg(check->explanation(), id);
-        QAction *item = m_checksMenu->addAction(check->name());
+        // A "&" in a name is shown, not taken for the entry's key.
+        QAction *item = m_checksMenu->addAction(QString(check->name()).replace(
+            QLatin1Char('&'), QStringLiteral("&&")));
         item->setObjectName(QStringLiteral("Check_") + id);
         item->setCheckable(true);
         item->setChecked(m_engine.isEnabled(id));
@@ -571,7 +573,9 @@ void ProblemsPanel::CheckShownRow()
     QList<QTextEdit::ExtraSelection> marks;
     QStringList lines;
     for (const Finding &f : findings) {
-        lines << QStringLiteral("%1: %2").arg(f.check, f.message);
+        // The name the Checks menu shows; the id stays for scripts and settings.
+        const Check *check = m_engine.check(f.check);
+        lines << QStringLiteral("%1: %2").arg(check ? check->name() : f.check, f.message);
         if (f.length <= 0)
             continue;
         QTextEdit::ExtraSelection mark;

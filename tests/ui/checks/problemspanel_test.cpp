@@ -106,7 +106,7 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
     startAndScan();
     ASSERT_EQ(state().CurrentRow, 1);
     ASSERT_TRUE(WaitUntil([this] { return rowLine()->isVisible(); }));
-    EXPECT_TRUE(rowLine()->text().contains("printf: “%s” is missing"));
+    EXPECT_TRUE(rowLine()->text().contains("Format directives: “%s” is missing"));
     EXPECT_TRUE(window->targetPane()->extraSelections().isEmpty()); // nothing to underline
 
     type(" %d");
