@@ -1,10 +1,10 @@
 #include "problemspanel.h"
 #include "ui/editor/accessibletext.h"
 
-#include "core/document/ownvalues.h"
 #include "core/checks/checksettings.h"
 #include "core/checks/paircheck.h"
 #include "core/checks/sourcechangedcheck.h"
+#include "core/document/ownvalues.h"
 #include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
@@ -164,7 +164,15 @@ void ProblemsPanel::CreateDock()
     m_list->setUniformRowHeights(true);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_list->header()->setStretchLastSection(true);
+    // Keys like "Settings:coreutils.copy" need room; the message takes what is left.
+    m_list->header()->setDefaultSectionSize(
+        m_list->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
     layout->addWidget(m_list);
+    // Widths the user chose stay.
+    connect(m_list->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section < 2 && !m_fittingColumns && m_list->isVisible())
+            m_userSizedColumns = true;
+    });
     // The list is built again on each change: open groups and the selected finding stay.
     connect(m_list, &QTreeView::expanded, this,
             [this](const QModelIndex &group) { m_openGroups.insert(m_groups->check(group)); });
@@ -175,6 +183,10 @@ void ProblemsPanel::CreateDock()
             m_keepSelected = selected;
     });
     connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        // A group's name ("Format directives (12)") spans the row, not the Key column alone.
+        for (int g = 0; g < m_groups->rowCount(); ++g)
+            m_list->setFirstColumnSpanned(g, QModelIndex(), true);
+        fitKeyColumn();
         const QSet<QString> open = m_openGroups;
         for (const QString &check : open)
             m_list->expand(m_groups->groupOf(check));
@@ -202,6 +214,29 @@ void ProblemsPanel::CreateDock()
         m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
     });
     m_dock->installEventFilter(new CloseWatcher(m_dock, [this] { RememberPanel(false); }));
+}
+
+void ProblemsPanel::fitKeyColumn()
+{
+    // The Key column as wide as its longest key (the first thousand lines measured), at most
+    // half the list; the Check column as wide as its ids.
+    QHeaderView *header = m_list->header();
+    if (m_userSizedColumns)
+        return;
+    const int half = std::max(m_list->viewport()->width() / 2, 320);
+    int key = header->sectionSizeHint(0);
+    int check = header->sectionSizeHint(1);
+    const QFontMetrics metrics = m_list->fontMetrics();
+    for (int line = 0; line < std::min(m_model->rowCount(), 1000); ++line) {
+        key = std::max(key, metrics.horizontalAdvance(m_model->index(line, 0).data().toString()));
+        check =
+            std::max(check, metrics.horizontalAdvance(m_model->index(line, 1).data().toString()));
+    }
+    // Room for the tree's indentation and the cell's margins.
+    m_fittingColumns = true;
+    header->resizeSection(0, std::min(key + m_list->indentation() + 16, half));
+    header->resizeSection(1, check + 16);
+    m_fittingColumns = false;
 }
 
 void ProblemsPanel::IgnoreCurrentFinding()
@@ -280,8 +315,8 @@ void ProblemsPanel::checksChanged()
         // People read the name; the tooltip adds the id that the settings and scripts use.
         const QString tip = QStringLiteral("%1 (%2)").arg(check->explanation(), id);
         // A "&" in a name is shown, not taken for the entry's key.
-        QAction *item = m_checksMenu->addAction(QString(check->name()).replace(
-            QLatin1Char('&'), QStringLiteral("&&")));
+        QAction *item = m_checksMenu->addAction(
+            QString(check->name()).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setObjectName(QStringLiteral("Check_") + id);
         item->setCheckable(true);
         item->setChecked(m_engine.isEnabled(id));

@@ -1,11 +1,11 @@
 // The controls of the main window: grid on the left, source and target panes on the right,
 // the status bar below.
-#include "ui/editor/gridselectionmodel.h"
-#include "ui/editor/accessibletext.h"
-#include "ui/editor/loadprogress.h"
 #include "mainwindow.h"
-#include "ui/editor/phrasegridmodel.h"
+#include "ui/editor/accessibletext.h"
 #include "ui/editor/filterproxymodel.h"
+#include "ui/editor/gridselectionmodel.h"
+#include "ui/editor/loadprogress.h"
+#include "ui/editor/phrasegridmodel.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -150,6 +150,9 @@ void TMainForm::CreateControls()
     Lang1GroupBox->layout()->addWidget(Panel6);
     WideMemoLang1 = Pane("WideMemoLang1", Panel6);
     WideMemoLang1->setReadOnly(true);
+    // Read-only, yet the cursor moves and selects by keyboard (a term to add, a word to copy).
+    WideMemoLang1->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                           Qt::TextSelectableByMouse);
     SetAccessibleText(WideMemoLang1, QStringLiteral("Source text"),
                       QStringLiteral("The current phrase in the source language, read-only"));
     Lang2Panel = Panel("Lang2Panel", PanelBorder, LangPanel);
