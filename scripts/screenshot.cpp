@@ -72,7 +72,9 @@ int main(int argc, char **argv)
     }
 
     QImage shot = window->grab().toImage();
-    QMenu *menu = window->menuBar()->findChild<QMenu *>(menuName);
+    // "Search1/Checks1": the submenu of that entry drawn beside its menu.
+    const QString subName = menuName.section(QLatin1Char('/'), 1);
+    QMenu *menu = window->menuBar()->findChild<QMenu *>(menuName.section(QLatin1Char('/'), 0, 0));
     if (!menu) {
         std::fprintf(stderr, "the window has no menu %s\n", qPrintable(menuName));
         return 1;
@@ -84,6 +86,19 @@ int main(int argc, char **argv)
     QTest::qWait(200);
     QPainter painter(&shot);
     painter.drawImage(at, menu->grab().toImage());
+    if (!subName.isEmpty()) {
+        QAction *entry = window->findChild<QAction *>(subName);
+        if (!entry || !entry->menu()) {
+            std::fprintf(stderr, "the menu has no submenu %s\n", qPrintable(subName));
+            return 1;
+        }
+        emit entry->menu()->aboutToShow();
+        const QPoint subAt = at + QPoint(menu->width() - 4, menu->actionGeometry(entry).top());
+        entry->menu()->popup(window->mapToGlobal(subAt));
+        QTest::qWait(200);
+        painter.drawImage(subAt, entry->menu()->grab().toImage());
+        entry->menu()->hide();
+    }
     painter.end();
     menu->hide();
 

@@ -224,7 +224,7 @@ void ProblemsPanel::fitKeyColumn()
     if (m_userSizedColumns)
         return;
     const int half = std::max(m_list->viewport()->width() / 2, 320);
-    int key = header->sectionSizeHint(0);
+    int key = std::max(header->sectionSizeHint(0), header->defaultSectionSize());
     int check = header->sectionSizeHint(1);
     const QFontMetrics metrics = m_list->fontMetrics();
     for (int line = 0; line < std::min(m_model->rowCount(), 1000); ++line) {
