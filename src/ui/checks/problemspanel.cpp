@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -206,6 +207,11 @@ void ProblemsPanel::CreateDock()
     m_list->addAction(ignore);
     connect(ignore, &QAction::triggered, this, &ProblemsPanel::IgnoreCurrentFinding);
     m_dock->setWidget(body);
+    // Measured again once shown: a hidden list has neither its width nor its final font.
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            QTimer::singleShot(0, this, [this] { fitKeyColumn(); });
+    });
     m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
 
@@ -218,24 +224,19 @@ void ProblemsPanel::CreateDock()
 
 void ProblemsPanel::fitKeyColumn()
 {
-    // The Key column as wide as its longest key (the first thousand lines measured), at most
-    // half the list; the Check column as wide as its ids.
-    QHeaderView *header = m_list->header();
+    // The Key column as wide as its longest key (the view measures the lines it shows, a
+    // thousand at most, indentation included), at most half the list; the Check column as
+    // wide as its ids.
     if (m_userSizedColumns)
         return;
+    QHeaderView *header = m_list->header();
     const int half = std::max(m_list->viewport()->width() / 2, 320);
-    int key = std::max(header->sectionSizeHint(0), header->defaultSectionSize());
-    int check = header->sectionSizeHint(1);
-    const QFontMetrics metrics = m_list->fontMetrics();
-    for (int line = 0; line < std::min(m_model->rowCount(), 1000); ++line) {
-        key = std::max(key, metrics.horizontalAdvance(m_model->index(line, 0).data().toString()));
-        check =
-            std::max(check, metrics.horizontalAdvance(m_model->index(line, 1).data().toString()));
-    }
-    // Room for the tree's indentation and the cell's margins.
     m_fittingColumns = true;
-    header->resizeSection(0, std::min(key + m_list->indentation() + 16, half));
-    header->resizeSection(1, check + 16);
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    header->resizeSection(
+        0, std::min(std::max(header->sectionSize(0) + 8, header->defaultSectionSize()), half));
+    header->resizeSection(1, header->sectionSize(1) + 8);
     m_fittingColumns = false;
 }
 

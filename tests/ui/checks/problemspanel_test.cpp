@@ -284,8 +284,10 @@ TEST_F(ProblemsTest, LongKeysAndGroupNamesAreShownWhole)
     ASSERT_EQ(panel->model()->rowCount(), 1);
     const QString key = panel->model()->index(0, 0).data().toString();
     EXPECT_EQ(key, QStringLiteral("Settings:coreutils.copy.preserve.attributes"));
-    EXPECT_GE(list->header()->sectionSize(0),
-              list->fontMetrics().horizontalAdvance(key) + list->indentation());
+    // The line's Key cell, after the tree's indentation, holds the whole key.
+    const QModelIndex line = list->model()->index(0, 0, list->model()->index(0, 0));
+    ASSERT_EQ(line.data().toString(), key);
+    EXPECT_GE(list->visualRect(line).width(), list->fontMetrics().horizontalAdvance(key));
     // The group's name spans the row.
     EXPECT_TRUE(list->isFirstColumnSpanned(0, QModelIndex()));
 }
