@@ -16,6 +16,18 @@ if [ "$mode" = deb ]; then
     for lib in libqt6widgets6 libqt6network6 libicu72; do
         grep -q "$lib" <<<"$depends" || { echo "no dependency on $lib"; exit 1; }
     done
+    # Spelling needs dictionaries: the common ones are recommended.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    for dict in hunspell-en-us hunspell-de-de hunspell-fr hunspell-es; do
+        grep -q "$dict" <<<"$recommends" || { echo "does not recommend $dict: $recommends"; exit 1; }
+    done
+    # The programs are stripped: no debug sections to install.
+    dpkg-deb -x "$deb" "$work/root"
+    for program in usr/lib/glossmith/glossmith usr/bin/glossmith-cli; do
+        if readelf -S "$work/root/$program" | grep -q '\.debug_'; then
+            echo "$program carries debug sections"; exit 1
+        fi
+    done
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/lib/glossmith/glossmith ./usr/bin/glossmith \
              ./usr/share/applications/org.glossmith.Glossmith.desktop; do

@@ -1,10 +1,10 @@
 #include "problemspanel.h"
 #include "ui/editor/accessibletext.h"
 
-#include "core/document/ownvalues.h"
 #include "core/checks/checksettings.h"
 #include "core/checks/paircheck.h"
 #include "core/checks/sourcechangedcheck.h"
+#include "core/document/ownvalues.h"
 #include "problemgroupmodel.h"
 #include "problemlistmodel.h"
 
@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -164,7 +165,15 @@ void ProblemsPanel::CreateDock()
     m_list->setUniformRowHeights(true);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_list->header()->setStretchLastSection(true);
+    // Keys like "Settings:coreutils.copy" need room; the message takes what is left.
+    m_list->header()->setDefaultSectionSize(
+        m_list->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
     layout->addWidget(m_list);
+    // Widths the user chose stay.
+    connect(m_list->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section < 2 && !m_fittingColumns && m_list->isVisible())
+            m_userSizedColumns = true;
+    });
     // The list is built again on each change: open groups and the selected finding stay.
     connect(m_list, &QTreeView::expanded, this,
             [this](const QModelIndex &group) { m_openGroups.insert(m_groups->check(group)); });
@@ -175,6 +184,10 @@ void ProblemsPanel::CreateDock()
             m_keepSelected = selected;
     });
     connect(m_groups, &QAbstractItemModel::modelReset, this, [this] {
+        // A group's name ("Format directives (12)") spans the row, not the Key column alone.
+        for (int g = 0; g < m_groups->rowCount(); ++g)
+            m_list->setFirstColumnSpanned(g, QModelIndex(), true);
+        fitKeyColumn();
         const QSet<QString> open = m_openGroups;
         for (const QString &check : open)
             m_list->expand(m_groups->groupOf(check));
@@ -194,6 +207,11 @@ void ProblemsPanel::CreateDock()
     m_list->addAction(ignore);
     connect(ignore, &QAction::triggered, this, &ProblemsPanel::IgnoreCurrentFinding);
     m_dock->setWidget(body);
+    // Measured again once shown: a hidden list has neither its width nor its final font.
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            QTimer::singleShot(0, this, [this] { fitKeyColumn(); });
+    });
     m_shell.mainWindow()->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
 
@@ -202,6 +220,24 @@ void ProblemsPanel::CreateDock()
         m_model->setFilter(index > 0 ? m_filter->itemData(index).toString() : QString());
     });
     m_dock->installEventFilter(new CloseWatcher(m_dock, [this] { RememberPanel(false); }));
+}
+
+void ProblemsPanel::fitKeyColumn()
+{
+    // The Key column as wide as its longest key (the view measures the lines it shows, a
+    // thousand at most, indentation included), at most half the list; the Check column as
+    // wide as its ids.
+    if (m_userSizedColumns)
+        return;
+    QHeaderView *header = m_list->header();
+    const int half = std::max(m_list->viewport()->width() / 2, 320);
+    m_fittingColumns = true;
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    header->resizeSection(
+        0, std::min(std::max(header->sectionSize(0) + 8, header->defaultSectionSize()), half));
+    header->resizeSection(1, header->sectionSize(1) + 8);
+    m_fittingColumns = false;
 }
 
 void ProblemsPanel::IgnoreCurrentFinding()
@@ -279,7 +315,9 @@ void ProblemsPanel::checksChanged()
         const Check *check = m_engine.check(id);
         // People read the name; the tooltip adds the id that the settings and scripts use.
         const QString tip = QStringLiteral("%1 (%2)").arg(check->explanation(), id);
-        QAction *item = m_checksMenu->addAction(check->name());
+        // A "&" in a name is shown, not taken for the entry's key.
+        QAction *item = m_checksMenu->addAction(
+            QString(check->name()).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setObjectName(QStringLiteral("Check_") + id);
         item->setCheckable(true);
         item->setChecked(m_engine.isEnabled(id));
@@ -571,7 +609,9 @@ void ProblemsPanel::CheckShownRow()
     QList<QTextEdit::ExtraSelection> marks;
     QStringList lines;
     for (const Finding &f : findings) {
-        lines << QStringLiteral("%1: %2").arg(f.check, f.message);
+        // The name the Checks menu shows; the id stays for scripts and settings.
+        const Check *check = m_engine.check(f.check);
+        lines << QStringLiteral("%1: %2").arg(check ? check->name() : f.check, f.message);
         if (f.length <= 0)
             continue;
         QTextEdit::ExtraSelection mark;

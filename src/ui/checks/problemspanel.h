@@ -82,9 +82,12 @@ private:
     void RememberPanel(bool visible);
     void SwitchCheck(const QString &id, bool enabled);
     void IgnoreCurrentFinding();
+    void fitKeyColumn();
 
     EditorShell &m_shell;
     CheckEngine m_engine;
+    bool m_fittingColumns = false;
+    bool m_userSizedColumns = false;
     QHash<int, QByteArrayList> m_headerKeys;
     std::vector<int> m_firstKey;
 

@@ -1,9 +1,16 @@
 #include "menumnemonics.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QShortcut>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +30,48 @@ QChar MnemonicOf(const QString &caption)
     return {};
 }
 
+// "&" that is not already "&&" doubled, so that it shows as itself.
+QString EscapeLoneAmpersands(const QString &caption)
+{
+    QString escaped;
+    escaped.reserve(caption.size() + 2);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        escaped += caption[i];
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+            escaped += caption[++i];
+        else
+            escaped += QLatin1Char('&');
+    }
+    return escaped;
+}
+
+// Where a caption could take its key, best first: the first characters of words, then any
+// letter or digit; one position per character.
+std::vector<qsizetype> Candidates(const QString &escaped)
+{
+    std::vector<qsizetype> at;
+    QString seen;
+    const auto add = [&](qsizetype i) {
+        const QChar c = escaped[i].toLower();
+        if (!seen.contains(c)) {
+            seen += c;
+            at.push_back(i);
+        }
+    };
+    const auto usable = [&](qsizetype i) {
+        return escaped[i].isLetterOrNumber() && (i == 0 || escaped[i - 1] != QLatin1Char('&'));
+    };
+    for (qsizetype i = 0; i < escaped.size(); ++i)
+        if (usable(i) && (i == 0 || !escaped[i - 1].isLetterOrNumber()))
+            add(i);
+    for (qsizetype i = 0; i < escaped.size(); ++i)
+        if (usable(i))
+            add(i);
+    return at;
+}
+
 void AssignMenu(QMenu *menu)
 {
     QString taken;
@@ -33,12 +82,56 @@ void AssignMenu(QMenu *menu)
         if (!used.isNull())
             taken += used;
     }
+    struct Entry
+    {
+        QAction *action;
+        QString escaped;
+        std::vector<qsizetype> candidates;
+        qsizetype chosen = -1;
+    };
+    std::vector<Entry> entries;
     for (QAction *action : actions) {
-        if (action->isSeparator() || action->text().isEmpty())
+        if (action->isSeparator() || action->text().isEmpty() ||
+            !MnemonicOf(action->text()).isNull())
             continue;
-        const QString marked = WithMnemonic(action->text(), taken);
-        if (marked != action->text())
-            action->setText(marked);
+        const QString escaped = EscapeLoneAmpersands(action->text());
+        entries.push_back({action, escaped, Candidates(escaped)});
+    }
+    // A matching of entries to free characters, so that a long menu (the checks) gives every
+    // entry a key of its own where one exists: an entry may move an earlier one to the
+    // earlier one's next choice.
+    QHash<QChar, size_t> owner;
+    std::function<bool(size_t, QSet<QChar> &)> place = [&](size_t e, QSet<QChar> &visited) {
+        Entry &entry = entries[e];
+        for (const qsizetype at : entry.candidates) {
+            const QChar c = entry.escaped[at].toLower();
+            if (taken.contains(c) || visited.contains(c))
+                continue;
+            visited.insert(c);
+            const auto it = owner.constFind(c);
+            if (it == owner.constEnd() || place(*it, visited)) {
+                owner[c] = e;
+                entry.chosen = at;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t e = 0; e < entries.size(); ++e) {
+        QSet<QChar> visited;
+        place(e, visited);
+    }
+    for (const Entry &entry : entries)
+        if (entry.chosen >= 0)
+            taken += entry.escaped[entry.chosen].toLower();
+    for (const Entry &entry : entries) {
+        // More entries than characters: WithMnemonic falls back to the first letter again.
+        const QString marked = entry.chosen >= 0
+                                   ? entry.escaped.left(entry.chosen) + QLatin1Char('&') +
+                                         entry.escaped.mid(entry.chosen)
+                                   : WithMnemonic(entry.escaped, taken);
+        if (marked != entry.action->text())
+            entry.action->setText(marked);
     }
 }
 
@@ -60,14 +153,41 @@ void Install(QMenu *menu)
             Install(sub);
 }
 
+// A popup of its own (a context menu, not a menu of the bar or a submenu) opens with its first
+// entry highlighted; menus of the bar do that already when opened by keyboard.
+class FirstEntryHighlighter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu || menu->activeAction())
+            return false;
+        for (const QObject *owner : menu->menuAction()->associatedObjects())
+            if (qobject_cast<const QMenu *>(owner) || qobject_cast<const QMenuBar *>(owner))
+                return false;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QString WithMnemonic(const QString &caption, QString &taken)
 {
     if (!MnemonicOf(caption).isNull())
         return caption;
-    QString escaped = caption;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString escaped = EscapeLoneAmpersands(caption);
     const auto free = [&](qsizetype i) {
         const QChar c = escaped[i];
         return c.isLetterOrNumber() && !taken.contains(c.toLower());
@@ -107,8 +227,17 @@ QString WithoutMnemonic(const QString &caption)
     return shown;
 }
 
+void HighlightFirstEntries()
+{
+    if (qApp->property("glossmithFirstEntry").toBool())
+        return;
+    qApp->setProperty("glossmithFirstEntry", true);
+    qApp->installEventFilter(new FirstEntryHighlighter(qApp));
+}
+
 void InstallMnemonics(QMenuBar *bar)
 {
+    HighlightFirstEntries();
     // F10 opens the first menu, as on other desktops; the arrow keys go on from there.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
     f10->setObjectName(QStringLiteral("MenuBarKey"));

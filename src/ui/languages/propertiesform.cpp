@@ -20,7 +20,7 @@ TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &loc
     setFixedSize(338, 210);
     UseDialogFont(*this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Target Language"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("&Target Language"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 323, 57);
     AllLanguages = new QComboBox(GroupBox1);
@@ -30,7 +30,7 @@ TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &loc
                       QStringLiteral("The language the target file is written in"));
     StyleLanguageList(*AllLanguages);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Name showed in menu"), this);
+    GroupBox2 = new QGroupBox(QStringLiteral("&Name showed in menu"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(8, 72, 323, 89);
     LangNameText = new QLineEdit(GroupBox2);
@@ -38,7 +38,7 @@ TPropertiesForm::TPropertiesForm(EditorSession &state, const LocaleProvider &loc
     LangNameText->setGeometry(12, 21, 300, 21);
     SetAccessibleText(LangNameText, QStringLiteral("Name in menu"),
                       QStringLiteral("The name the host program shows for this language"));
-    TntButton1 = new QPushButton(QStringLiteral("Generate from Target Language"), GroupBox2);
+    TntButton1 = new QPushButton(QStringLiteral("&Generate from Target Language"), GroupBox2);
     TntButton1->setObjectName(QStringLiteral("TntButton1"));
     TntButton1->setGeometry(12, 52, 300, 22);
     connect(TntButton1, &QPushButton::clicked, this, &TPropertiesForm::TntButton1Click);

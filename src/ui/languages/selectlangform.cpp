@@ -31,7 +31,7 @@ TSelectLangForm::TSelectLangForm(const EditorSession &state, const LocaleProvide
     setFixedSize(329, 193);
     UseDialogFont(*this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Source Language"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("&Source Language"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 315, 62);
     SourceLanguage = new QComboBox(GroupBox1);
@@ -47,7 +47,7 @@ TSelectLangForm::TSelectLangForm(const EditorSession &state, const LocaleProvide
                       QStringLiteral("An existing language file or a new language"));
     ExistingTarget = new QWidget;
     ExistingTarget->setObjectName(QStringLiteral("ExistingTarget"));
-    TargetVariants->addTab(ExistingTarget, QStringLiteral("Existing Target Language"));
+    TargetVariants->addTab(ExistingTarget, QStringLiteral("&Existing Target Language"));
     TargetLanguage = new QComboBox(ExistingTarget);
     TargetLanguage->setObjectName(QStringLiteral("TargetLanguage"));
     TargetLanguage->setGeometry(4, 8, 300, 21);
@@ -55,7 +55,7 @@ TSelectLangForm::TSelectLangForm(const EditorSession &state, const LocaleProvide
                       QStringLiteral("The language file translated into"));
     NewTarget = new QWidget;
     NewTarget->setObjectName(QStringLiteral("NewTarget"));
-    TargetVariants->addTab(NewTarget, QStringLiteral("New Target Language"));
+    TargetVariants->addTab(NewTarget, QStringLiteral("&New Target Language"));
     AllLanguages = new QComboBox(NewTarget);
     AllLanguages->setObjectName(QStringLiteral("AllLanguages"));
     AllLanguages->setGeometry(4, 8, 300, 22);

@@ -80,6 +80,7 @@ void ConcordanceDock::search(const QString &phrase)
 {
     m_text->setText(phrase);
     m_list->clear();
+    m_targetHits = 0;
     const quint64 ticket = ++m_ticket;
     m_waiting = 0;
     if (phrase.simplified().isEmpty()) {
@@ -109,15 +110,25 @@ void ConcordanceDock::addHits(quint64 ticket, const std::vector<ConcordanceHit> 
     if (ticket != m_ticket)
         return;
     --m_waiting;
+    // Pairs into the language being translated to come first: they are the ones to reuse.
+    const PairDocument &doc = m_shell.state().doc();
+    const QString targetId = QString::number(doc.TargetLangID());
+    const auto intoTarget = [&](const ConcordanceHit &hit) {
+        return hit.language == targetId ||
+               (!doc.TargetLangName().isEmpty() && hit.language == doc.TargetLangName());
+    };
     QList<QTreeWidgetItem *> items;
+    QList<QTreeWidgetItem *> targetItems;
     for (const ConcordanceHit &hit : hits) {
         auto *item = new QTreeWidgetItem(
             {OneLine(hit.source), OneLine(hit.target), hit.language, hit.origin});
         item->setData(1, Qt::UserRole, hit.target);
         item->setToolTip(0, hit.source);
         item->setToolTip(1, hit.target);
-        items << item;
+        (intoTarget(hit) ? targetItems : items) << item;
     }
+    m_list->insertTopLevelItems(m_targetHits, targetItems);
+    m_targetHits += int(targetItems.size());
     m_list->addTopLevelItems(items);
     showCount();
 }

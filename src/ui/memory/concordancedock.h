@@ -40,4 +40,5 @@ private:
     QTreeWidget *m_list = nullptr;
     quint64 m_ticket = 0;
     int m_waiting = 0;
+    int m_targetHits = 0; // the first rows of the list, pairs into the target language
 };

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 
 MemoryPanel::MemoryPanel(EditorShell &shell)
     : QObject(shell.mainWindow()), m_shell(shell), m_settingsFile(shell.settingsFile())
@@ -55,6 +56,9 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
     m_concordance = new ConcordanceDock(shell, *m_service, *m_references, &window);
     window.addDockWidget(Qt::BottomDockWidgetArea, m_concordance);
     m_concordance->hide();
+    // The panels read as the panes do; the window's small font is for its fixed controls.
+    m_dock->setFont(shell.targetPane()->font());
+    m_concordance->setFont(shell.targetPane()->font());
     Memory1->addSeparator();
     SearchMemory1 =
         Memory1->addAction(QStringLiteral("Search Memory…"), this, &MemoryPanel::searchMemory);
@@ -259,6 +263,14 @@ void MemoryPanel::searchMemory()
         seed = m_shell.sourcePane()->textCursor().selectedText().simplified();
     m_concordance->show();
     m_concordance->raise();
+    // Beside another panel at the bottom it would get only its least width: half the row.
+    QTimer::singleShot(0, m_concordance, [this] {
+        QMainWindow &window = *m_shell.mainWindow();
+        if (!m_concordance->isFloating() &&
+            window.dockWidgetArea(m_concordance) == Qt::BottomDockWidgetArea &&
+            m_concordance->width() < window.width() / 3)
+            window.resizeDocks({m_concordance}, {window.width() / 2}, Qt::Horizontal);
+    });
     auto *text = m_concordance->findChild<QLineEdit *>(QStringLiteral("ConcordanceText"));
     text->setFocus();
     if (!seed.isEmpty())

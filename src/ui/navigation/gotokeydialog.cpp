@@ -20,7 +20,7 @@ GoToKeyDialog::GoToKeyDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GoToKeyDialog"));
     setWindowTitle(QStringLiteral("Go to Key"));
-    auto *label = new QLabel(QStringLiteral("Key (section:key or key):"), this);
+    auto *label = new QLabel(QStringLiteral("&Key (section:key or key):"), this);
     m_key = new QLineEdit(this);
     m_key->setObjectName(QStringLiteral("KeyBox"));
     label->setBuddy(m_key);

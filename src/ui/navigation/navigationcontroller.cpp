@@ -426,8 +426,12 @@ void NavigationController::installRowMarks()
         const int row = sourceRow + 1;
         const RowPredicate changed = predicateFor(PhraseState::SourceChanged);
         const bool sourceChanged = changed && changed(row);
-        if (!m_rowStates) // a changed source shows all the same
-            return sourceChanged ? QVariant(SingleRowMarkIcon(MarkSourceChanged)) : QVariant();
+        if (!m_rowStates) { // a changed source shows all the same
+            // While tracking, rows without the mark keep its room, so the texts stay in line.
+            return m_shell.state().doc().reviewState().tracking
+                       ? QVariant(SingleRowMarkIcon(sourceChanged ? MarkSourceChanged : RowMark(0)))
+                       : QVariant();
+        }
         const RowPredicate problems = predicateFor(PhraseState::WithProblems);
         unsigned marks = 0;
         if (predicateFor(PhraseState::Untranslated)(row))
@@ -440,8 +444,7 @@ void NavigationController::installRowMarks()
             marks |= MarkFromMemory;
         if (sourceChanged)
             marks |= MarkSourceChanged;
-        const QIcon icon = RowMarksIcon(marks);
-        return icon.isNull() ? QVariant() : QVariant(icon);
+        return QVariant(RowMarksIcon(marks));
     });
 }
 

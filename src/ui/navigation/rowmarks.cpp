@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -36,12 +37,24 @@ QPainterPath Shape(int index, const QRectF &box)
         path.lineTo(box.left(), box.center().y());
         path.closeSubpath();
         break;
-    default: { // source changed: a cross
-        const qreal third = box.width() / 3;
-        path.addRect(box.left() + third, box.top(), third, box.height());
-        path.addRect(box.left(), box.top() + third, box.width(), third);
+    default: { // source changed: a circular arrow, "updated" (a plus would read as "added")
+        QPainterPath arc;
+        const QRectF ring = box.adjusted(1.5, 1.5, -1.5, -1.5);
+        arc.arcMoveTo(ring, 90);
+        arc.arcTo(ring, 90, 270);
+        QPainterPathStroker stroker;
+        stroker.setWidth(2.2);
+        stroker.setCapStyle(Qt::FlatCap);
+        path = stroker.createStroke(arc);
+        // The head at the arc's end (the top), pointing back along the circle.
+        const QPointF tip(ring.center().x() + 0.5, ring.top());
+        QPainterPath head;
+        head.moveTo(tip.x() + 3.2, tip.y());
+        head.lineTo(tip.x() - 0.5, tip.y() - 3.2);
+        head.lineTo(tip.x() - 0.5, tip.y() + 3.2);
+        head.closeSubpath();
         path.setFillRule(Qt::WindingFill);
-        path = path.simplified();
+        path = path.united(head).simplified();
         break;
     }
     }
@@ -52,7 +65,7 @@ QIcon MakeIcon(unsigned marks, bool single = false)
 {
     static const QColor fills[Shapes] = {QColor(0xe0, 0x40, 0x40), QColor(0xf0, 0xa0, 0x00),
                                          QColor(0x40, 0x90, 0xf0), QColor(0xb0, 0x70, 0xe0),
-                                         QColor(0x20, 0xb0, 0xa0)};
+                                         QColor(0xf0, 0xd0, 0x20)};
     QPixmap picture((single ? QSize(Cell, Cell) : RowMarksIconSize()) * 2);
     picture.setDevicePixelRatio(2);
     picture.fill(Qt::transparent);
@@ -80,8 +93,6 @@ QIcon RowMarksIcon(unsigned marks)
 {
     static std::array<QIcon, 1u << Shapes> icons;
     marks &= (1u << Shapes) - 1;
-    if (marks == 0)
-        return {};
     if (icons[marks].isNull())
         icons[marks] = MakeIcon(marks);
     return icons[marks];
@@ -89,10 +100,9 @@ QIcon RowMarksIcon(unsigned marks)
 
 QIcon SingleRowMarkIcon(RowMark mark)
 {
-    static std::array<QIcon, Shapes> icons;
-    const int index = std::countr_zero(unsigned(mark));
-    if (index >= Shapes)
-        return {};
+    static std::array<QIcon, Shapes + 1> icons;
+    // No mark at all: the blank icon, last.
+    const int index = std::min(std::countr_zero(unsigned(mark)), Shapes);
     if (icons[size_t(index)].isNull())
         icons[size_t(index)] = MakeIcon(unsigned(mark), true);
     return icons[size_t(index)];

@@ -11,16 +11,18 @@ enum RowMark : unsigned
     MarkProblems = 2,       // triangle
     MarkChanged = 4,        // square
     MarkFromMemory = 8,     // diamond
-    MarkSourceChanged = 16, // cross: the source changed since the translation was confirmed
+    MarkSourceChanged = 16, // circular arrow: the source changed since the translation was
+                            // confirmed
 };
 
-// The icon of a combination of marks, the shapes side by side in a fixed order; a null icon
-// for none. Icons are made once per combination.
+// The icon of a combination of marks, the shapes side by side in a fixed order; a blank one
+// of the same size for none, so that every row's text starts at the same place. Icons are made once
+// per combination.
 QIcon RowMarksIcon(unsigned marks);
 
 // The width and height of such an icon, for the grid's icon size.
 QSize RowMarksIconSize();
 
 // One mark alone in an icon of one shape's size: the grid shows a changed source with it even
-// without Row States.
+// without Row States. No mark: a blank icon of that size.
 QIcon SingleRowMarkIcon(RowMark mark);

@@ -32,8 +32,9 @@ const char *const Headers[ColumnCount] = {"Section",      "Translated",        "
                                           "Phrases",      "Untranslated",      "Source words",
                                           "Target words", "Source characters", "Target characters"};
 
-// Paints the translated share as a progress bar; a delegate keeps a file of a thousand
-// sections as cheap as any other table.
+// Paints the translated share as a bar with the figure beside it; a delegate keeps a file of a
+// thousand sections as cheap as any other table. The figure sits outside the bar in the cell's
+// own text colour: drawn on the bar, part of it was white on the bar's white remainder.
 class BarDelegate : public QStyledItemDelegate
 {
 public:
@@ -41,15 +42,30 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString figure = index.data(Qt::DisplayRole).toString();
+        const int figureWidth = cell.fontMetrics.horizontalAdvance(QStringLiteral("100 %")) + 6;
         QStyleOptionProgressBar bar;
-        bar.rect = option.rect.adjusted(2, 2, -2, -2);
+        bar.rect = option.rect.adjusted(2, 3, -2 - figureWidth, -3);
         bar.minimum = 0;
         bar.maximum = 100;
         bar.progress = index.data(Qt::UserRole).toInt();
-        bar.text = index.data(Qt::DisplayRole).toString();
-        bar.textVisible = true;
+        bar.textVisible = false;
         bar.state = option.state | QStyle::State_Horizontal;
         QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+        const QRect textRect = option.rect.adjusted(option.rect.width() - figureWidth, 0, -2, 0);
+        painter->save();
+        painter->setPen(cell.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, figure);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(option.fontMetrics.horizontalAdvance(QStringLiteral("100 %")) + 70);
+        return size;
     }
 };
 

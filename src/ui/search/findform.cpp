@@ -12,15 +12,15 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(QStringLiteral("Find"));
 
-    Label1 = new QLabel(QStringLiteral("Find what:"), this);
+    Label1 = new QLabel(QStringLiteral("Fi&nd what:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     MyEdit = new FindTextEdit(this);
     MyEdit->setObjectName(QStringLiteral("MyEdit"));
     MyEdit->setMinimumWidth(220);
     Label1->setBuddy(MyEdit);
-    MatchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    MatchCase = new QCheckBox(QStringLiteral("&Match case"), this);
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
-    FindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    FindNext = new QPushButton(QStringLiteral("&Find Next"), this);
     FindNext->setObjectName(QStringLiteral("FindNext"));
     FindNext->setDefault(true);
     FindNext->setEnabled(false);

@@ -1,7 +1,7 @@
 #include "replaceform.h"
 
-#include "findtextedit.h"
 #include "core/search/searchrows.h"
+#include "findtextedit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,26 +13,26 @@ TReplaceForm::TReplaceForm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("ReplaceForm"));
     setWindowTitle(QStringLiteral("Replace"));
 
-    Label1 = new QLabel(QStringLiteral("Find what:"), this);
+    Label1 = new QLabel(QStringLiteral("Fi&nd what:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     MyEdit = new FindTextEdit(this);
     MyEdit->setObjectName(QStringLiteral("MyEdit"));
     MyEdit->setMinimumWidth(220);
     Label1->setBuddy(MyEdit);
-    Label2 = new QLabel(QStringLiteral("Replace with:"), this);
+    Label2 = new QLabel(QStringLiteral("Re&place with:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     MyNewText = new FindTextEdit(this);
     MyNewText->setObjectName(QStringLiteral("MyNewText"));
     Label2->setBuddy(MyNewText);
-    MatchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    MatchCase = new QCheckBox(QStringLiteral("&Match case"), this);
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
 
-    FindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    FindNext = new QPushButton(QStringLiteral("&Find Next"), this);
     FindNext->setObjectName(QStringLiteral("FindNext"));
     FindNext->setDefault(true);
-    Repl = new QPushButton(QStringLiteral("Replace"), this);
+    Repl = new QPushButton(QStringLiteral("&Replace"), this);
     Repl->setObjectName(QStringLiteral("Repl"));
-    ReplAll = new QPushButton(QStringLiteral("Replace All"), this);
+    ReplAll = new QPushButton(QStringLiteral("Replace &All"), this);
     ReplAll->setObjectName(QStringLiteral("ReplAll"));
     for (QPushButton *button : {FindNext, Repl, ReplAll})
         button->setEnabled(false);

@@ -151,6 +151,9 @@ void TMainForm::CreateControls()
     Lang1GroupBox->layout()->addWidget(Panel6);
     WideMemoLang1 = Pane("WideMemoLang1", Panel6);
     WideMemoLang1->setReadOnly(true);
+    // Read-only, yet the cursor moves and selects by keyboard (a term to add, a word to copy).
+    WideMemoLang1->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                           Qt::TextSelectableByMouse);
     // The panes are named by their captions, the languages' names (WidgetToolkit).
     WideMemoLang1->setAccessibleDescription(
         QStringLiteral("The current phrase in the source language, read-only"));

@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -264,8 +265,30 @@ void SpellingController::fillDictionaryMenu()
     };
     add(QStringLiteral("By Target Language"), QString(), QStringLiteral("DictionaryByLanguage"));
     m_dictionaryMenu->addSeparator();
+    // People pick a language by its name; the code after it tells en_GB from en_US apart.
+    std::vector<std::pair<QString, QString>> entries; // caption, dictionary name
     for (const DictionaryFile &dictionary : ListDictionaries(m_setup.folders.dictionaries))
-        add(dictionary.name, dictionary.name, QStringLiteral("Dictionary_") + dictionary.name);
+        entries.emplace_back(DictionaryCaption(dictionary.name), dictionary.name);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    for (const auto &[caption, name] : entries)
+        add(caption, name, QStringLiteral("Dictionary_") + name);
+}
+
+QString DictionaryCaption(const QString &name)
+{
+    // "de_DE_frami" is German (Germany) too: the locale is read from the first two parts.
+    const QStringList parts = name.split(QLatin1Char('_'));
+    const QString code = parts.mid(0, 2).join(QLatin1Char('_'));
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage ||
+        !parts.value(0).compare(QStringLiteral("c"), Qt::CaseInsensitive))
+        return name;
+    QString language = QLocale::languageToString(locale.language());
+    if (parts.size() > 1)
+        language += QStringLiteral(" (%1)").arg(QLocale::territoryToString(locale.territory()));
+    return QStringLiteral("%1 \u2013 %2").arg(language, name);
 }
 
 void SpellingController::chooseDictionary(const QString &locale)
@@ -292,6 +315,12 @@ bool SpellingController::eventFilter(QObject *watched, QEvent *event)
             showMenuAtCursor();
             return true;
         }
+    }
+    // On X11 the menu key arrives as a context menu request of the pane itself, before the key.
+    if (event->type() == QEvent::ContextMenu && watched == m_setup.pane && m_checker &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showMenuAtCursor();
+        return true;
     }
     if (event->type() == QEvent::ContextMenu && watched == m_setup.pane->viewport() && m_checker) {
         auto *request = static_cast<QContextMenuEvent *>(event);

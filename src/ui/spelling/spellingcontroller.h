@@ -15,6 +15,10 @@ class QMenu;
 class QPlainTextEdit;
 class SpellHighlighter;
 
+// A dictionary's entry in the menu: the language's name, then its file name ("French (France)
+// – fr_FR"); the bare name where the name is no locale.
+QString DictionaryCaption(const QString &name);
+
 // Spelling in an edit pane: the wavy underline, the suggestions, "Add to Dictionary" and
 // "Ignore All" in the pane's context menu, the menu entry that switches spelling on and off
 // (remembered in the settings file) and the status-bar note for a language without a
@@ -81,9 +85,9 @@ private:
     QMenu *m_dictionaryMenu = nullptr;
     SpellHighlighter *m_highlighter = nullptr;
     std::shared_ptr<SpellChecker> m_checker;
-    int m_langId = -1;    // language of m_checker, or being loaded
-    QString m_chosen;     // the dictionary chosen for m_targetFile; empty: the language's
-    QString m_loadedChoice;              // the choice m_checker was loaded with
+    int m_langId = -1;      // language of m_checker, or being loaded
+    QString m_chosen;       // the dictionary chosen for m_targetFile; empty: the language's
+    QString m_loadedChoice; // the choice m_checker was loaded with
     std::optional<QString> m_targetFile; // the file m_chosen was read for
-    int m_loadTicket = 0; // later loads win over earlier ones
+    int m_loadTicket = 0;                // later loads win over earlier ones
 };

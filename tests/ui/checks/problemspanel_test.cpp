@@ -8,9 +8,14 @@
 #include "core/editor/toolkit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
@@ -106,7 +111,7 @@ TEST_F(ProblemsTest, ShownRowIsCheckedWhileTypingAndListedOnCommit)
     startAndScan();
     ASSERT_EQ(state().CurrentRow, 1);
     ASSERT_TRUE(WaitUntil([this] { return rowLine()->isVisible(); }));
-    EXPECT_TRUE(rowLine()->text().contains("printf: “%s” is missing"));
+    EXPECT_TRUE(rowLine()->text().contains("Format directives: “%s” is missing"));
     EXPECT_TRUE(window->targetPane()->extraSelections().isEmpty()); // nothing to underline
 
     type(" %d");
@@ -260,6 +265,51 @@ TEST_F(ProblemsTest, SwitchingACheckOffHidesItsFindingsAndIsSaved)
     EXPECT_EQ(listed(), QStringList{"Menu:Open printf"});
     EXPECT_TRUE(dir.read("glossmith.ini").contains("double-space=0"));
     EXPECT_TRUE(dir.read("glossmith.ini").startsWith("[General]\r\nSourceFile=German.lng"));
+}
+
+TEST_F(ProblemsTest, LongKeysAndGroupNamesAreShownWhole)
+{
+    dir.write("German.lng",
+              CrLfLines({"[General]", "LangID=1031", "LangName=Deutsch", "", "[Settings]",
+                         "coreutils.copy.preserve.attributes=%s kopieren"}));
+    dir.write("English.lng", CrLfLines({"[General]", "LangID=1033", "LangName=English", "",
+                                        "[Settings]", "coreutils.copy.preserve.attributes=Copy"}));
+    startAndScan();
+    window->resize(1024, 768);
+    panel->panelAction()->trigger();
+    auto *list = window->findChild<QTreeView *>("ProblemsList");
+    ASSERT_TRUE(list);
+    list->expandAll();
+    QApplication::processEvents();
+    ASSERT_EQ(panel->model()->rowCount(), 1);
+    const QString key = panel->model()->index(0, 0).data().toString();
+    EXPECT_EQ(key, QStringLiteral("Settings:coreutils.copy.preserve.attributes"));
+    // The line's Key cell, after the tree's indentation, holds the whole key.
+    const QModelIndex line = list->model()->index(0, 0, list->model()->index(0, 0));
+    ASSERT_EQ(line.data().toString(), key);
+    EXPECT_GE(list->visualRect(line).width(), list->fontMetrics().horizontalAdvance(key));
+    // The group's name spans the row.
+    EXPECT_TRUE(list->isFirstColumnSpanned(0, QModelIndex()));
+}
+
+TEST_F(ProblemsTest, ChecksMenuShowsEachNameWholeWithAKeyOfItsOwn)
+{
+    startAndScan();
+    QAction *checks = window->findChild<QAction *>("Checks1");
+    ASSERT_TRUE(checks && checks->menu());
+    emit checks->menu()->aboutToShow(); // where the keys are given
+    QStringList shown;
+    QMap<QKeySequence, QStringList> byKey;
+    for (const QAction *item : checks->menu()->actions()) {
+        shown << WithoutMnemonic(item->text());
+        byKey[QKeySequence::mnemonic(item->text())] << shown.last();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Accelerator keys (&)")))
+        << shown.join(", ").toStdString();
+    for (auto it = byKey.begin(); it != byKey.end(); ++it) {
+        EXPECT_FALSE(it.key().isEmpty()) << it.value().join(", ").toStdString();
+        EXPECT_EQ(it.value().size(), 1) << it.value().join(", ").toStdString();
+    }
 }
 
 // Row 1 loses its "%s" (an error); rows 3, 4 and 5 hold double spaces; rows 6 and 7 translate

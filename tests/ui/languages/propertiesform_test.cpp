@@ -4,8 +4,11 @@
 #include "ui/languages/propertiesform.h"
 #include "whenmodal.h"
 
+#include "ui/editor/menumnemonics.h"
+
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -70,9 +73,11 @@ TEST_F(PropertiesFormTest, Layout)
     EXPECT_EQ(form.AllLanguages->parentWidget(), form.GroupBox1);
     EXPECT_EQ(form.LangNameText->parentWidget(), form.GroupBox2);
     EXPECT_EQ(form.TntButton1->parentWidget(), form.GroupBox2);
-    EXPECT_EQ(form.GroupBox1->title(), "Target Language");
-    EXPECT_EQ(form.GroupBox2->title(), "Name showed in menu");
-    EXPECT_EQ(form.TntButton1->text(), "Generate from Target Language");
+    // The captions as shown, each with an Alt+letter (drawn underlined).
+    EXPECT_EQ(WithoutMnemonic(form.GroupBox1->title()), "Target Language");
+    EXPECT_EQ(WithoutMnemonic(form.GroupBox2->title()), "Name showed in menu");
+    EXPECT_EQ(WithoutMnemonic(form.TntButton1->text()), "Generate from Target Language");
+    EXPECT_EQ(QKeySequence::mnemonic(form.TntButton1->text()), QKeySequence(Qt::ALT | Qt::Key_G));
     EXPECT_TRUE(form.OK->isDefault());
     EXPECT_FALSE(form.AllLanguages->isEditable());
     EXPECT_EQ(form.AllLanguages->font().family(), "Arial");
@@ -183,12 +188,13 @@ TEST_F(PropertiesFormTest, LanguageOutsideTheCatalogueIsKept)
 // whatever characters the name holds.
 TEST_F(PropertiesFormTest, NameWithSpecialCharactersSurvivesOk)
 {
-    const QString names[] = {
-        QStringLiteral("Fran\u00e7ais\u00a0(France)"), QStringLiteral("a\u202fb\u2007c"),
-        QStringLiteral("\u200e\u05e2\u05d1\u05e8\u05d9\u05ea\u200f"),
-        QStringLiteral("x\u00ad\u200b\u200c\u200d\u2060\ufeffy"),
-        QStringLiteral("tab\tand  blanks  "), QStringLiteral("e\u0301 \U0001F600"),
-        QStringLiteral("\u202aL\u202bR\u202cP\u202dO\u202e")};
+    const QString names[] = {QStringLiteral("Fran\u00e7ais\u00a0(France)"),
+                             QStringLiteral("a\u202fb\u2007c"),
+                             QStringLiteral("\u200e\u05e2\u05d1\u05e8\u05d9\u05ea\u200f"),
+                             QStringLiteral("x\u00ad\u200b\u200c\u200d\u2060\ufeffy"),
+                             QStringLiteral("tab\tand  blanks  "),
+                             QStringLiteral("e\u0301 \U0001F600"),
+                             QStringLiteral("\u202aL\u202bR\u202cP\u202dO\u202e")};
     for (const QString &name : names) {
         state.doc().setTargetLanguage(state.doc().TargetLangID(), name);
         state.TargetModified = false;

@@ -6,12 +6,15 @@
 #include "ui/languages/selectlangform.h"
 #include "whenmodal.h"
 
+#include "ui/editor/menumnemonics.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -104,9 +107,15 @@ TEST_F(SelectLangFormTest, Layout)
     EXPECT_TRUE(f.ExistingTarget->isAncestorOf(f.TargetLanguage));
     EXPECT_TRUE(f.NewTarget->isAncestorOf(f.AllLanguages));
 
-    EXPECT_EQ(f.GroupBox1->title(), "Source Language");
-    EXPECT_EQ(f.TargetVariants->tabText(0), "Existing Target Language");
-    EXPECT_EQ(f.TargetVariants->tabText(1), "New Target Language");
+    // The captions as shown; each has an Alt+letter of its own (drawn underlined).
+    EXPECT_EQ(WithoutMnemonic(f.GroupBox1->title()), "Source Language");
+    EXPECT_EQ(WithoutMnemonic(f.TargetVariants->tabText(0)), "Existing Target Language");
+    EXPECT_EQ(WithoutMnemonic(f.TargetVariants->tabText(1)), "New Target Language");
+    EXPECT_EQ(QKeySequence::mnemonic(f.GroupBox1->title()), QKeySequence(Qt::ALT | Qt::Key_S));
+    EXPECT_EQ(QKeySequence::mnemonic(f.TargetVariants->tabText(0)),
+              QKeySequence(Qt::ALT | Qt::Key_E));
+    EXPECT_EQ(QKeySequence::mnemonic(f.TargetVariants->tabText(1)),
+              QKeySequence(Qt::ALT | Qt::Key_N));
     EXPECT_EQ(f.TargetVariants->currentWidget(), f.ExistingTarget);
     // Both tab titles fit side by side, with no scroll buttons.
     EXPECT_LE(f.TargetVariants->tabBar()->sizeHint().width(), f.TargetVariants->width());

@@ -128,9 +128,18 @@ TEST_F(SuggestionsTest, SearchMemoryListsThePhraseFromMemoryAndReferenceLanguage
     remember({{"Speichern!", "Save!", "Menu:Store"},
               {"Speichern unter", "Save as", "Menu:As"},
               {"Speicherplatz", "Storage", "Menu:Room"}});
+    // A later pair into French: the memory's newest first, yet after the pairs into English.
+    TranslationMemory(memoryPath)
+        .import({1031,
+                 1036,
+                 dir.path("Alt.lng"),
+                 {{"Speichern unter", "Enregistrer sous", "Menu:As"}}});
     dir.write("French.lng", CrLfLines({"[General]", "LangID=1036", "LangName=Français", "[Menu]",
                                        "Save=Enregistrer"}));
     start();
+    window->resize(1024, 768);
+    // With the Problems panel at the bottom too, the search still gets a fair share of the row.
+    window->findChild<QAction *>("Problems1")->trigger();
     auto *dock = panel().concordance();
     ASSERT_TRUE(dock);
     EXPECT_TRUE(dock->isHidden()); // hidden at first
@@ -150,11 +159,18 @@ TEST_F(SuggestionsTest, SearchMemoryListsThePhraseFromMemoryAndReferenceLanguage
         const QTreeWidgetItem *item = dock->results()->topLevelItem(i);
         rows << item->text(0) + " | " + item->text(1) + " | " + item->text(2);
     }
+    // Pairs into the target language (English) first.
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].endsWith(" | 1033") && rows[1].endsWith(" | 1033"))
+        << rows.join("\n").toStdString();
     rows.sort();
     // Whole words: "Speicherplatz" is not "Speichern".
     EXPECT_EQ(rows,
-              (QStringList{"Speichern unter | Save as | 1033", "Speichern | Enregistrer | Français",
+              (QStringList{"Speichern unter | Enregistrer sous | 1036",
+                           "Speichern unter | Save as | 1033", "Speichern | Enregistrer | Français",
                            "Speichern! | Save! | 1033"}));
+    EXPECT_TRUE(WaitUntil([&] { return dock->width() >= window->width() / 3; }))
+        << dock->width() << " of " << window->width();
 
     // Double-clicking copies the target.
     emit dock->results()->itemDoubleClicked(dock->results()->topLevelItem(0), 0);

@@ -1,13 +1,13 @@
+#include "core/editor/toolkit.h"
+#include "core/navigation/phrasestatistics.h"
+#include "editorfixture.h"
+#include "ui/editor/filterproxymodel.h"
 #include "ui/editor/gridselectionmodel.h"
 #include "ui/editor/menumnemonics.h"
-#include "core/editor/toolkit.h"
-#include "editorfixture.h"
 #include "ui/navigation/filterbar.h"
-#include "ui/editor/filterproxymodel.h"
 #include "ui/navigation/gotokeydialog.h"
 #include "ui/navigation/navigationcontroller.h"
 #include "ui/navigation/rowmarks.h"
-#include "core/navigation/phrasestatistics.h"
 #include "ui/navigation/statisticswindow.h"
 
 #include <QAbstractItemView>
@@ -17,19 +17,19 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDockWidget>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
-#include <QIcon>
-#include <QImage>
-#include <QSet>
 
 namespace {
 
@@ -362,6 +362,8 @@ TEST_F(NavigationWindow, RowStatesMarkEachStateByShapeAndAreRemembered)
     };
     EXPECT_TRUE(marks(2).isNull());
     nav().RowStates1->trigger();
+    // A row without marks keeps the room of the marks, so its text stays in line.
+    EXPECT_EQ(marks(5).actualSize(RowMarksIconSize()), RowMarksIconSize());
     // Row 2 untranslated; row 1 changed in this session; row 3 a problem (plugged in here).
     nav().setStatePredicate(PhraseState::WithProblems, [](int row) { return row == 3; });
     type(QStringLiteral(" up"));

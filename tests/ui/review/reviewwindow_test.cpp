@@ -81,6 +81,12 @@ protected:
     {
         return window->grid()->model()->index(row - 1, 0).data(Qt::DecorationRole).value<QIcon>();
     }
+    // No mark: while tracking, a blank icon that keeps the row's text in line with marked rows.
+    bool unmarked(int row)
+    {
+        const QIcon icon = mark(row);
+        return icon.isNull() || icon.cacheKey() == SingleRowMarkIcon(RowMark(0)).cacheKey();
+    }
     std::vector<int> staleRows()
     {
         std::vector<int> rows;
@@ -126,7 +132,7 @@ TEST_F(ReviewWindow, TheHistoryMarksTheChangedRowAndShowsItsOldSourceWordByWord)
     EXPECT_FALSE(nav().RowStates1->isChecked());
     EXPECT_EQ(mark(3).cacheKey(), SingleRowMarkIcon(MarkSourceChanged).cacheKey());
     for (int row : {1, 2})
-        EXPECT_TRUE(mark(row).isNull()) << row;
+        EXPECT_TRUE(unmarked(row)) << row;
     // With Row States it joins the other marks.
     nav().RowStates1->trigger();
     EXPECT_EQ(mark(3).cacheKey(), RowMarksIcon(MarkSourceChanged).cacheKey());
@@ -190,7 +196,7 @@ TEST_F(ReviewWindow, NextSourceChangeGoesRoundAndConfirmTranslationIsAnUndoStep)
     EXPECT_EQ(window->targetPane()->toPlainText(), shown);
     EXPECT_EQ(state().doc().PhraseTable().target(3), stored);
     EXPECT_TRUE(staleRows().empty());
-    QTRY_VERIFY(mark(3).isNull());
+    QTRY_VERIFY(unmarked(3));
     EXPECT_TRUE(diff().isHidden());
     EXPECT_EQ(count().text(), QStringLiteral("Source changed: 0 phrases"));
     QTest::keyClick(window->targetPane(), Qt::Key_F7);
@@ -211,7 +217,7 @@ TEST_F(ReviewWindow, EditingTheRowConfirmsIt)
     moveTo(1); // the commit
     EXPECT_TRUE(staleRows().empty());
     QTRY_COMPARE(count().text(), QStringLiteral("Source changed: 0 phrases"));
-    EXPECT_TRUE(mark(3).isNull());
+    EXPECT_TRUE(unmarked(3));
 }
 
 TEST_F(ReviewWindow, TheProblemsPanelListsTheChangeUntilItsFindingIsIgnored)

@@ -1,16 +1,20 @@
+#include "core/search/searchrows.h"
 #include "ui/search/findform.h"
 #include "ui/search/replaceform.h"
 #include "ui/search/searchmenu.h"
-#include "core/search/searchrows.h"
 
 #include "core/editor/editorsession.h"
 #include "faketoolkit.h"
 
+#include "ui/editor/menumnemonics.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -56,7 +60,8 @@ template <typename T> void ExpectCaptions(QWidget *dialog, std::initializer_list
 {
     for (const Caption &c : captions) {
         if (T *control = Child<T>(dialog, c.name)) {
-            EXPECT_EQ(control->text(), QLatin1String(c.text)) << c.name;
+            // As shown: an "&" only underlines the control's Alt+letter.
+            EXPECT_EQ(WithoutMnemonic(control->text()), QLatin1String(c.text)) << c.name;
         }
     }
 }
@@ -99,6 +104,40 @@ TEST_F(SearchDialogs, FindFormHasItsControlsAndEnablesFindNextOnText)
     EXPECT_TRUE(findNext->isEnabled());
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_FALSE(findNext->isEnabled());
+}
+
+// Every control has an Alt+letter of its own; Alt+A presses Replace All and types nothing.
+TEST_F(SearchDialogs, ReplaceFormControlsAnswerTheirAltLetters)
+{
+    TReplaceForm form;
+    QSet<QKeySequence> keys;
+    int labelled = 0;
+    for (const QWidget *control : form.findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(control))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QAbstractButton *>(control))
+            text = button->text();
+        if (text.isEmpty() || text == QStringLiteral("Cancel")) // Cancel is Esc
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString();
+        keys.insert(key);
+        ++labelled;
+    }
+    EXPECT_EQ(labelled, 6);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *edit = Child<QLineEdit>(&form, "MyEdit");
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QSignalSpy replaceAll(Child<QPushButton>(&form, "ReplAll"), &QPushButton::clicked);
+    QTest::keyClick(edit, Qt::Key_A, Qt::AltModifier);
+    // A mnemonic presses the button as a click would, shown pressed for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replaceAll.count() == 1; }));
+    EXPECT_EQ(edit->text(), QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_P, Qt::AltModifier); // to "Replace with:"
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "MyNewText"));
 }
 
 TEST_F(SearchDialogs, ReplaceFormHasItsControlsAndEnablesItsButtonsOnFindText)

@@ -76,6 +76,7 @@ TEST(MnemonicTest, MarksAFreeCharacterAndKeepsTheCaption)
         {"Find Next", "f", "Find &Next", "Find Next"},
         {"Find Next", "fn", "F&ind Next", "Find Next"},
         {"Tom & Jerry", "t", "Tom && &Jerry", "Tom & Jerry"}, // a literal "&" stays one
+        {"Keys (&&)", "k", "K&eys (&&)", "Keys (&)"},         // already a Qt caption
         {"?", "", "&?", "?"},
         {"&Save", "s", "&Save", "Save"}, // already marked
         {"ab", "ab", "&ab", "ab"},       // all taken: the first letter again
@@ -233,6 +234,28 @@ TEST_F(EditorTest, CopySourceToTargetIsOneUndoInThePaneAndCommitsAsTyped)
     EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Speichern"));
     EXPECT_EQ(state().doc().UntranslatedCount(), 1);
     EXPECT_TRUE(state().TargetModified);
+}
+
+// The read-only source pane takes a cursor: moved and selected by keys, never typed into.
+TEST_F(EditorTest, SourcePaneSelectsByKeyboardAndStaysReadOnly)
+{
+    start();
+    moveTo(3);
+    auto *source = Child<QPlainTextEdit>(*window, "WideMemoLang1");
+    const QString text = source->toPlainText();
+    ASSERT_GE(text.size(), 4);
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Home);
+    QTest::keyClick(source, Qt::Key_Right);
+    QTest::keyClick(source, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(source, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(source->textCursor().selectedText(), text.mid(1, 2));
+    QTest::keyClick(source, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(source->textCursor().selectedText(), text.mid(1));
+    QTest::keyClicks(source, QStringLiteral("x"));
+    QTest::keyClick(source, Qt::Key_Backspace);
+    EXPECT_EQ(source->toPlainText(), text);
+    EXPECT_TRUE(source->isReadOnly());
 }
 
 TEST_F(EditorTest, SaveIsNotedInOurOwnStatusArea)

@@ -4,6 +4,7 @@
 #include "ui/spelling/spellingcontroller.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,6 +87,9 @@ TEST_F(SpellingWindowTest, DictionaryChosenForTheTargetFileIsRemembered)
     ASSERT_NE(menu, nullptr);
     QMetaObject::invokeMethod(menu, "aboutToShow");
     EXPECT_TRUE(Action(*menu, QStringLiteral("DictionaryByLanguage"))->isChecked());
+    // Named by language, the code after.
+    EXPECT_EQ(WithoutMnemonic(Action(*menu, QStringLiteral("Dictionary_en_GB"))->text()),
+              QStringLiteral("English (United Kingdom) \u2013 en_GB"));
     Action(*menu, QStringLiteral("Dictionary_en_GB"))->trigger();
     ASSERT_TRUE(WaitUntil([&] {
         return spelling()->checker() && spelling()->checker()->dictionary().name == "en_GB";
@@ -108,6 +112,21 @@ TEST_F(SpellingWindowTest, DictionaryChosenForTheTargetFileIsRemembered)
         return spelling()->checker() && spelling()->checker()->dictionary().name == "en_US";
     }));
     EXPECT_FALSE(dir.read(QStringLiteral("glossmith.ini")).contains("Dictionary."));
+}
+
+TEST(DictionaryCaptionTest, LanguageNameThenTheCode)
+{
+    const struct
+    {
+        const char *name, *caption;
+    } cases[] = {{"fr_FR", "French (France) \u2013 fr_FR"},
+                 {"de_DE_frami", "German (Germany) \u2013 de_DE_frami"},
+                 {"fr", "French \u2013 fr"},
+                 {"xx_YY", "xx_YY"}, // no locale: the bare name
+                 {"hyph_de", "hyph_de"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DictionaryCaption(QString::fromUtf8(c.name)), QString::fromUtf8(c.caption))
+            << c.name;
 }
 
 // The controller on a bare pane, with dictionaries from a chosen folder.
@@ -200,44 +219,64 @@ TEST_F(SpellingPaneTest, ContextMenuSuggestsAddsAndIgnores)
 }
 
 // Without a mouse: the menu key or Shift+F10 opens the menu of the word at the text cursor,
-// and a correct word gets the standard entries only; neither key types into the pane.
+// and a correct word gets the standard entries only; neither key types into the pane. On X11
+// the menu key comes as the pane's own context menu request (keyboard reason) before the key.
+// The first entry is highlighted, so Enter takes the first suggestion.
 TEST_F(SpellingPaneTest, MenuKeyAndShiftF10OpenTheMenuAtTheCursor)
 {
+    HighlightFirstEntries();
     SpellingController &spelling = controller(DefaultDictionaryFolders(), 1036);
     ASSERT_TRUE(WaitUntil([&] { return spelling.checker() != nullptr; }));
     const QString text = QStringLiteral("Ouvrir le fichierr");
-    pane.setPlainText(text);
     pane.resize(400, 100);
     pane.show();
     const struct
     {
-        Qt::Key key;
+        Qt::Key key; // Qt::Key_unknown: a keyboard context menu request
         Qt::KeyboardModifiers modifiers;
         int cursor;
         bool suggests;
     } cases[] = {{Qt::Key_Menu, Qt::NoModifier, 15, true},
                  {Qt::Key_F10, Qt::ShiftModifier, 18, true}, // just after the word
+                 {Qt::Key_unknown, Qt::NoModifier, 15, true},
                  {Qt::Key_Menu, Qt::NoModifier, 3, false}};
     for (const auto &c : cases) {
+        pane.setPlainText(text);
         QTextCursor cursor = pane.textCursor();
         cursor.setPosition(c.cursor);
         pane.setTextCursor(cursor);
         QStringList shown;
+        QString highlighted;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 poll.stop();
                 for (QAction *a : menu->actions())
                     shown << a->text();
-                menu->close();
+                if (menu->activeAction())
+                    highlighted = menu->activeAction()->text();
+                QTest::keyClick(menu, Qt::Key_Return);
             }
         });
         poll.start(10);
-        QTest::keyClick(&pane, c.key, c.modifiers);
+        if (c.key == Qt::Key_unknown) {
+            const QPoint at = pane.cursorRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at, pane.mapToGlobal(at));
+            QApplication::sendEvent(&pane, &request);
+        } else {
+            QTest::keyClick(&pane, c.key, c.modifiers);
+        }
         EXPECT_FALSE(shown.isEmpty()) << c.cursor;
         EXPECT_EQ(shown.value(0) == QStringLiteral("fichier"), c.suggests) << c.cursor;
         EXPECT_EQ(shown.contains(QStringLiteral("Add to Dictionary")), c.suggests) << c.cursor;
-        EXPECT_EQ(pane.toPlainText(), text);
+        EXPECT_FALSE(highlighted.isEmpty()) << c.cursor;
+        if (c.suggests) {
+            EXPECT_EQ(highlighted, QStringLiteral("fichier")) << c.cursor;
+        }
+        // Enter took the highlighted entry: the suggestion, or a correct word's first one on
+        // (Select All, as Undo, Cut and Copy are off).
+        EXPECT_EQ(pane.toPlainText(), c.suggests ? QStringLiteral("Ouvrir le fichier") : text)
+            << c.cursor;
     }
 }
 
