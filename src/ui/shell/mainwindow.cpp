@@ -194,6 +194,11 @@ void TMainForm::addRowState(PhraseState state, std::function<bool(int row)> pred
         m_navigation->setStatePredicate(state, std::move(predicate));
 }
 
+std::function<bool(int row)> TMainForm::rowState(PhraseState state)
+{
+    return m_navigation ? m_navigation->predicateFor(state) : std::function<bool(int)>();
+}
+
 bool TMainForm::addCheck(std::unique_ptr<Check> check)
 {
     if (!Problems)

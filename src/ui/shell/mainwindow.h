@@ -72,6 +72,7 @@ public:
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
     void addRowState(PhraseState state, std::function<bool(int row)> predicate) override;
+    std::function<bool(int row)> rowState(PhraseState state) override;
     bool addCheck(std::unique_ptr<Check> check) override;
     void checksChanged() override;
 

@@ -183,13 +183,15 @@ TEST_F(ReviewWindow, NextSourceChangeGoesRoundAndConfirmTranslationIsAnUndoStep)
     QTest::keyClick(window->targetPane(), Qt::Key_F7);
     EXPECT_EQ(toolkit().gridRow(), 3); // the only one: round to itself
 
-    // Ctrl+Enter in the pane confirms the shown row without changing its text.
-    const QString shown = window->targetPane()->toPlainText();
+    // Ctrl+Enter in the pane confirms the shown row without changing its text, then goes on
+    // to the next row that needs work: round to the empty row 2.
     const QString stored = state().doc().PhraseTable().target(3);
     QTest::keyClick(window->targetPane(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(window->targetPane()->toPlainText(), shown);
     EXPECT_EQ(state().doc().PhraseTable().target(3), stored);
     EXPECT_TRUE(staleRows().empty());
+    EXPECT_EQ(toolkit().gridRow(), 2);
+    EXPECT_EQ(note(), QStringLiteral("Confirmed the translation of 1 key. Confirm Translation "
+                                     "went on from the first row."));
     QTRY_VERIFY(mark(3).isNull());
     EXPECT_TRUE(diff().isHidden());
     EXPECT_EQ(count().text(), QStringLiteral("Source changed: 0 phrases"));
@@ -335,7 +337,7 @@ TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
 }
 
 // Ctrl+Enter is the pane's to take as well: with tracking on it confirms the shown row, with
-// tracking off (the command disabled) it reaches the pane. Either way no line break goes in.
+// tracking off it only moves on. Either way no line break goes in.
 TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
 {
     start();
@@ -361,10 +363,9 @@ TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
             moveTo(1);
             ASSERT_EQ(RowIsStale(state().doc(), 1), tracking) << name;
             QTest::keyClick(pane, c.key, c.modifiers);
-            EXPECT_EQ(pane->toPlainText(), QStringLiteral("Open")) << name;
+            EXPECT_NE(toolkit().gridRow(), 1) << name;
             EXPECT_FALSE(pane->document()->isModified()) << name;
             EXPECT_FALSE(RowIsStale(state().doc(), 1)) << name;
-            moveTo(2);
             EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open")) << name;
             if (tracking) // back to stale for the next key
                 Action(*window, QStringLiteral("Undo1"))->trigger();
@@ -532,4 +533,43 @@ TEST_F(ReviewRecordWindow, IgnoreThisFindingIsKeptInTheRecordOrSaidToLastThisSes
     start();
     ASSERT_TRUE(WaitUntil([&] { return !panel().scanning(); }));
     EXPECT_EQ(panel().model()->rowCount(), left);
+}
+
+// With tracking off, Ctrl+Enter records nothing but still goes on to the next row that needs
+// work: empty, or with a problem of the Problems panel, round past the last one.
+TEST_F(EditorTest, ConfirmTranslationWithoutTrackingMovesToTheNextRowThatNeedsWork)
+{
+    start();
+    ASSERT_FALSE(state().doc().Review().tracking);
+    QAction *confirm = Action(*window, QStringLiteral("ConfirmTranslation1"));
+    EXPECT_TRUE(confirm->isEnabled());
+    auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
+    ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
+    const auto hasProblem = [&](int row) { return panel->model()->findingsOf(row) != nullptr; };
+    const auto note = [&] { return Child<QLabel>(*window, "StatusNote")->text(); };
+    QPlainTextEdit *pane = window->targetPane();
+
+    moveTo(1);
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(toolkit().gridRow(), 2); // empty
+    EXPECT_EQ(note(), QString());
+    EXPECT_FALSE(state().doc().Review().recordModified);
+    // Typed, then Ctrl+Enter: the text is committed and the next row is shown.
+    type(QStringLiteral("Save"));
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
+    std::vector<int> expected;
+    for (int row = 3; row <= 5; ++row)
+        if (row == 4 || hasProblem(row))
+            expected.push_back(row);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(toolkit().gridRow(), expected.front());
+    moveTo(5);
+    QTest::keyClick(pane, Qt::Key_Enter, Qt::ControlModifier);
+    // Round past the last row to the first that needs work, which is said.
+    int first = 1;
+    while (first < 5 && !(first == 4 || hasProblem(first)))
+        ++first;
+    EXPECT_EQ(toolkit().gridRow(), first);
+    EXPECT_EQ(note(), QStringLiteral("Confirm Translation went on from the first row."));
 }
