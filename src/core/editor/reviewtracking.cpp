@@ -5,6 +5,7 @@
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
 #include "editorsession.h"
+#include "reviewmarks.h"
 #include "reviewrecord.h"
 
 #include <QDir>
@@ -298,6 +299,9 @@ void SaveReviewRecord(PairDocument &doc)
         return;
     const QString path = ReviewRecordPath(doc.TargetFileName());
     const bool samePlace = path == review.recordPath;
+    // A mark whose translation changed since is news for the record.
+    if (DropLapsedMarks(doc))
+        review.recordModified = true;
     if (!review.tracking) {
         // Ignored findings go into a record that exists; none is made while tracking is off.
         if (!review.recordModified || !samePlace || !QFileInfo::exists(path))

@@ -14,6 +14,7 @@
 #include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
+#include "needsreviewcontroller.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
 
@@ -113,6 +114,7 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     m_count->hide();
 
     createMenuEntries();
+    new NeedsReviewController(shell, this);
 
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
@@ -357,9 +359,12 @@ void ReviewController::confirmTranslation()
     const int rows = state.doc().PhraseTable().rowCount();
     if (rows < 2 || m_shell.tableLocked())
         return;
-    // Without tracking there is nothing to record: the command only moves on.
+    // Without tracking there is nothing to record: the command only moves on. A person's
+    // confirmation lifts the row's Needs Review marks either way.
     const int confirmed =
         state.doc().Review().tracking && row >= 1 ? ConfirmRow(state, toolkit, row) : 0;
+    if (row >= 1 && ClearReviewMarks(state.doc(), row) > 0)
+        toolkit.rowChanged(row);
     QString note = confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
                                        .arg(Counted(confirmed, "key", "keys"))
                                  : QString();
@@ -399,7 +404,7 @@ std::function<bool(int)> ReviewController::rowNeedsWork()
     const PhraseTable &table = doc.PhraseTable();
     return [&doc, &table, empty, problems](int row) {
         return (empty ? empty(row) : !table.hasTarget(row)) || RowIsStale(doc, row) ||
-               (problems && problems(row));
+               RowNeedsReview(doc, row) || (problems && problems(row));
     };
 }
 

@@ -573,3 +573,83 @@ TEST_F(EditorTest, ConfirmTranslationWithoutTrackingMovesToTheNextRowThatNeedsWo
     EXPECT_EQ(toolkit().gridRow(), first);
     EXPECT_EQ(note(), QStringLiteral("Confirm Translation went on from the first row."));
 }
+
+// Ctrl+U marks the shown row Needs Review and takes the mark off again; the mark goes into
+// the record with the save (never into the language file), comes back with the next start,
+// narrows the filter, is reached by F6 and Shift+F6, and Ctrl+Enter lifts it. Without a
+// record the window says the mark lasts this session only and what keeping it needs.
+TEST_F(ReviewRecordWindow, CtrlUMarksTheRowNeedsReviewKeptInTheRecord)
+{
+    start();
+    QPlainTextEdit *pane = window->targetPane();
+    const auto needsReview = [&] { return Action(*window, QStringLiteral("NeedsReview1")); };
+    moveTo(1);
+    EXPECT_FALSE(needsReview()->isChecked());
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 1));
+    EXPECT_TRUE(needsReview()->isChecked());
+    EXPECT_TRUE(note().contains(QStringLiteral("for this session only"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("Track Source Changes")));
+    window.reset();
+
+    writeRecord("glossmith-review 1\n");
+    start();
+    ASSERT_TRUE(state().doc().Review().tracking);
+    pane = window->targetPane();
+    moveTo(2);
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(note(), QStringLiteral("An empty translation needs no mark: it is still to "
+                                     "translate."));
+    moveTo(1);
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(note(), QStringLiteral("Marked: the translation needs review."));
+    EXPECT_TRUE(needsReview()->isChecked());
+    moveTo(3);
+    EXPECT_FALSE(needsReview()->isChecked());
+    // Twice on one row: on and off again.
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 3));
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_FALSE(RowNeedsReview(state().doc(), 3));
+    EXPECT_FALSE(needsReview()->isChecked());
+    moveTo(1);
+    EXPECT_TRUE(needsReview()->isChecked());
+    save();
+    const QByteArray record = ReadFileBytes(recordPath());
+    EXPECT_TRUE(record.contains(" needs-review Open\n")) << record.constData();
+    EXPECT_TRUE(record.contains(" needs-review Again\n")); // the row's other key
+    EXPECT_FALSE(record.contains(" needs-review Quit\n"));
+    EXPECT_FALSE(ReadFileBytes(dir.path(QStringLiteral("English.lng"))).contains("review"));
+    window.reset();
+
+    start();
+    pane = window->targetPane();
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 1));
+    moveTo(1);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto &nav = *Child<NavigationController>(*window, "Navigation");
+    FilterSettings settings;
+    settings.state = PhraseState::NeedsReview;
+    nav.filterBar()->setSettings(settings);
+    emit nav.filterBar()->settingsChanged();
+    nav.finishFilter();
+    EXPECT_EQ(nav.filterBar()->countText(), QStringLiteral("1 of 5 phrases shown"));
+    nav.filterBar()->setSettings({});
+    emit nav.filterBar()->settingsChanged();
+    nav.finishFilter();
+
+    moveTo(4);
+    QTest::keyClick(pane, Qt::Key_F6);
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(note(), QStringLiteral("Next Needs Review went on from the first row."));
+    QTest::keyClick(pane, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(note(), QStringLiteral("Previous Needs Review went on from the last row."));
+    EXPECT_TRUE(needsReview()->isChecked());
+    // Confirmed by a person: the mark is gone, and Ctrl+Enter went on.
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(RowNeedsReview(state().doc(), 1));
+    EXPECT_NE(toolkit().gridRow(), 1);
+    QTest::keyClick(pane, Qt::Key_F6);
+    EXPECT_EQ(note(), QStringLiteral("No translation is marked Needs Review."));
+}
