@@ -144,6 +144,7 @@ private:
     bool m_formShowStarted = false;
     bool m_formShowQueued = false;
     bool m_formShowDone = false;
+    QString m_saveNote; // the save's note while no edit came after it
     bool m_endedAtStartup = false;
 
     // The program's other windows, created once at start (see CreateApplicationWindows).
