@@ -1,6 +1,5 @@
 #include "reviewmarks.h"
 
-#include "core/document/ownvalues.h"
 #include "core/document/pairdocument.h"
 #include "reviewrecord.h"
 #include "reviewtracking.h"
@@ -8,13 +7,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QByteArrayView storedTarget(const PairDocument &doc, int keyPosition)
-{
-    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
-        return *own;
-    return doc.PhraseTable().targetUtf8(doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1);
-}
 
 QByteArray keyId(const PairDocument &doc, int keyPosition)
 {
@@ -29,16 +21,6 @@ bool ReviewRecordKept(const PairDocument &doc)
     if (doc.TargetFileName().isEmpty() || !review.recordProblem.isEmpty())
         return false;
     return review.tracking || QFileInfo::exists(ReviewRecordPath(doc.TargetFileName()));
-}
-
-bool KeyNeedsReview(const PairDocument &doc, int keyPosition)
-{
-    const auto &marks = doc.Review().record.needsReview;
-    if (marks.isEmpty())
-        return false;
-    const auto mark = marks.constFind(keyId(doc, keyPosition));
-    return mark != marks.cend() && *mark == MarkedTextHash(storedTarget(doc, keyPosition)) &&
-           KeyIsTranslated(doc, keyPosition);
 }
 
 bool RowNeedsReview(const PairDocument &doc, int row)
@@ -78,8 +60,7 @@ int MarkRowForReview(PairDocument &doc, int row)
     for (const int position : KeysOfRow(doc, row)) {
         if (!KeyIsTranslated(doc, position) || KeyNeedsReview(doc, position))
             continue;
-        review.record.needsReview.insert(keyId(doc, position),
-                                         MarkedTextHash(storedTarget(doc, position)));
+        review.record.needsReview.insert(keyId(doc, position), MarkedKeyHash(doc, position));
         ++marked;
     }
     review.recordModified = review.recordModified || marked > 0;
@@ -96,22 +77,6 @@ int ClearReviewMarks(PairDocument &doc, int row)
         cleared += int(review.record.needsReview.remove(keyId(doc, position)));
     review.recordModified = review.recordModified || cleared > 0;
     return cleared;
-}
-
-bool DropLapsedMarks(PairDocument &doc)
-{
-    ReviewState &review = doc.reviewState();
-    if (review.record.needsReview.isEmpty())
-        return false;
-    QHash<QByteArray, quint64> kept;
-    for (size_t position = 0; position < doc.PhraseKeyIndex().size(); ++position)
-        if (KeyNeedsReview(doc, int(position))) {
-            QByteArray id = keyId(doc, int(position));
-            kept.insert(id, review.record.needsReview.value(id));
-        }
-    const bool dropped = kept.size() != review.record.needsReview.size();
-    review.record.needsReview = std::move(kept);
-    return dropped;
 }
 
 QString ReviewMarkNeedsRecord(const PairDocument &doc)

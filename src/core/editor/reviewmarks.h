@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reviewtracking.h" // KeyNeedsReview, DropLapsedMarks
+
 #include <QString>
 
 class PairDocument;
@@ -15,7 +17,6 @@ class PairDocument;
 // are kept only then.
 bool ReviewRecordKept(const PairDocument &doc);
 
-bool KeyNeedsReview(const PairDocument &doc, int keyPosition);
 // A row needs review when one of its keys does.
 bool RowNeedsReview(const PairDocument &doc, int row);
 int NeedsReviewRowCount(const PairDocument &doc);
@@ -25,10 +26,6 @@ int NeedsReviewKeyCount(const PairDocument &doc);
 int MarkRowForReview(PairDocument &doc, int row);
 // Lifts the marks of the row's keys; returns how many there were.
 int ClearReviewMarks(PairDocument &doc, int row);
-
-// Drops the marks whose translation changed since (before the record is written); returns
-// whether there were any.
-bool DropLapsedMarks(PairDocument &doc);
 
 // What a mark needs where the record is not kept, for the window and the command line.
 QString ReviewMarkNeedsRecord(const PairDocument &doc);

@@ -5,7 +5,6 @@
 #include "core/langfiles/inifile.h"
 #include "core/langfiles/phrasecodec.h"
 #include "editorsession.h"
-#include "reviewmarks.h"
 #include "reviewrecord.h"
 
 #include <QDir>
@@ -198,6 +197,40 @@ bool KeyIsTranslated(const PairDocument &doc, int keyPosition)
         return !own->isEmpty();
     const int row = doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1;
     return doc.PhraseTable().hasTarget(row);
+}
+
+quint64 MarkedKeyHash(const PairDocument &doc, int keyPosition)
+{
+    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
+        return MarkedTextHash(*own);
+    return MarkedTextHash(
+        doc.PhraseTable().targetUtf8(doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1));
+}
+
+bool KeyNeedsReview(const PairDocument &doc, int keyPosition)
+{
+    const auto &marks = doc.Review().record.needsReview;
+    if (marks.isEmpty())
+        return false;
+    const auto mark = marks.constFind(ReviewKeyId(doc.PhraseKeyIndex()[size_t(keyPosition)]));
+    return mark != marks.cend() && *mark == MarkedKeyHash(doc, keyPosition) &&
+           KeyIsTranslated(doc, keyPosition);
+}
+
+bool DropLapsedMarks(PairDocument &doc)
+{
+    ReviewState &review = doc.reviewState();
+    if (review.record.needsReview.isEmpty())
+        return false;
+    QHash<QByteArray, quint64> kept;
+    for (size_t position = 0; position < doc.PhraseKeyIndex().size(); ++position)
+        if (KeyNeedsReview(doc, int(position))) {
+            QByteArray id = ReviewKeyId(doc.PhraseKeyIndex()[position]);
+            kept.insert(id, review.record.needsReview.value(id));
+        }
+    const bool dropped = kept.size() != review.record.needsReview.size();
+    review.record.needsReview = std::move(kept);
+    return dropped;
 }
 
 std::optional<quint64> KeyBaseline(const PairDocument &doc, int keyPosition)
