@@ -180,10 +180,11 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
                 out << "Stale keys: unknown, the review record or the history cannot be read\n";
             else
                 out << "Stale keys: unknown, source change tracking is off\n";
-            if (recordRead)
-                out << "Keys marked Needs Review: " << marked << '\n';
-            else
+            // Said only where there is something to say: the table stays as it was.
+            if (!recordRead)
                 out << "Keys marked Needs Review: unknown, the review record cannot be read\n";
+            else if (marked > 0)
+                out << "Keys marked Needs Review: " << marked << '\n';
         }
         first = false;
     }

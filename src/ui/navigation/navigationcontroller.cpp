@@ -70,7 +70,7 @@ NavigationController::NavigationController(EditorShell &shell, QObject *parent)
     createMenus();
     // Right of the window's own panels.
     QStatusBar *statusBar = m_shell.mainWindow()->statusBar();
-    statusBar->addPermanentWidget(new PairProgress(m_shell, statusBar));
+    statusBar->addPermanentWidget(new PairProgress(m_shell, statusBar), 1);
 
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(TypingPauseMs);

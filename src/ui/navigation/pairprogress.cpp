@@ -17,6 +17,9 @@ PairProgress::PairProgress(EditorShell &shell, QWidget *parent) : QLabel(parent)
     SetAccessibleText(this, QStringLiteral("Progress"),
                       QStringLiteral("The open pair, the share of its phrases translated, and "
                                      "whether there are unsaved changes"));
+    // The window's panels keep the widths their texts need: this place takes a share of what
+    // they leave, as the notes do, and is cut before them.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hide();
     m_pending.setSingleShot(true);
     m_pending.setInterval(0);
@@ -55,7 +58,7 @@ void PairProgress::update()
 {
     const EditorSession &state = m_shell.state();
     const PairDocument &doc = state.doc();
-    if (doc.SourceFileName().isEmpty() || doc.PhraseTable().rowCount() < 1) {
+    if (doc.SourceFileName().isEmpty() || doc.PhraseTable().phraseCount() < 1) {
         hide();
         return;
     }

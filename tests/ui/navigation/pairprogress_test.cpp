@@ -29,9 +29,9 @@ TEST_F(PairProgressWindow, ShowsThePairItsShareTranslatedAndUnsavedChanges)
         start();
         return window->windowTitle();
     }();
+    QTRY_COMPARE(progress().text(),
+                 QStringLiteral("German.lng \u2192 English.lng: 60 % translated, saved"));
     ASSERT_FALSE(progress().isHidden());
-    EXPECT_EQ(progress().text(),
-              QStringLiteral("German.lng \u2192 English.lng: 60 % translated, saved"));
     // Right of the window's own panels and its note.
     for (const char *name : {"StatusPanel0", "StatusPanel1", "StatusPanel2", "StatusNote"}) {
         QWidget *other = Child<QWidget>(*window, name);

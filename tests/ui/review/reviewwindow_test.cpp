@@ -18,6 +18,7 @@
 
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -637,6 +638,15 @@ TEST_F(ReviewRecordWindow, CtrlUMarksTheRowNeedsReviewKeptInTheRecord)
     nav.filterBar()->setSettings({});
     emit nav.filterBar()->settingsChanged();
     nav.finishFilter();
+    nav.Statistics1->trigger();
+    StatisticsWindow *stats = nav.statisticsWindow();
+    QSignalSpy counted(stats, &StatisticsWindow::counted);
+    ASSERT_TRUE(counted.wait(10000));
+    EXPECT_TRUE(
+        stats->summary()->text().contains(QStringLiteral("Needs review: 2 keys in 1 phrase")))
+        << stats->summary()->text().toStdString();
+    stats->close();
+    QApplication::setActiveWindow(window.get());
 
     moveTo(4);
     QTest::keyClick(pane, Qt::Key_F6);
