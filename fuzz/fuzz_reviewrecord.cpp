@@ -2,7 +2,8 @@
 // an error naming it and a line, or what it read, written in any order of its keys, reads back
 // as the same record and writes the same bytes again. Git's conflict markers read as both
 // sides: a second side's hash is kept only for a key whose first side differs, and what is
-// written holds no conflict.
+// written holds no conflict. Needs Review marks read and write back as marks, never as
+// ignored findings.
 #include "fuzzsupport.h"
 
 #include "core/editor/reviewrecord.h"
@@ -14,7 +15,8 @@ namespace {
 
 bool SameRecord(const ReviewRecord &a, const ReviewRecord &b)
 {
-    if (a.confirmed != b.confirmed || a.ignored.size() != b.ignored.size())
+    if (a.confirmed != b.confirmed || a.needsReview != b.needsReview ||
+        a.ignored.size() != b.ignored.size())
         return false;
     for (auto it = a.ignored.cbegin(); it != a.ignored.cend(); ++it) {
         const auto other = b.ignored.constFind(it.key());
@@ -59,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         add(it.key());
     for (auto it = record.ignored.cbegin(); it != record.ignored.cend(); ++it)
         add(it.key());
+    for (auto it = record.needsReview.cbegin(); it != record.needsReview.cend(); ++it)
+        add(it.key());
+    // A Needs Review mark never passes for an ignored finding.
+    for (auto it = record.ignored.cbegin(); it != record.ignored.cend(); ++it)
+        for (const IgnoredFinding &finding : *it)
+            FUZZ_CHECK(finding.check != NeedsReviewId);
     const QByteArray written = FormatReviewRecord(record, order);
     const ReviewRecord back = ParseReviewRecord(written, name);
     FUZZ_CHECK(SameRecord(record, back));

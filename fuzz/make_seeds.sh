@@ -159,6 +159,7 @@ printf '\x01de,en,fr\r\nDatei,file,fichier\r\n"Speichern\nunter","Save ""As""",\
 printf 'glossmith-review 1\n[Menu]\n0123456789abcdef Quit\n0000000000000001 [odd] = key\n!00000000000000ff printf Quit\n[Count]\n00000000000000a0 One\n[Menu]\n0000000000000002 Open\n' >"$out/fuzz_reviewrecord/whole"
 printf 'glossmith-review 1\r\n[]\r\n0123456789abcdef \r\n!0000000000000004 length \r\n' >"$out/fuzz_reviewrecord/crlf-empty-names"
 printf '[Menu]\nQuit=Exit\n' >"$out/fuzz_reviewrecord/foreign"
+printf 'glossmith-review 1\n[Menu]\n0123456789abcdef Quit\n!00000000000000ff printf Quit\n!00000000000000aa needs-review Quit\n!00000000000000bb needs-review Open\n' >"$out/fuzz_reviewrecord/needs-review"
 # A record git left conflicts in (diff3 style too), and one of about 100 KiB: inputs of that
 # size run with -max_len=131072.
 printf 'glossmith-review 1\n[Menu]\n<<<<<<< HEAD\n0000000000000001 Quit\n!0000000000000003 printf Quit\n||||||| base\n0000000000000009 Quit\n=======\n0000000000000002 Quit\n[Other]\n0000000000000004 Key\n>>>>>>> theirs\n0000000000000005 Last\n' >"$out/fuzz_reviewrecord/conflict"

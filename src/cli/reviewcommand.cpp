@@ -8,8 +8,11 @@
 #include "reportescape.h"
 
 #include "core/checks/sourcechangedcheck.h"
+#include "core/document/ownvalues.h"
 #include "core/document/pairdocument.h"
 #include "core/editor/languagepair.h"
+#include "core/editor/reviewmarks.h"
+#include "core/editor/reviewrecord.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "core/review/pairreview.h"
@@ -26,8 +29,8 @@ CliSyntax ReviewCommandSyntax()
     syntax.command = QStringLiteral("review");
     syntax.arguments = QStringLiteral("SOURCE TARGET... --list|--confirm-all|--resolve");
     syntax.summary = QStringLiteral(
-        "Lists the keys of each TARGET whose source text changed since they were translated, "
-        "or confirms every translation in the review record.");
+        "Lists the keys of each TARGET whose source text changed since they were translated "
+        "or that are marked Needs Review, or confirms every translation in the review record.");
     syntax.description = QStringLiteral(
         "Loads each TARGET language file against the SOURCE language file and judges which\n"
         "translated keys are stale: their source text changed since their translation was\n"
@@ -35,7 +38,9 @@ CliSyntax ReviewCommandSyntax()
         "(.glossmith/NAME.review beside TARGET, kept in version control) and, where it lacks\n"
         "a key, from the git history of the two files. Tracking is on when the record's\n"
         "folder exists. The language files are never written. A record with git conflict\n"
-        "markers is read as --resolve would resolve it.");
+        "markers is read as --resolve would resolve it. --list also lists the keys marked\n"
+        "Needs Review in the record (by the editor, or by its fills from the memory and\n"
+        "translation runs) whose translation is still the one marked.");
     syntax.options = {
         {QStringLiteral("list"), {}, QStringLiteral("list the stale keys (the default).")},
         {QStringLiteral("confirm-all"),
@@ -48,16 +53,17 @@ CliSyntax ReviewCommandSyntax()
                         "takes the side made for its present source text, a key for which "
                         "neither side is stays stale, ignored findings of both sides are kept.")},
         {QStringLiteral("format"), QStringLiteral("text|json"),
-         QStringLiteral("for --list. text: FILE: [SECTION] KEY and the old and new source "
-                        "(the default). json: one JSON array of objects with the fields file, "
-                        "section, key, check (\"source-changed\"), oldSource (null when "
-                        "unknown) and newSource, texts as they are.")},
+         QStringLiteral("for --list. text: FILE: [SECTION] KEY and the old and new source, or "
+                        "the translation that needs review (the default). json: one JSON "
+                        "array of objects with the fields file, section, key, check "
+                        "(\"source-changed\": oldSource, null when unknown, and newSource; "
+                        "\"needs-review\": translation), texts as they are.")},
     };
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
-        "  0  no stale key (--list), the record was written (--confirm-all, --resolve), or\n"
-        "     it holds no conflict (--resolve);\n"
-        "  1  --list found stale keys;\n"
+        "  0  no stale or marked key (--list), the record was written (--confirm-all,\n"
+        "     --resolve), or it holds no conflict (--resolve);\n"
+        "  1  --list found stale keys or keys marked Needs Review;\n"
         "  2  a file is missing or unusable, the record or the git history cannot be read,\n"
         "     the record cannot be written, there is no record to resolve, or the command\n"
         "     line is wrong.\n"
@@ -180,6 +186,27 @@ int ReviewCommand(const QStringList &words, QTextStream &out, QTextStream &err)
             if (keys->oldSource.contains(position))
                 out << "  was: " << EscapeForLog(old) << '\n';
             out << "  now: " << EscapeForLog(now) << '\n';
+        }
+        for (size_t position = 0; position < doc.PhraseKeyIndex().size(); ++position) {
+            if (!KeyNeedsReview(doc, int(position)))
+                continue;
+            const PhraseKey &key = doc.PhraseKeyIndex()[position];
+            const QByteArray *own = KeptOwnValue(doc, int(position));
+            const QString translation =
+                JsonText(own ? QString::fromUtf8(*own) : doc.PhraseTable().target(key.phrase + 1));
+            ++stale;
+            if (format == QLatin1String("json")) {
+                listed.append(
+                    QJsonObject{{QStringLiteral("file"), target},
+                                {QStringLiteral("section"), QString::fromUtf8(key.section)},
+                                {QStringLiteral("key"), QString::fromUtf8(key.key)},
+                                {QStringLiteral("check"), NeedsReviewId},
+                                {QStringLiteral("translation"), translation}});
+                continue;
+            }
+            out << EscapeForLog(target) << ": [" << EscapeForLog(QString::fromUtf8(key.section))
+                << "] " << EscapeForLog(QString::fromUtf8(key.key)) << '\n';
+            out << "  needs review: " << EscapeForLog(translation) << '\n';
         }
     }
     if (!confirm && !resolve && format == QLatin1String("json"))

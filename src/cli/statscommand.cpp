@@ -7,6 +7,7 @@
 
 #include "core/document/pairdocument.h"
 #include "core/editor/languagepair.h"
+#include "core/editor/reviewmarks.h"
 #include "core/langfiles/fileerror.h"
 #include "core/navigation/phrasestatistics.h"
 #include "core/review/pairreview.h"
@@ -85,13 +86,16 @@ CliSyntax StatsCommandSyntax()
         "does, and counts keys, phrases, untranslated phrases, words and characters, for the\n"
         "whole file and per section: the numbers of the editor's Statistics window. Nothing\n"
         "is written. With source change tracking on (a folder .glossmith beside TARGET), it\n"
-        "also counts the stale keys: translated keys whose source changed since.");
+        "also counts the stale keys: translated keys whose source changed since. Keys marked\n"
+        "Needs Review in the review record are counted whenever it exists.");
     syntax.options = {
         {QStringLiteral("format"), QStringLiteral("text|json"),
-         QStringLiteral("text: a table per pair (the default). json: one JSON object "
-                        "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\", "
-                        "\"tracking\", \"staleKeys\"}]}; staleKeys is null while tracking is "
-                        "off or the record or the history cannot be read.")},
+         QStringLiteral(
+             "text: a table per pair (the default). json: one JSON object "
+             "{\"source\", \"pairs\": [{\"target\", \"file\", \"sections\", "
+             "\"tracking\", \"staleKeys\", \"needsReviewKeys\"}]}; staleKeys is null while "
+             "tracking is off or the record or the history cannot be read, "
+             "needsReviewKeys while the record cannot be read.")},
     };
     syntax.epilogue = QStringLiteral(
         "Exit status:\n"
@@ -156,11 +160,15 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
         const int stale = review.Review().staleKeys;
         // A count made without the record or the history it needs is no count.
         const bool counted = tracking && told.problems.isEmpty();
+        const bool recordRead = review.Review().recordProblem.isEmpty();
+        const int marked = recordRead ? NeedsReviewKeyCount(review) : 0;
         failed = failed || !told.problems.isEmpty();
         if (format == QLatin1String("json")) {
             QJsonObject entry = PairJson(target, stats);
             entry.insert(QStringLiteral("tracking"), tracking);
             entry.insert(QStringLiteral("staleKeys"), counted ? QJsonValue(stale) : QJsonValue());
+            entry.insert(QStringLiteral("needsReviewKeys"),
+                         recordRead ? QJsonValue(marked) : QJsonValue());
             pairs.append(entry);
         } else {
             if (!first)
@@ -172,6 +180,11 @@ int StatsCommand(const QStringList &words, QTextStream &out, QTextStream &err)
                 out << "Stale keys: unknown, the review record or the history cannot be read\n";
             else
                 out << "Stale keys: unknown, source change tracking is off\n";
+            // Said only where there is something to say: the table stays as it was.
+            if (!recordRead)
+                out << "Keys marked Needs Review: unknown, the review record cannot be read\n";
+            else if (marked > 0)
+                out << "Keys marked Needs Review: " << marked << '\n';
         }
         first = false;
     }

@@ -258,3 +258,51 @@ TEST(CliReview, SourceChangedWithoutRecordReadsTheHistoryOrSaysItCannot)
 }
 
 } // namespace
+
+namespace {
+
+// Marks written by the editor: Quit's is for its present translation, Open's for one changed
+// since (lapsed). stats counts and review --list lists Quit's alone, and a mark is a finding.
+TEST(CliReview, NeedsReviewMarksAreCountedAndListedThroughTheBuiltProgram)
+{
+    ReviewedPair pair;
+    QDir(pair.dir.root()).mkpath(QStringLiteral(".glossmith"));
+    const auto mark = [](const char *translation, const char *key) {
+        return "!" + QByteArray::number(MarkedTextHash(translation), 16).rightJustified(16, '0') +
+               " needs-review " + key + "\n";
+    };
+    pair.dir.write(QStringLiteral(".glossmith/English.review"),
+                   "glossmith-review 1\n[Menu]\n" + mark("Exit", "Quit") + mark("Opening", "Open"));
+
+    const CliOutcome stats = Built({"stats", pair.master, pair.target});
+    EXPECT_EQ(stats.status, 0) << stats.err.toStdString();
+    EXPECT_TRUE(stats.out.contains(QStringLiteral("Keys marked Needs Review: 1\n")))
+        << stats.out.toStdString();
+    const CliOutcome json = Built({"stats", pair.master, pair.target, "--format", "json"});
+    const QJsonObject first = QJsonDocument::fromJson(json.out.toUtf8())
+                                  .object()[QStringLiteral("pairs")]
+                                  .toArray()[0]
+                                  .toObject();
+    EXPECT_EQ(first[QStringLiteral("needsReviewKeys")].toInt(-1), 1);
+
+    const CliOutcome listed =
+        Built({"review", pair.master, pair.target, "--list", "--format", "json"});
+    EXPECT_EQ(listed.status, 1) << listed.err.toStdString();
+    const QJsonArray marked = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+    ASSERT_EQ(marked.size(), 1) << listed.out.toStdString();
+    EXPECT_EQ(marked[0][QStringLiteral("check")].toString(), QStringLiteral("needs-review"));
+    EXPECT_EQ(marked[0][QStringLiteral("key")].toString(), QStringLiteral("Quit"));
+    EXPECT_EQ(marked[0][QStringLiteral("translation")].toString(), QStringLiteral("Exit"));
+    const CliOutcome text = Built({"review", pair.master, pair.target, "--list"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, pair.target + QStringLiteral(": [Menu] Quit\n  needs review: Exit\n"));
+
+    // A damaged record counts nothing and says so.
+    pair.dir.write(QStringLiteral(".glossmith/English.review"), "glossmith-review 1\n[Menu]\nx\n");
+    const CliOutcome damaged = Built({"stats", pair.master, pair.target});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_TRUE(damaged.out.contains(
+        QStringLiteral("Keys marked Needs Review: unknown, the review record cannot be read")));
+}
+
+} // namespace

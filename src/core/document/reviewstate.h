@@ -28,6 +28,9 @@ struct ReviewRecord
     QHash<QByteArray, quint64> confirmed;
     // Key id -> its ignored findings.
     QHash<QByteArray, std::vector<IgnoredFinding>> ignored;
+    // Key id -> MarkedTextHash of the translation a person or a fill marked "Needs Review"; the
+    // mark lapses once the key's translation is another.
+    QHash<QByteArray, quint64> needsReview;
     // Read from a file with git conflict markers: their number, and per key whose two sides
     // differ the other side's hash (`confirmed` holds the first side's) until
     // ResolveRecordConflicts picks the one made for the present source.

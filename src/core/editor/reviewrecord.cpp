@@ -77,6 +77,13 @@ quint64 ReviewTextsHash(QStringView source, QStringView target)
     return fnv(fnv(first, QByteArrayView("\0", 1)), target.toUtf8());
 }
 
+const QString NeedsReviewId = QStringLiteral("needs-review");
+
+quint64 MarkedTextHash(QByteArrayView storedTarget)
+{
+    return fnv(FnvOffset, storedTarget);
+}
+
 QString ReviewRecordPath(const QString &targetFile)
 {
     const QFileInfo info(targetFile);
@@ -177,6 +184,12 @@ ReviewRecord ParseLines(const std::vector<RecordLine> &lines, const QString &sho
                     QStringLiteral("an ignored finding names its check and its key"));
         const QString check = QString::fromUtf8(rest.first(blank));
         const QByteArray id = section + '\n' + rest.sliced(blank + 1).toByteArray();
+        if (check == NeedsReviewId) {
+            if (record.needsReview.contains(id))
+                corrupt(shownName, lineNumber, QStringLiteral("the mark is listed twice"));
+            record.needsReview.insert(id, hash);
+            continue;
+        }
         std::vector<IgnoredFinding> &list = record.ignored[id];
         // One check may be ignored for two pairs of texts, as two sides of a merge left it.
         for (const IgnoredFinding &known : list)
@@ -262,6 +275,9 @@ void MergeRecordSides(ReviewRecord &record, const ReviewRecord &theirs)
                 list.push_back(finding);
         }
     }
+    for (auto it = theirs.needsReview.cbegin(); it != theirs.needsReview.cend(); ++it)
+        if (!record.needsReview.contains(it.key()))
+            record.needsReview.insert(it.key(), *it);
 }
 
 ReviewRecord ReadReviewRecord(const QString &path)
@@ -300,7 +316,9 @@ QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &
         const auto confirmed = record.confirmed.constFind(id);
         const auto ignored = record.ignored.constFind(id);
         const bool hasIgnored = ignored != record.ignored.cend() && !ignored->empty();
-        if (confirmed == record.confirmed.cend() && !hasIgnored)
+        const auto marked = record.needsReview.constFind(id);
+        const bool hasMark = marked != record.needsReview.cend();
+        if (confirmed == record.confirmed.cend() && !hasIgnored && !hasMark)
             continue;
         if (first || key.section != section) {
             out.append('[').append(key.section).append("]\n");
@@ -318,6 +336,14 @@ QByteArray FormatReviewRecord(const ReviewRecord &record, const PhraseKeyIndex &
                     .append(' ')
                     .append(key.key)
                     .append('\n');
+        if (hasMark)
+            out.append('!')
+                .append(hex16(*marked))
+                .append(' ')
+                .append(NeedsReviewId.toUtf8())
+                .append(' ')
+                .append(key.key)
+                .append('\n');
     }
     return out;
 }

@@ -13,10 +13,15 @@
 //   [Section]
 //   0123456789abcdef Key
 //   !0123456789abcdef check-id Key
+//   !0123456789abcdef needs-review Key
 //
 // A key line is the 16 hex digits of SourceTextHash, a blank, the key's name to the end of
 // the line; a line starting with "!" is an ignored finding (hash of its two texts, the
-// check's id, the key). Keys follow the source's order, so diffs stay clean.
+// check's id, the key). Keys follow the source's order, so diffs stay clean. "Needs Review"
+// takes the shape of an ignored finding of a check no program has (NeedsReviewId, with the
+// MarkedTextHash of the translation marked): a reader of before the mark reads it as such,
+// ignores nothing by it, and writes it back unchanged, so the mark outlives older editors and
+// lapses once one of them changes the translation.
 //
 // The record lives in version control, so a merge may leave git's conflict markers in it
 // (<<<<<<<, ||||||| base, =======, >>>>>>>). Such a file reads as both sides: a key the
@@ -32,6 +37,10 @@ QByteArray ReviewKeyId(const PhraseKey &key); // section + '\n' + key
 quint64 SourceTextHash(QStringView decodedText);
 // Hash of a finding's two texts, for "Ignore This Finding".
 quint64 ReviewTextsHash(QStringView source, QStringView target);
+// Hash of a key's stored translation, for "Needs Review".
+quint64 MarkedTextHash(QByteArrayView storedTarget);
+// The "check id" of a Needs Review line.
+extern const QString NeedsReviewId;
 
 // <folder of the target>/.glossmith/<target file name without .lng>.review
 QString ReviewRecordPath(const QString &targetFile);
@@ -44,7 +53,7 @@ ReviewRecord ReadReviewRecord(const QString &path);
 ReviewRecord ParseReviewRecord(QByteArrayView content, const QString &shownName);
 
 // Adds what `other` holds to `record`: keys it lacks, the differing hash of a key both hold
-// as its otherSide, ignored findings it lacks.
+// as its otherSide, ignored findings and Needs Review marks it lacks.
 void MergeRecordSides(ReviewRecord &record, const ReviewRecord &other);
 
 // The file's bytes, keys in the order of `order`; entries of keys not in `order` are left out.

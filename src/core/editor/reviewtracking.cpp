@@ -199,6 +199,40 @@ bool KeyIsTranslated(const PairDocument &doc, int keyPosition)
     return doc.PhraseTable().hasTarget(row);
 }
 
+quint64 MarkedKeyHash(const PairDocument &doc, int keyPosition)
+{
+    if (const QByteArray *own = KeptOwnValue(doc, keyPosition))
+        return MarkedTextHash(*own);
+    return MarkedTextHash(
+        doc.PhraseTable().targetUtf8(doc.PhraseKeyIndex().phrase(size_t(keyPosition)) + 1));
+}
+
+bool KeyNeedsReview(const PairDocument &doc, int keyPosition)
+{
+    const auto &marks = doc.Review().record.needsReview;
+    if (marks.isEmpty())
+        return false;
+    const auto mark = marks.constFind(ReviewKeyId(doc.PhraseKeyIndex()[size_t(keyPosition)]));
+    return mark != marks.cend() && *mark == MarkedKeyHash(doc, keyPosition) &&
+           KeyIsTranslated(doc, keyPosition);
+}
+
+bool DropLapsedMarks(PairDocument &doc)
+{
+    ReviewState &review = doc.reviewState();
+    if (review.record.needsReview.isEmpty())
+        return false;
+    QHash<QByteArray, quint64> kept;
+    for (size_t position = 0; position < doc.PhraseKeyIndex().size(); ++position)
+        if (KeyNeedsReview(doc, int(position))) {
+            QByteArray id = ReviewKeyId(doc.PhraseKeyIndex()[position]);
+            kept.insert(id, review.record.needsReview.value(id));
+        }
+    const bool dropped = kept.size() != review.record.needsReview.size();
+    review.record.needsReview = std::move(kept);
+    return dropped;
+}
+
 std::optional<quint64> KeyBaseline(const PairDocument &doc, int keyPosition)
 {
     const ReviewState &review = doc.Review();
@@ -298,6 +332,9 @@ void SaveReviewRecord(PairDocument &doc)
         return;
     const QString path = ReviewRecordPath(doc.TargetFileName());
     const bool samePlace = path == review.recordPath;
+    // A mark whose translation changed since is news for the record.
+    if (DropLapsedMarks(doc))
+        review.recordModified = true;
     if (!review.tracking) {
         // Ignored findings go into a record that exists; none is made while tracking is off.
         if (!review.recordModified || !samePlace || !QFileInfo::exists(path))

@@ -50,6 +50,14 @@ bool KeyIsTranslated(const PairDocument &doc, int keyPosition);
 // The hash the key's translation was made for (record, else baseline), when known.
 std::optional<quint64> KeyBaseline(const PairDocument &doc, int keyPosition);
 
+// "Needs Review" (reviewmarks.h): whether the key's mark holds, its translation being the one
+// marked; the hash a mark of the key's translation holds now.
+bool KeyNeedsReview(const PairDocument &doc, int keyPosition);
+quint64 MarkedKeyHash(const PairDocument &doc, int keyPosition);
+// Drops the marks whose translation changed since (the save, before the record is written);
+// returns whether there were any.
+bool DropLapsedMarks(PairDocument &doc);
+
 // Judges every key anew (load, undo, redo, tracking switched), or the keys of one row.
 void RejudgeStaleKeys(PairDocument &doc);
 void RejudgeRow(PairDocument &doc, int row);

@@ -3,6 +3,7 @@
 #include "core/langfiles/phrasecodec.h"
 #include "editorsession.h"
 #include "recordededit.h"
+#include "reviewmarks.h"
 #include "selectcell.h"
 #include "toolkit.h"
 
@@ -36,6 +37,8 @@ int SetRowTexts(EditorSession &state, Toolkit &toolkit, const std::vector<RowTex
             continue;
         const QString old = state.doc().PhraseTable().target(change.row);
         SetTargetText(state, change.row, change.text);
+        if (update.markForReview)
+            MarkRowForReview(state.doc(), change.row);
         if (!update.keepCounters)
             state.doc().countTargetChange(old, change.text);
         ++changed;
@@ -63,6 +66,8 @@ int SetRowTexts(PairDocument &doc, const std::vector<RowText> &changes, const Ro
             continue;
         const QString old = doc.PhraseTable().target(change.row);
         doc.setRowTarget(change.row, change.text);
+        if (update.markForReview)
+            MarkRowForReview(doc, change.row);
         if (!update.keepCounters)
             doc.countTargetChange(old, change.text);
         ++changed;

@@ -31,6 +31,9 @@ struct RowUpdate
     bool fillEmptyOnly = false;
     // Replace All leaves the untranslated count and the status bar as they were.
     bool keepCounters = false;
+    // Fills from the memory and translation runs: the rows written are marked Needs Review
+    // until a person edits or confirms them.
+    bool markForReview = false;
 };
 
 // The one bulk update of row texts: puts the texts into their rows in order (a later change of

@@ -35,7 +35,7 @@ std::vector<RowText> ComputeFills(TranslationMemory &memory, int sourceLang, int
 namespace {
 RowUpdate FillUpdate()
 {
-    return {QStringLiteral("Fill Empty Phrases from Memory"), true};
+    return {QStringLiteral("Fill Empty Phrases from Memory"), true, false, true};
 }
 } // namespace
 

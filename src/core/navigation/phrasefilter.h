@@ -20,8 +20,9 @@ enum class PhraseState
     ChangedInSession,
     WithOwnTranslation,
     SourceChanged, // a key's source text changed since its translation was confirmed
+    NeedsReview,   // a key's translation is marked Needs Review
 };
-constexpr int PhraseStateCount = 7;
+constexpr int PhraseStateCount = 8;
 
 // What the translator asked the grid to show. An empty text and section match everything.
 struct FilterSettings

@@ -95,12 +95,18 @@ PairStatistics ComputeStatistics(const StatisticsInput &input)
         return input.tracking && position < input.staleKey.size() && input.staleKey[position];
     };
     std::vector<char> staleRow(rows, 0);
+    std::vector<char> reviewRow(rows, 0);
     for (size_t i = 0; i < input.keys.size(); ++i) {
         const size_t row = size_t(input.keys.phrase(i)) + 1;
         if (row < rows && stale(i)) {
             ++result.file.staleKeys;
             result.file.stalePhrases += staleRow[row] ? 0 : 1;
             staleRow[row] = 1;
+        }
+        if (row < rows && i < input.reviewKey.size() && input.reviewKey[i]) {
+            ++result.reviewKeys;
+            result.reviewPhrases += reviewRow[row] ? 0 : 1;
+            reviewRow[row] = 1;
         }
     }
 

@@ -38,6 +38,9 @@ struct PairStatistics
 {
     bool tracking = false; // whether source changes are tracked; else nothing is stale
     TextCounts file;
+    // Keys marked Needs Review, and the phrases that hold at least one of them.
+    int reviewKeys = 0;
+    int reviewPhrases = 0;
     std::vector<SectionStatistics> sections; // in the order they first occur
 };
 
@@ -50,6 +53,7 @@ struct StatisticsInput
     PhraseKeyIndex keys;
     bool tracking = false;
     std::vector<bool> staleKey; // by key position, while tracking
+    std::vector<bool> reviewKey; // by key position: marked Needs Review
 };
 StatisticsInput SnapshotForStatistics(const PhraseTable &table, const PhraseKeyIndex &keys);
 

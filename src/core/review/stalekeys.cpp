@@ -156,10 +156,7 @@ void IgnoreFinding(PairDocument &doc, int keyPosition, const QString &check)
 
 bool IgnoredFindingsKept(const PairDocument &doc)
 {
-    const ReviewState &review = doc.Review();
-    if (doc.TargetFileName().isEmpty() || !review.recordProblem.isEmpty())
-        return false;
-    return review.tracking || QFileInfo::exists(ReviewRecordPath(doc.TargetFileName()));
+    return ReviewRecordKept(doc);
 }
 
 bool FindingIgnored(const ReviewRecord &record, const QByteArray &keyId, const QString &check,

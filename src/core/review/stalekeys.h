@@ -5,6 +5,7 @@
 // editing state's folder (reviewrecord.h, reviewtracking.h), as the load and the save call them.
 
 #include "core/document/reviewstate.h"
+#include "core/editor/reviewmarks.h"
 #include "core/editor/reviewrecord.h"
 #include "core/editor/reviewtracking.h"
 #include "core/langfiles/phrasetable.h"

@@ -107,7 +107,7 @@ void WebData1Data(EditorSession &state, Toolkit &toolkit, const TranslationRun &
 
     const QString text = AnswerPaneText(data);
     SetRowTexts(state, toolkit, {{row, EncodePhraseText(text), text}},
-                {StepName::TranslationRun(), true});
+                {StepName::TranslationRun(), true, false, true});
 }
 
 void WebData1CollectError(TranslationRun &run, int, int errcode)

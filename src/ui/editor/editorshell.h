@@ -69,6 +69,9 @@ public:
     // A row state another feature answers, for the filter and the row marks; nothing when the
     // window has no navigation.
     virtual void addRowState(PhraseState state, std::function<bool(int row)> predicate) = 0;
+    // Whether a row is in a state, as the filter asks it (a feature's own or the editor's);
+    // empty when the window has no navigation or nobody answers the state.
+    virtual std::function<bool(int row)> rowState(PhraseState state) = 0;
     // A check joins the Problems panel and Find Next Problem; false (and the check dropped)
     // when the window has no such panel. checksChanged() has the file checked anew.
     virtual bool addCheck(std::unique_ptr<Check> check) = 0;

@@ -4,6 +4,7 @@
 #include "concordancedock.h"
 #include "core/editor/editorevents.h"
 #include "core/editor/editorsession.h"
+#include "core/editor/reviewmarks.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
@@ -124,8 +125,14 @@ MemoryPanel::MemoryPanel(EditorShell &shell)
                 const int filled = ApplyMemoryFills(m_shell.state(), m_shell.toolkit(), fills);
                 for (const RowText &fill : fills)
                     m_filled.insert(fill.row, m_shell.state().doc().PhraseTable().target(fill.row));
-                m_shell.toolkit().showMessage(Counted(filled, "phrase", "phrases") +
-                                              QStringLiteral(" filled from memory."));
+                // The fills are marked Needs Review; where the record is not kept, say so.
+                const PairDocument &doc = m_shell.state().doc();
+                QString said =
+                    Counted(filled, "phrase", "phrases") + QStringLiteral(" filled from memory.");
+                if (filled > 0 && !ReviewRecordKept(doc))
+                    said += QStringLiteral(" They need review for this session only. ") +
+                            ReviewMarkNeedsRecord(doc);
+                m_shell.toolkit().showMessage(said);
             });
 }
 

@@ -19,7 +19,8 @@ const char *const StateNames[PhraseStateCount] = {"All",
                                                   "With problems",
                                                   "Changed in this session",
                                                   "With a key's own translation",
-                                                  "Source changed"};
+                                                  "Source changed",
+                                                  "Needs review"};
 }
 
 QString ShownCountText(int shown, int total)

@@ -3,11 +3,13 @@
 #include "ui/editor/editorshell.h"
 
 #include "core/editor/editorsession.h"
+#include "core/editor/reviewmarks.h"
 #include "core/editor/toolkit.h"
 #include "core/langfiles/fileerror.h"
 #include "core/langfiles/phrasecodec.h"
 #include "filterbar.h"
 #include "gotokeydialog.h"
+#include "pairprogress.h"
 #include "rowmarks.h"
 #include "statisticswindow.h"
 #include "ui/editor/filterproxymodel.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace {
@@ -49,8 +52,8 @@ NavigationController::NavigationController(EditorShell &shell, QObject *parent)
     m_bar = new FilterBar(m_shell.mainWindow());
     m_bar->hide();
     m_shell.addAboveGrid(m_bar);
-    for (PhraseState state :
-         {PhraseState::WithProblems, PhraseState::WithOwnTranslation, PhraseState::SourceChanged})
+    for (PhraseState state : {PhraseState::WithProblems, PhraseState::WithOwnTranslation,
+                              PhraseState::SourceChanged, PhraseState::NeedsReview})
         m_bar->setStateAvailable(state, false);
     connect(m_bar, &FilterBar::settingsChanged, this, &NavigationController::settingsChanged);
     // Tab runs as the eye reads: the filter bar above the grid before it, then the panes.
@@ -65,6 +68,9 @@ NavigationController::NavigationController(EditorShell &shell, QObject *parent)
     m_statistics = new StatisticsWindow(m_shell.mainWindow());
     createKeysDock();
     createMenus();
+    // Right of the window's own panels.
+    QStatusBar *statusBar = m_shell.mainWindow()->statusBar();
+    statusBar->addPermanentWidget(new PairProgress(m_shell, statusBar), 1);
 
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(TypingPauseMs);
@@ -386,6 +392,11 @@ void NavigationController::showStatistics()
         SnapshotForStatistics(state.doc().PhraseTable(), state.doc().PhraseKeyIndex());
     input.tracking = state.doc().Review().tracking;
     input.staleKey = state.doc().Review().staleKey;
+    if (!state.doc().Review().record.needsReview.isEmpty()) {
+        input.reviewKey.resize(state.doc().PhraseKeyIndex().size());
+        for (size_t position = 0; position < input.reviewKey.size(); ++position)
+            input.reviewKey[position] = KeyNeedsReview(state.doc(), int(position));
+    }
     m_statistics->count(std::move(input), title);
     m_statistics->show();
     m_statistics->raise();

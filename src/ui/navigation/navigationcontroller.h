@@ -35,6 +35,8 @@ public:
 
     // The states other features answer ("with problems", "with a key's own translation").
     void setStatePredicate(PhraseState state, RowPredicate predicate);
+    // Whether a row is in the state: the plugged predicate, else the editor's own.
+    RowPredicate predicateFor(PhraseState state) const;
     // A line of another feature under the keys of the shown row (a key's own translation);
     // empty text shows nothing.
     // Rows filled from memory that still want a review, for View > Row States.
@@ -93,7 +95,6 @@ private:
     void createMenus();
     void createKeysDock();
     void installRowMarks();
-    RowPredicate predicateFor(PhraseState state) const;
     void settingsChanged();
     void startFilter();
     void filterStep();

@@ -87,11 +87,17 @@ void SetRow(QTableWidget *table, int row, const QString &name, const TextCounts 
 
 QString SourceChangesText(const PairStatistics &stats)
 {
+    const QString review = stats.reviewKeys > 0
+                               ? QStringLiteral("\nNeeds review: %1 in %2")
+                                     .arg(Counted(stats.reviewKeys, "key", "keys"),
+                                          Counted(stats.reviewPhrases, "phrase", "phrases"))
+                               : QString();
     if (!stats.tracking)
-        return QStringLiteral("Tracking of source changes is off.");
+        return QStringLiteral("Tracking of source changes is off.") + review;
     return QStringLiteral("Source changed since the translation was confirmed: %1 in %2")
-        .arg(Counted(stats.file.staleKeys, "key", "keys"),
-             Counted(stats.file.stalePhrases, "phrase", "phrases"));
+               .arg(Counted(stats.file.staleKeys, "key", "keys"),
+                    Counted(stats.file.stalePhrases, "phrase", "phrases")) +
+           review;
 }
 
 int TranslatedPercent(const TextCounts &counts)

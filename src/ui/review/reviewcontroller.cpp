@@ -14,6 +14,7 @@
 #include "core/navigation/phrasefilter.h"
 #include "core/review/stalekeys.h"
 #include "core/review/worddiff.h"
+#include "needsreviewcontroller.h"
 #include "ui/editor/accessibletext.h"
 #include "ui/editor/editorshell.h"
 
@@ -113,6 +114,7 @@ ReviewController::ReviewController(EditorShell &shell) : QObject(shell.mainWindo
     m_count->hide();
 
     createMenuEntries();
+    new NeedsReviewController(shell, this);
 
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
@@ -352,15 +354,58 @@ void ReviewController::nextSourceChange()
 void ReviewController::confirmTranslation()
 {
     EditorSession &state = m_shell.state();
-    const int row = m_shell.toolkit().gridRow();
-    if (!state.doc().Review().tracking || row < 1 || m_shell.tableLocked())
+    Toolkit &toolkit = m_shell.toolkit();
+    const int row = toolkit.gridRow();
+    const int rows = state.doc().PhraseTable().rowCount();
+    if (rows < 2 || m_shell.tableLocked())
         return;
-    const int confirmed = ConfirmRow(state, m_shell.toolkit(), row);
-    m_shell.showStatus(confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
-                                           .arg(Counted(confirmed, "key", "keys"))
-                                     : QString());
+    // Without tracking there is nothing to record: the command only moves on. A person's
+    // confirmation lifts the row's Needs Review marks either way.
+    const int confirmed =
+        state.doc().Review().tracking && row >= 1 ? ConfirmRow(state, toolkit, row) : 0;
+    if (row >= 1 && ClearReviewMarks(state.doc(), row) > 0)
+        toolkit.rowChanged(row);
+    QString note = confirmed > 0 ? QStringLiteral("Confirmed the translation of %1.")
+                                       .arg(Counted(confirmed, "key", "keys"))
+                                 : QString();
+    // On to the next row that needs work, round past the last one.
+    const auto needsWork = rowNeedsWork();
+    const int current = std::max(row, 0);
+    int found = -1;
+    for (int next = current + 1; next < rows && found < 0; ++next)
+        if (needsWork(next))
+            found = next;
+    bool wrapped = false;
+    for (int next = 1; next < current && found < 0; ++next)
+        if (needsWork(next)) {
+            found = next;
+            wrapped = true;
+        }
+    const auto add = [&note](const QString &text) {
+        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+    };
+    if (found < 0)
+        add(QStringLiteral("No other row needs work."));
+    else if (wrapped)
+        add(QStringLiteral("Confirm Translation went on from the first row."));
+    if (found >= 0)
+        toolkit.setGridRow(found);
+    m_shell.showStatus(note);
     m_findingsFor = -1;
     refresh();
+}
+
+std::function<bool(int)> ReviewController::rowNeedsWork()
+{
+    // Empty, a source changed, marked for review, or with a problem of the Problems panel.
+    const PairDocument &doc = m_shell.state().doc();
+    const std::function<bool(int)> empty = m_shell.rowState(PhraseState::Untranslated);
+    const std::function<bool(int)> problems = m_shell.rowState(PhraseState::WithProblems);
+    const PhraseTable &table = doc.PhraseTable();
+    return [&doc, &table, empty, problems](int row) {
+        return (empty ? empty(row) : !table.hasTarget(row)) || RowIsStale(doc, row) ||
+               RowNeedsReview(doc, row) || (problems && problems(row));
+    };
 }
 
 // What the window shows.
@@ -371,7 +416,9 @@ void ReviewController::refresh()
     const bool tracking = state.doc().Review().tracking;
     TrackSourceChanges1->setChecked(tracking || m_adopting);
     NextSourceChange1->setEnabled(tracking);
-    ConfirmTranslation1->setEnabled(tracking && !m_shell.tableLocked());
+    // With tracking off it still moves on to the next row that needs work.
+    ConfirmTranslation1->setEnabled(state.doc().PhraseTable().rowCount() > 1 &&
+                                    !m_shell.tableLocked());
     m_count->setVisible(tracking);
     if (tracking)
         m_count->setText(QStringLiteral("Source changed: %1")

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class EditorShell;
@@ -31,6 +32,8 @@ public:
     // Menu commands.
     void setTracking(bool on);
     void nextSourceChange();
+    // Confirms the shown row where tracking is on, then moves to the next row that needs
+    // work (empty, source changed, needs review, with a problem).
     void confirmTranslation();
 
     // True while the version history of the loaded pair is being read.
@@ -55,6 +58,8 @@ private:
     void historyRead(quint64 generation, const SourceHistory &history);
     void oldSourcesRead(quint64 generation, const QHash<int, QString> &found);
     void refresh();
+    // Whether a row needs work: Confirm Translation moves on to the next such row.
+    std::function<bool(int)> rowNeedsWork();
     void showDiff();
     void historyProgress(quint64 generation, int done, int total);
 

@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -107,6 +108,18 @@ TMainForm::TMainForm(const QString &programFile, QWidget *parent) : EditorWindow
     WideMemoLang2->setToolTip(QStringLiteral(
         "confirm text changes with\nPageUp/PageDown key\nor by clicking another text row"));
     new ReviewController(*this);
+    // The save's note stays only until the next edit: then it would tell an untruth.
+    const auto edited = [this] {
+        if (!m_saveNote.isEmpty() && StatusNote->text() == m_saveNote)
+            showStatus(QString());
+        m_saveNote.clear();
+    };
+    connect(&m_state.doc(), &PairDocument::rowChanged, this, edited);
+    connect(WideMemoLang2->document(), &QTextDocument::modificationChanged, this,
+            [edited](bool modified) {
+                if (modified)
+                    edited();
+            });
     InstallSpelling(*this);
     InstallGlossary(*this, *Problems, *m_memoryPanel->dock());
     InstallMnemonics(menuBar());
@@ -192,6 +205,11 @@ void TMainForm::addRowState(PhraseState state, std::function<bool(int row)> pred
 {
     if (m_navigation)
         m_navigation->setStatePredicate(state, std::move(predicate));
+}
+
+std::function<bool(int row)> TMainForm::rowState(PhraseState state)
+{
+    return m_navigation ? m_navigation->predicateFor(state) : std::function<bool(int)>();
 }
 
 bool TMainForm::addCheck(std::unique_ptr<Check> check)
@@ -280,9 +298,10 @@ bool TMainForm::SaveTarget(bool saveAs)
         if (!SaveTargetLanguage(m_state, *m_toolkit, saveAs))
             return false;
         emit m_events.targetSaved(m_state.doc().TargetFileName());
-        showStatus(QStringLiteral("Saved %1 (%2 keys)")
-                       .arg(QFileInfo(m_state.doc().TargetFileName()).fileName())
-                       .arg(m_state.doc().PhraseKeyIndex().size()));
+        m_saveNote = QStringLiteral("Saved %1 (%2 keys)")
+                         .arg(QFileInfo(m_state.doc().TargetFileName()).fileName())
+                         .arg(m_state.doc().PhraseKeyIndex().size());
+        showStatus(m_saveNote);
         return true;
     } catch (const FileError &error) {
         m_toolkit->showError(error.message());

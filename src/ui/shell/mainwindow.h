@@ -72,6 +72,7 @@ public:
     void showStatus(const QString &text) override;
     bool tableLocked() const override;
     void addRowState(PhraseState state, std::function<bool(int row)> predicate) override;
+    std::function<bool(int row)> rowState(PhraseState state) override;
     bool addCheck(std::unique_ptr<Check> check) override;
     void checksChanged() override;
 
@@ -143,6 +144,7 @@ private:
     bool m_formShowStarted = false;
     bool m_formShowQueued = false;
     bool m_formShowDone = false;
+    QString m_saveNote; // the save's note while no edit came after it
     bool m_endedAtStartup = false;
 
     // The program's other windows, created once at start (see CreateApplicationWindows).

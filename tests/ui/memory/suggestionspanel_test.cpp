@@ -1,4 +1,5 @@
 // The Suggestions panel, Ctrl+1..9 and the fill command through the main window.
+#include "core/editor/reviewmarks.h"
 #include "core/editor/toolkit.h"
 #include "core/memory/referencetranslations.h"
 #include "core/memory/translationmemory.h"
@@ -101,7 +102,13 @@ TEST_F(SuggestionsTest, FillEmptyPhrasesTakesExactMatchesOnlyAndSaysHowMany)
     panel().FillEmptyFromMemory1->trigger();
     ASSERT_TRUE(WaitUntil([&] { return modals.done(); }, 10000));
     ASSERT_FALSE(modals.seen.empty());
-    EXPECT_EQ(modals.seen.back().text, QStringLiteral("2 phrases filled from memory."));
+    // Marked Needs Review, which without a review record lasts this session only.
+    EXPECT_TRUE(modals.seen.back().text.startsWith(
+        QStringLiteral("2 phrases filled from memory. They need review for this session only.")))
+        << modals.seen.back().text.toStdString();
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 2));
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 4));
+    EXPECT_FALSE(RowNeedsReview(state().doc(), 1));
     EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open"));
     EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
     EXPECT_EQ(state().doc().PhraseTable().target(4), QStringLiteral("Line one\\nLine two"));

@@ -18,6 +18,7 @@
 
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -189,13 +190,15 @@ TEST_F(ReviewWindow, NextSourceChangeGoesRoundAndConfirmTranslationIsAnUndoStep)
     QTest::keyClick(window->targetPane(), Qt::Key_F7);
     EXPECT_EQ(toolkit().gridRow(), 3); // the only one: round to itself
 
-    // Ctrl+Enter in the pane confirms the shown row without changing its text.
-    const QString shown = window->targetPane()->toPlainText();
+    // Ctrl+Enter in the pane confirms the shown row without changing its text, then goes on
+    // to the next row that needs work: round to the empty row 2.
     const QString stored = state().doc().PhraseTable().target(3);
     QTest::keyClick(window->targetPane(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(window->targetPane()->toPlainText(), shown);
     EXPECT_EQ(state().doc().PhraseTable().target(3), stored);
     EXPECT_TRUE(staleRows().empty());
+    EXPECT_EQ(toolkit().gridRow(), 2);
+    EXPECT_EQ(note(), QStringLiteral("Confirmed the translation of 1 key. Confirm Translation "
+                                     "went on from the first row."));
     QTRY_VERIFY(unmarked(3));
     EXPECT_TRUE(diff().isHidden());
     EXPECT_EQ(count().text(), QStringLiteral("Source changed: 0 phrases"));
@@ -341,7 +344,7 @@ TEST_F(ReviewFromMemory, TheMemoryNamesTheOldSourceWhoseHashTheRecordHolds)
 }
 
 // Ctrl+Enter is the pane's to take as well: with tracking on it confirms the shown row, with
-// tracking off (the command disabled) it reaches the pane. Either way no line break goes in.
+// tracking off it only moves on. Either way no line break goes in.
 TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
 {
     start();
@@ -367,10 +370,9 @@ TEST_F(ReviewFromMemory, CtrlEnterInTheTargetPaneConfirmsAndInsertsNothing)
             moveTo(1);
             ASSERT_EQ(RowIsStale(state().doc(), 1), tracking) << name;
             QTest::keyClick(pane, c.key, c.modifiers);
-            EXPECT_EQ(pane->toPlainText(), QStringLiteral("Open")) << name;
+            EXPECT_NE(toolkit().gridRow(), 1) << name;
             EXPECT_FALSE(pane->document()->isModified()) << name;
             EXPECT_FALSE(RowIsStale(state().doc(), 1)) << name;
-            moveTo(2);
             EXPECT_EQ(state().doc().PhraseTable().target(1), QStringLiteral("Open")) << name;
             if (tracking) // back to stale for the next key
                 Action(*window, QStringLiteral("Undo1"))->trigger();
@@ -538,4 +540,132 @@ TEST_F(ReviewRecordWindow, IgnoreThisFindingIsKeptInTheRecordOrSaidToLastThisSes
     start();
     ASSERT_TRUE(WaitUntil([&] { return !panel().scanning(); }));
     EXPECT_EQ(panel().model()->rowCount(), left);
+}
+
+// With tracking off, Ctrl+Enter records nothing but still goes on to the next row that needs
+// work: empty, or with a problem of the Problems panel, round past the last one.
+TEST_F(EditorTest, ConfirmTranslationWithoutTrackingMovesToTheNextRowThatNeedsWork)
+{
+    start();
+    ASSERT_FALSE(state().doc().Review().tracking);
+    QAction *confirm = Action(*window, QStringLiteral("ConfirmTranslation1"));
+    EXPECT_TRUE(confirm->isEnabled());
+    auto *panel = Child<ProblemsPanel>(*window, "ProblemsPanel");
+    ASSERT_TRUE(WaitUntil([&] { return !panel->scanning(); }));
+    const auto hasProblem = [&](int row) { return panel->model()->findingsOf(row) != nullptr; };
+    const auto note = [&] { return Child<QLabel>(*window, "StatusNote")->text(); };
+    QPlainTextEdit *pane = window->targetPane();
+
+    moveTo(1);
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(toolkit().gridRow(), 2); // empty
+    EXPECT_EQ(note(), QString());
+    EXPECT_FALSE(state().doc().Review().recordModified);
+    // Typed, then Ctrl+Enter: the text is committed and the next row is shown.
+    type(QStringLiteral("Save"));
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(state().doc().PhraseTable().target(2), QStringLiteral("Save"));
+    std::vector<int> expected;
+    for (int row = 3; row <= 5; ++row)
+        if (row == 4 || hasProblem(row))
+            expected.push_back(row);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(toolkit().gridRow(), expected.front());
+    moveTo(5);
+    QTest::keyClick(pane, Qt::Key_Enter, Qt::ControlModifier);
+    // Round past the last row to the first that needs work, which is said.
+    int first = 1;
+    while (first < 5 && !(first == 4 || hasProblem(first)))
+        ++first;
+    EXPECT_EQ(toolkit().gridRow(), first);
+    EXPECT_EQ(note(), QStringLiteral("Confirm Translation went on from the first row."));
+}
+
+// Ctrl+U marks the shown row Needs Review and takes the mark off again; the mark goes into
+// the record with the save (never into the language file), comes back with the next start,
+// narrows the filter, is reached by F6 and Shift+F6, and Ctrl+Enter lifts it. Without a
+// record the window says the mark lasts this session only and what keeping it needs.
+TEST_F(ReviewRecordWindow, CtrlUMarksTheRowNeedsReviewKeptInTheRecord)
+{
+    start();
+    QPlainTextEdit *pane = window->targetPane();
+    const auto needsReview = [&] { return Action(*window, QStringLiteral("NeedsReview1")); };
+    moveTo(1);
+    EXPECT_FALSE(needsReview()->isChecked());
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 1));
+    EXPECT_TRUE(needsReview()->isChecked());
+    EXPECT_TRUE(note().contains(QStringLiteral("for this session only"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("Track Source Changes")));
+    window.reset();
+
+    writeRecord("glossmith-review 1\n");
+    start();
+    ASSERT_TRUE(state().doc().Review().tracking);
+    pane = window->targetPane();
+    moveTo(2);
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(note(), QStringLiteral("An empty translation needs no mark: it is still to "
+                                     "translate."));
+    moveTo(1);
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(note(), QStringLiteral("Marked: the translation needs review."));
+    EXPECT_TRUE(needsReview()->isChecked());
+    moveTo(3);
+    EXPECT_FALSE(needsReview()->isChecked());
+    // Twice on one row: on and off again.
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 3));
+    QTest::keyClick(pane, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_FALSE(RowNeedsReview(state().doc(), 3));
+    EXPECT_FALSE(needsReview()->isChecked());
+    moveTo(1);
+    EXPECT_TRUE(needsReview()->isChecked());
+    save();
+    const QByteArray record = ReadFileBytes(recordPath());
+    EXPECT_TRUE(record.contains(" needs-review Open\n")) << record.constData();
+    EXPECT_TRUE(record.contains(" needs-review Again\n")); // the row's other key
+    EXPECT_FALSE(record.contains(" needs-review Quit\n"));
+    EXPECT_FALSE(ReadFileBytes(dir.path(QStringLiteral("English.lng"))).contains("review"));
+    window.reset();
+
+    start();
+    pane = window->targetPane();
+    EXPECT_TRUE(RowNeedsReview(state().doc(), 1));
+    moveTo(1);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto &nav = *Child<NavigationController>(*window, "Navigation");
+    FilterSettings settings;
+    settings.state = PhraseState::NeedsReview;
+    nav.filterBar()->setSettings(settings);
+    emit nav.filterBar()->settingsChanged();
+    nav.finishFilter();
+    EXPECT_EQ(nav.filterBar()->countText(), QStringLiteral("1 of 5 phrases shown"));
+    nav.filterBar()->setSettings({});
+    emit nav.filterBar()->settingsChanged();
+    nav.finishFilter();
+    nav.Statistics1->trigger();
+    StatisticsWindow *stats = nav.statisticsWindow();
+    QSignalSpy counted(stats, &StatisticsWindow::counted);
+    ASSERT_TRUE(counted.wait(10000));
+    EXPECT_TRUE(
+        stats->summary()->text().contains(QStringLiteral("Needs review: 2 keys in 1 phrase")))
+        << stats->summary()->text().toStdString();
+    stats->close();
+    QApplication::setActiveWindow(window.get());
+
+    moveTo(4);
+    QTest::keyClick(pane, Qt::Key_F6);
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(note(), QStringLiteral("Next Needs Review went on from the first row."));
+    QTest::keyClick(pane, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(toolkit().gridRow(), 1);
+    EXPECT_EQ(note(), QStringLiteral("Previous Needs Review went on from the last row."));
+    EXPECT_TRUE(needsReview()->isChecked());
+    // Confirmed by a person: the mark is gone, and Ctrl+Enter went on.
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(RowNeedsReview(state().doc(), 1));
+    EXPECT_NE(toolkit().gridRow(), 1);
+    QTest::keyClick(pane, Qt::Key_F6);
+    EXPECT_EQ(note(), QStringLiteral("No translation is marked Needs Review."));
 }
