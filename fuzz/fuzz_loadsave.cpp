@@ -100,12 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // A key with a translation of its own keeps it while its row has its text at load.
         const QByteArray *own = KeptOwnValue(state.doc(), int(i));
         const QByteArray value = own ? *own : EncodeUtf8(text);
-        if (TIniFile32::IsSection(entry.key + '=' + value))
+        const QByteArray key = entry.key.toByteArray();
+        if (TIniFile32::IsSection(key + '=' + value))
             continue; // such a line reads as a header; see the README
-        const QByteArray readBack = written.ReadString(entry.section, entry.key, {});
+        const QByteArray readBack = written.ReadString(entry.section, key, {});
         if (readBack != TIniFile32::Trim(value))
             std::fprintf(stderr, "[%s] %s: wrote \"%s\", read \"%s\"\n", entry.section.constData(),
-                         entry.key.constData(), value.constData(), readBack.constData());
+                         key.constData(), value.constData(), readBack.constData());
         // A value keeps no blanks at its ends: the format trims them (see the README).
         FUZZ_CHECK(readBack == TIniFile32::Trim(value));
     }
